@@ -1,0 +1,229 @@
+#include "app/frmMain.h"
+
+#include "app/Artwork.h"
+#include "app/frmAbout.h"
+#include "prefs/AppState.h"
+#include "prefs/Preferences.h"
+#include "prefs/frmSetup.h"
+#include "prompt/Display.h"
+#include "prompt/frmPrompt.h"
+#include "script/SaveScript.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QScreen>
+
+// The window's widgets while it is loaded.
+class MainForm : public QMainWindow {
+public:
+    explicit MainForm(frmMain& owner) : m_owner(owner)
+    {
+        setObjectName(QStringLiteral("frmMain"));
+        setWindowTitle(QStringLiteral("Lectavo 2.0"));
+        setWindowIcon(artwork::icon());
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint);
+
+        client.setFixedSize(645, 226);
+        setCentralWidget(&client);
+
+        Picture1.setParent(&client);
+        Picture1.setGeometry(8, 0, 545, 219);
+        Picture1.setPixmap(artwork::banner());
+        Picture1.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        Picture1.setAccessibleName(QStringLiteral("Lectavo 2.0"));
+
+        struct Spec {
+            QPushButton* button;
+            const char* caption;
+            int top;
+            bool enabled;
+        };
+        const Spec buttons[] = {
+            {&cmdOpen, "Open File", 0, true},  {&cmdPrompt, "Show Prompt", 32, false}, {&cmdNew, "New File", 64, true},
+            {&cmdSave, "Save File", 96, false}, {&cmdDemo, "Demonstration", 128, true}, {&cmdSetup, "Setup", 160, true},
+            {&cmdExit, "Exit", 192, true},
+        };
+        QWidget* previous = nullptr;
+        for (const Spec& s : buttons) {
+            s.button->setParent(&client);
+            s.button->setText(QString::fromLatin1(s.caption));
+            s.button->setGeometry(560, s.top, 81, 25);
+            s.button->setEnabled(s.enabled);
+            s.button->setAutoDefault(false);
+            if (previous)
+                QWidget::setTabOrder(previous, s.button);
+            previous = s.button;
+        }
+
+        QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+        file->setObjectName(QStringLiteral("mnuFile"));
+        mnuNew = file->addAction(QStringLiteral("&New..."));
+        mnuNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+        mnuOpen = file->addAction(QStringLiteral("&Open..."));
+        mnuOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+        mnuSave = file->addAction(QStringLiteral("&Save..."));
+        mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+        file->addSeparator();
+        mnuExit = file->addAction(QStringLiteral("E&xit"));
+        QMenu* prompt = menuBar()->addMenu(QStringLiteral("&Prompt"));
+        prompt->setObjectName(QStringLiteral("mnuPrompt"));
+        mnuShowPrompt = prompt->addAction(QStringLiteral("Show &Prompt"));
+        mnuShowPrompt->setEnabled(false);
+        mnuClearPrompt = prompt->addAction(QStringLiteral("&Clear Prompt"));
+        mnuClearPrompt->setEnabled(false);
+        QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+        help->setObjectName(QStringLiteral("mnuHelp"));
+        mnuDemo = help->addAction(QStringLiteral("Demonstration..."));
+        mnuAbout = help->addAction(QStringLiteral("About Lectavo 2.0"));
+
+        adjustSize();
+        setFixedSize(sizeHint());
+    }
+
+    QWidget client;
+    QLabel Picture1;
+    QPushButton cmdOpen, cmdPrompt, cmdNew, cmdSave, cmdDemo, cmdSetup, cmdExit;
+    QAction* mnuNew = nullptr;
+    QAction* mnuOpen = nullptr;
+    QAction* mnuSave = nullptr;
+    QAction* mnuExit = nullptr;
+    QAction* mnuShowPrompt = nullptr;
+    QAction* mnuClearPrompt = nullptr;
+    QAction* mnuDemo = nullptr;
+    QAction* mnuAbout = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        // The close box ends the program as Exit does.
+        event->ignore();
+        m_owner.Exit();
+    }
+
+private:
+    frmMain& m_owner;
+};
+
+frmMain& frmMain::instance()
+{
+    static frmMain* main = new frmMain;   // lives for the whole run
+    return *main;
+}
+
+void frmMain::Load()
+{
+    if (m_form)
+        return;
+    m_form = std::make_unique<MainForm>(*this);
+    wireEvents();
+    Form_Load();
+}
+
+void frmMain::Unload()
+{
+    if (!m_form)
+        return;
+    Form_Unload();
+    m_form->hide();
+    // The form may be unloading from inside one of its own event handlers (the close box).
+    m_form.release()->deleteLater();
+}
+
+void frmMain::Show()
+{
+    const bool first = !m_form;
+    Load();
+    if (first) {
+        const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 1024, 768);
+        QRect frame = m_form->frameGeometry();
+        frame.moveCenter(screen.center());
+        m_form->move(frame.topLeft());
+    }
+    m_form->show();
+    m_form->raise();
+    m_form->activateWindow();
+}
+
+void frmMain::Hide()
+{
+    if (m_form)
+        m_form->hide();
+}
+
+QWidget& frmMain::form()
+{
+    Load();
+    return *m_form;
+}
+
+QLabel& frmMain::Picture1() { return Load(), m_form->Picture1; }
+QPushButton& frmMain::cmdOpen() { return Load(), m_form->cmdOpen; }
+QPushButton& frmMain::cmdPrompt() { return Load(), m_form->cmdPrompt; }
+QPushButton& frmMain::cmdNew() { return Load(), m_form->cmdNew; }
+QPushButton& frmMain::cmdSave() { return Load(), m_form->cmdSave; }
+QPushButton& frmMain::cmdDemo() { return Load(), m_form->cmdDemo; }
+QPushButton& frmMain::cmdSetup() { return Load(), m_form->cmdSetup; }
+QPushButton& frmMain::cmdExit() { return Load(), m_form->cmdExit; }
+QAction& frmMain::mnuNew() { return Load(), *m_form->mnuNew; }
+QAction& frmMain::mnuOpen() { return Load(), *m_form->mnuOpen; }
+QAction& frmMain::mnuSave() { return Load(), *m_form->mnuSave; }
+QAction& frmMain::mnuExit() { return Load(), *m_form->mnuExit; }
+QAction& frmMain::mnuShowPrompt() { return Load(), *m_form->mnuShowPrompt; }
+QAction& frmMain::mnuClearPrompt() { return Load(), *m_form->mnuClearPrompt; }
+QAction& frmMain::mnuDemo() { return Load(), *m_form->mnuDemo; }
+QAction& frmMain::mnuAbout() { return Load(), *m_form->mnuAbout; }
+
+void frmMain::wireEvents()
+{
+    MainForm& f = *m_form;
+    connect(&f.cmdOpen, &QPushButton::clicked, this, &frmMain::cmdOpen_Click);
+    connect(&f.cmdPrompt, &QPushButton::clicked, this, &frmMain::cmdPrompt_Click);
+    connect(&f.cmdNew, &QPushButton::clicked, this, &frmMain::cmdNew_Click);
+    connect(&f.cmdSave, &QPushButton::clicked, this, &frmMain::cmdSave_Click);
+    connect(&f.cmdDemo, &QPushButton::clicked, this, &frmMain::cmdDemo_Click);
+    connect(&f.cmdSetup, &QPushButton::clicked, this, &frmMain::cmdSetup_Click);
+    connect(&f.cmdExit, &QPushButton::clicked, this, &frmMain::cmdExit_Click);
+    connect(f.mnuNew, &QAction::triggered, this, &frmMain::mnuNew_Click);
+    connect(f.mnuOpen, &QAction::triggered, this, &frmMain::mnuOpen_Click);
+    connect(f.mnuSave, &QAction::triggered, this, &frmMain::mnuSave_Click);
+    connect(f.mnuExit, &QAction::triggered, this, &frmMain::mnuExit_Click);
+    connect(f.mnuShowPrompt, &QAction::triggered, this, &frmMain::mnuShowPrompt_Click);
+    connect(f.mnuClearPrompt, &QAction::triggered, this, &frmMain::mnuClearPrompt_Click);
+    connect(f.mnuDemo, &QAction::triggered, this, &frmMain::mnuDemo_Click);
+    connect(f.mnuAbout, &QAction::triggered, this, &frmMain::mnuAbout_Click);
+}
+
+void frmMain::Form_Load() { Module1::LoadPreferences(); }
+
+void frmMain::Form_Unload()
+{
+    // Closing the main window in any way closes the prompt window first.
+    frmPrompt::instance().Unload();
+}
+
+void frmMain::ShowPrompt()
+{
+    cmdSave().setEnabled(true);
+    Hide();
+    Module1::ApplyDisplaySettings(true);
+    frmPrompt::instance().Show();
+}
+
+void frmMain::Exit()
+{
+    frmPrompt::instance().Unload();
+    Unload();
+    // A Setup or About window still open would otherwise keep a program without its main window.
+    frmSetup::instance().closeIfOpen();
+    frmAbout::instance().closeIfOpen();
+    QCoreApplication::quit();
+}
+
+void frmMain::cmdSave_Click() { Module1::SaveScript(); }
+void frmMain::mnuSave_Click() { Module1::SaveScript(); }
+void frmMain::cmdSetup_Click() { frmSetup::instance().Show(); }
+void frmMain::mnuAbout_Click() { frmAbout::instance().Show(); }
+
+frmMain::~frmMain() = default;

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QAction>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QObject>
+#include <QPushButton>
+#include <memory>
+
+class MainForm;
+
+// The launcher window. It lives for the whole run; its widgets exist while it is loaded.
+class frmMain : public QObject {
+    Q_OBJECT
+public:
+    static frmMain& instance();
+
+    bool isLoaded() const { return m_form != nullptr; }
+    void Load();
+    void Unload();
+    void Show();
+    void Hide();
+    QWidget& form();
+
+    QLabel& Picture1();
+    QPushButton& cmdOpen();
+    QPushButton& cmdPrompt();
+    QPushButton& cmdNew();
+    QPushButton& cmdSave();
+    QPushButton& cmdDemo();
+    QPushButton& cmdSetup();
+    QPushButton& cmdExit();
+    QAction& mnuNew();
+    QAction& mnuOpen();
+    QAction& mnuSave();
+    QAction& mnuExit();
+    QAction& mnuShowPrompt();
+    QAction& mnuClearPrompt();
+    QAction& mnuDemo();
+    QAction& mnuAbout();
+
+    void Form_Load();
+    void Form_Unload();
+
+    // Operations
+    void NewFile();
+    void OpenScript();
+    void LoadDemonstration();
+    void ShowPrompt();
+    void Exit();
+
+    // Handlers: each starts one operation.
+    void cmdOpen_Click() { OpenScript(); }
+    void cmdPrompt_Click() { ShowPrompt(); }
+    void cmdNew_Click() { NewFile(); }
+    void cmdSave_Click();
+    void cmdDemo_Click() { LoadDemonstration(); }
+    void cmdSetup_Click();
+    void cmdExit_Click() { Exit(); }
+    void mnuNew_Click() { NewFile(); }
+    void mnuOpen_Click() { OpenScript(); }
+    void mnuSave_Click();
+    void mnuExit_Click() { Exit(); }
+    void mnuShowPrompt_Click() { ShowPrompt(); }
+    void mnuClearPrompt_Click() { NewFile(); }
+    void mnuDemo_Click() { LoadDemonstration(); }
+    void mnuAbout_Click();
+
+private:
+    frmMain() = default;
+    ~frmMain() override;
+    void wireEvents();
+
+    std::unique_ptr<MainForm> m_form;
+    friend class MainForm;
+};

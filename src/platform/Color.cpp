@@ -1,0 +1,52 @@
+#include "platform/Color.h"
+
+#include <QApplication>
+#include <QPalette>
+
+namespace platform {
+
+namespace {
+
+// The system colour indexes a negative colour value may carry, mapped onto the palette roles
+// that play the same part here.
+QColor systemColor(int index)
+{
+    const QPalette palette = QApplication::palette();
+    switch (index) {
+    case 5: return palette.color(QPalette::Base);              // window background
+    case 8: return palette.color(QPalette::Text);              // window text
+    case 15: return palette.color(QPalette::Button);           // button face
+    case 18: return palette.color(QPalette::ButtonText);       // button text
+    case 13: return palette.color(QPalette::Highlight);        // selection
+    case 14: return palette.color(QPalette::HighlightedText);  // selected text
+    case 1: return palette.color(QPalette::Window);            // desktop
+    default: return palette.color(QPalette::WindowText);
+    }
+}
+
+} // namespace
+
+QColor colorFromValue(std::int32_t value)
+{
+    if (value < 0)
+        return systemColor(value & 0xFF);
+    const auto v = static_cast<std::uint32_t>(value);
+    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
+}
+
+std::int32_t valueFromColor(const QColor& color)
+{
+    const QColor rgb = color.toRgb();
+    return static_cast<std::int32_t>(rgb.red() | (rgb.green() << 8) | (rgb.blue() << 16));
+}
+
+std::int32_t colorValueFromText(const QString& text, std::int32_t fallback)
+{
+    bool ok = false;
+    const qlonglong n = text.trimmed().toLongLong(&ok, 10);
+    if (!ok || n < INT32_MIN || n > INT32_MAX)
+        return fallback;
+    return static_cast<std::int32_t>(n);
+}
+
+} // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <cstdint>
+
+namespace platform {
+
+// Colours travel through the program as 0x00BBGGRR integers (red in the low byte). A negative
+// value names a system colour: 0x80000000 | index, as the desktop's own colour scheme numbers them.
+QColor colorFromValue(std::int32_t value);
+std::int32_t valueFromColor(const QColor& color);
+
+// Reads a colour value written as decimal text. Leading zeros and surrounding blanks are fine;
+// anything else is not a number and yields `fallback`.
+std::int32_t colorValueFromText(const QString& text, std::int32_t fallback);
+
+// Design sizes of the dialogs are given in twips: 1/1440 inch, 15 to a pixel.
+constexpr int twipsPerPixel = 15;
+constexpr int pixelsFromTwips(int twips) { return twips / twipsPerPixel; }
+
+} // namespace platform

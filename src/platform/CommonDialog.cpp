@@ -1,0 +1,60 @@
+#include "platform/CommonDialog.h"
+
+#include "platform/AppError.h"
+
+#include <QFileDialog>
+#include <QStringList>
+
+namespace platform {
+
+namespace {
+CommonDialog::Answerer& answerer()
+{
+    static CommonDialog::Answerer a;
+    return a;
+}
+} // namespace
+
+void CommonDialog::setAnswererForTesting(Answerer a) { answerer() = std::move(a); }
+
+QString CommonDialog::qtFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        entries << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+void CommonDialog::ShowOpen(QWidget* owner) { show(Mode::Open, owner); }
+void CommonDialog::ShowSave(QWidget* owner) { show(Mode::Save, owner); }
+
+void CommonDialog::show(Mode mode, QWidget* owner)
+{
+    std::optional<QString> chosen;
+    if (answerer()) {
+        chosen = answerer()(mode, Filter, FileName);
+    } else {
+        QFileDialog dialog(owner);
+        dialog.setAcceptMode(mode == Mode::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        dialog.setFileMode(mode == Mode::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        // Replacing an existing file is the operator's explicit choice here: no second question.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        dialog.setNameFilters(qtFilter(Filter).split(QStringLiteral(";;")));
+        if (!FileName.isEmpty())
+            dialog.selectFile(FileName);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            chosen = dialog.selectedFiles().constFirst();
+    }
+    if (!chosen) {
+        if (CancelError)
+            throw AppError(errors::Cancelled, QStringLiteral("Cancel was selected."));
+        return;
+    }
+    FileName = *chosen;
+}
+
+} // namespace platform

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <QTextEdit>
+#include <cstdint>
+#include <optional>
+
+namespace platform {
+
+// What the vertical scroll bar reports, in pixels: nMin 0, nPage the viewport height, nPos the
+// value, nMax = max(content height, viewport height) - 1. At the bottom nPos = nMax - nPage + 1.
+struct ScrollBarInfo {
+    std::int32_t cbSize = 28;
+    std::int32_t fMask = 23;
+    std::int32_t nMin = 0;
+    std::int32_t nMax = 0;
+    std::int32_t nPage = 0;
+    std::int32_t nPos = 0;
+    std::int32_t nTrackPos = 0;
+};
+
+// Mouse buttons as the script's mouse events report them.
+inline constexpr int vbLeftButton = 1;
+inline constexpr int vbRightButton = 2;
+inline constexpr int vbMiddleButton = 4;
+
+// The rich-text control that holds the script: no frame, no context menu.
+//
+// Positions count characters of the plain text, one per paragraph break. A selection attribute
+// reads as empty (mixed) when the selection spans more than one value.
+class RichTextBox : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit RichTextBox(QWidget* parent = nullptr);
+
+    // The whole document as RTF (ASCII). Assigning replaces the document; RTF that cannot be read
+    // throws AppError and leaves the document as it was. Assigning "" empties the document.
+    QString TextRTF() const;
+    void setTextRTF(const QString& rtf);
+
+    // Plain text, "\n" for each paragraph break.
+    QString Text() const;
+
+    // The path of the file last loaded. Assigning a path loads that file: RTF when it starts with
+    // "{\rtf", otherwise plain text (UTF-8 with or without BOM, UTF-16 with BOM, else
+    // Windows-1252). A file that cannot be loaded throws AppError and changes nothing. Assigning ""
+    // clears only the name.
+    QString FileName() const { return m_fileName; }
+    void setFileName(const QString& path);
+
+    int SelStart() const;
+    void setSelStart(int start);
+    int SelLength() const;
+    void setSelLength(int length);
+    QString SelText() const;
+    void setSelText(const QString& text);
+
+    std::optional<QString> SelFontName() const;
+    void setSelFontName(const QString& name);
+    std::optional<double> SelFontSize() const;   // points
+    void setSelFontSize(double points);
+    std::optional<bool> SelBold() const;
+    void setSelBold(bool on);
+    std::optional<bool> SelItalic() const;
+    void setSelItalic(bool on);
+    std::optional<bool> SelUnderline() const;
+    void setSelUnderline(bool on);
+    std::optional<bool> SelStrikeThru() const;
+    void setSelStrikeThru(bool on);
+    std::optional<std::int32_t> SelColor() const;   // 0x00BBGGRR
+    void setSelColor(std::int32_t color);
+
+    std::int32_t BackColor() const { return m_backColor; }
+    void setBackColor(std::int32_t color);
+
+    // Finds the first occurrence of text (exact case) in the document, selects it and brings it
+    // into view. Returns its position, or -1 when it does not occur.
+    int Find(const QString& text);
+
+    // The view's scroll position in document pixels (x, y), and setting it, clamped to the document.
+    QPoint scrollPos() const;
+    void setScrollPos(QPoint point);
+    ScrollBarInfo verticalScrollInfo() const;
+
+signals:
+    void SelChange();
+    void MouseDown(int button, int shift, int x, int y);
+    void MouseUp(int button, int shift, int x, int y);
+
+private:
+    QString m_fileName;
+    std::int32_t m_backColor = 0x00FFFFFF;
+};
+
+} // namespace platform

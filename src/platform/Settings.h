@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace platform::settings {
+
+// Per-user text values addressed by application, section and key. On Linux an INI file per
+// application under the user's configuration folder; elsewhere the platform's native store.
+// Neither call throws: an unreadable store reads as empty, a failed write is dropped, so a
+// broken settings file can never take the program down.
+QString read(const QString& application, const QString& section, const QString& key, const QString& defaultValue);
+void write(const QString& application, const QString& section, const QString& key, const QString& value);
+
+// Test seam: keep every application's values in this one INI file instead of the user's store.
+// An empty path returns to the real store.
+void setFileForTesting(const QString& iniPath);
+
+} // namespace platform::settings

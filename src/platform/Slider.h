@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QSlider>
+
+namespace platform {
+
+// A vertical track bar whose minimum stands at the top. Down, Page Down and the wheel turned
+// towards the user move it towards the maximum, one step at a time. Any change of value, made by
+// code or by the operator, raises Change; setting the value it already has raises nothing.
+// Scroll follows each step of a drag.
+class Slider : public QSlider {
+    Q_OBJECT
+public:
+    explicit Slider(QWidget* parent = nullptr);
+
+signals:
+    void Change();
+    void Scroll();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+};
+
+} // namespace platform

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace Module1 {
+
+// Reads the screen size into AppState.
+void ReadScreenSize();
+// Hides or shows the prompt toolbar and widens or narrows the script to match.
+void SetToolbarHidden(bool hidden);
+// Applies the reader cue (and, when asked, the background colour) from AppState to the prompt window.
+void ApplyDisplaySettings(bool applyColour);
+// Gives the keyboard focus to the prompt window's speed slider, when it can take it.
+void FocusSpeedSlider();
+
+} // namespace Module1

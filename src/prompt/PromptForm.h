@@ -1,0 +1,41 @@
+#pragma once
+
+#include "prompt/frmPrompt.h"
+
+#include <QWidget>
+
+// The widgets of the prompt window while it is loaded. Positions are absolute pixels: the
+// window's layout is computed by frmPrompt, not by a layout manager.
+class PromptForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit PromptForm(frmPrompt& owner);
+    ~PromptForm() override;
+
+    QLabel lblReverse;
+    platform::Slider Slider;
+    QLabel lblForward;
+    QPushButton cmdScroll;
+    QPushButton cmdHide;
+    QPushButton cmdTop;
+    QPushButton cmdEnd;
+    QPushButton cmdAll;
+    QPushButton cmdSetup;
+    QPushButton cmdOpen;
+    QPushButton cmdSave;
+    QPushButton cmdClose;
+    platform::RichTextBox RichTextBox1;
+    platform::Shape cueBackground;
+    platform::Shape readerCue;
+    platform::Timer Timer;
+    platform::Timer Timer1;
+    platform::Timer TimerFocus;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    frmPrompt& m_owner;
+};

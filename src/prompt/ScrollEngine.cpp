@@ -1,0 +1,157 @@
+// The scroll engine: the prompt moves by an accumulator of its own, never by relative amounts.
+#include "app/frmMain.h"
+#include "prefs/AppState.h"
+#include "prefs/Preferences.h"
+#include "prompt/Display.h"
+#include "prompt/frmPrompt.h"
+#include "script/EndMarker.h"
+#include "platform/Shell.h"
+
+#include <cstdlib>
+#include <limits>
+
+using Module1::AppState;
+
+namespace {
+
+const QString startCaption = QStringLiteral("Start Scroll");
+const QString stopCaption = QStringLiteral("Stop Scroll");
+
+// The accumulator saturates at its 32-bit limits instead of wrapping: a run that never meets the
+// end (days at full speed) stays where it is rather than jumping to the other end of the script.
+std::int32_t saturatingAdd(std::int32_t position, std::int16_t step)
+{
+    const std::int64_t sum = std::int64_t(position) + std::int64_t(step);
+    if (sum > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (sum < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(sum);
+}
+
+} // namespace
+
+void frmPrompt::Slider_Change() { ApplySpeed(); }
+void frmPrompt::Slider_Scroll() { ApplySpeed(); }
+
+void frmPrompt::ApplySpeed()
+{
+    const std::int32_t v = Slider().value();
+    const std::int32_t speed = std::abs(v);
+    if (v == 0 || speed > 53)
+        return;
+    if (speed <= 50) {
+        Timer1().setEnabled(false);
+        Timer().setInterval(51 - speed);
+        AppState.ScrollStep = v < 0 ? -1 : 1;
+        return;
+    }
+    // The three fastest speeds each way tick on both timers at 1 ms.
+    if (cmdScroll().text() == stopCaption)
+        Timer1().setEnabled(true);
+    Timer().setInterval(1);
+    const std::int16_t magnitude = speed == 51 ? 1 : speed == 52 ? 2 : 5;
+    AppState.ScrollStep = static_cast<std::int16_t>(v < 0 ? -magnitude : magnitude);
+}
+
+void frmPrompt::sendScrollPoint() { RichTextBox1().setScrollPos(QPoint(ScrollPoint.x, ScrollPoint.y)); }
+
+void frmPrompt::readScrollPoint()
+{
+    const QPoint p = RichTextBox1().scrollPos();
+    ReadPoint.x = p.x();
+    ReadPoint.y = p.y();
+    ScrollPoint.y = ReadPoint.y;
+}
+
+void frmPrompt::stopScrollDirectly()
+{
+    Timer().setEnabled(false);
+    Timer1().setEnabled(false);
+    cmdScroll().setText(startCaption);
+}
+
+void frmPrompt::Timer_Timer()
+{
+    if (ScrollPoint.y < 0) {
+        // A reverse run went past the top on the previous tick.
+        stopScrollDirectly();
+        if (Slider().value() < 0)
+            Slider().setValue(1);
+        if (AppState.ToolbarHidden)
+            Module1::SetToolbarHidden(false);
+    } else if (Slider().value() != 0) {
+        ScrollPoint.y = saturatingAdd(ScrollPoint.y, AppState.ScrollStep);
+        sendScrollPoint();
+    }
+
+    AppState.ScrollInfo = RichTextBox1().verticalScrollInfo();
+
+    const double H = RichTextBox1().height();
+    if (H - 1 + AppState.ScrollInfo.nPos == double(AppState.ScrollInfo.nMax) && Slider().value() > 0) {
+        stopScrollDirectly();
+        platform::beep();
+    }
+}
+
+void frmPrompt::Timer1_Timer()
+{
+    ScrollPoint.y = saturatingAdd(ScrollPoint.y, AppState.ScrollStep);
+    sendScrollPoint();
+}
+
+void frmPrompt::cmdScroll_Click()
+{
+    Module1::AppendEndMarker();
+    readScrollPoint();
+    if (Timer().Enabled()) {
+        stopScrollDirectly();
+        return;
+    }
+    if (RichTextBox1().Text().size() <= 100)
+        return;
+    Timer().setEnabled(true);
+    if (Slider().value() > 50)
+        Timer1().setEnabled(true);
+    if (Slider().value() < -50)
+        Timer1().setEnabled(true);
+    cmdScroll().setText(stopCaption);
+    Slider().setFocus();
+}
+
+void frmPrompt::cmdTop_Click()
+{
+    ScrollPoint.y = 0;
+    sendScrollPoint();
+    if (cmdScroll().text() == stopCaption && !AppState.ToolbarHidden) {
+        if (Slider().value() < 0)
+            Slider().setValue(1);
+        cmdScroll().setText(startCaption);
+        Timer().setEnabled(false);
+        Timer1().setEnabled(false);
+        cmdScroll().setFocus();
+    }
+}
+
+void frmPrompt::cmdEnd_Click()
+{
+    RichTextBox1().setSelLength(0);
+    Module1::AppendEndMarker();
+    RichTextBox1().Find(script::endMarkerWord);
+    RichTextBox1().setSelLength(0);
+    readScrollPoint();
+    if (Slider().value() >= 0 && cmdScroll().text() == stopCaption) {
+        cmdScroll().setText(startCaption);
+        Timer().setEnabled(false);
+        Timer1().setEnabled(false);
+    }
+    Slider().setFocus();
+}
+
+void frmPrompt::cmdClose_Click()
+{
+    stopScrollDirectly();
+    Module1::WritePreference(QStringLiteral("ScrollSpeed"), QString::number(Slider().value()));
+    Hide();
+    frmMain::instance().Show();
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "platform/CommonDialog.h"
+#include "platform/RichTextBox.h"
+#include "platform/Shape.h"
+#include "platform/Slider.h"
+#include "platform/Timer.h"
+
+#include <QLabel>
+#include <QObject>
+#include <QPushButton>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+
+class PromptForm;
+
+struct POINTAPI {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+// The full-screen prompt window. The object lives for the whole run and keeps its fields; its
+// widgets exist while it is loaded. Reaching any control loads it (hidden), as the first use at
+// start-up does when the stored speed is written into the slider.
+class frmPrompt : public QObject {
+    Q_OBJECT
+public:
+    static frmPrompt& instance();
+
+    bool isLoaded() const { return m_form != nullptr; }
+    void Load();
+    void Unload();
+    void Show();
+    void Hide();
+    bool isVisible() const;
+    QWidget& form();
+
+    // Controls, valid while loaded; each loads the window first when it is not.
+    QLabel& lblReverse();
+    platform::Slider& Slider();
+    QLabel& lblForward();
+    QPushButton& cmdScroll();
+    QPushButton& cmdHide();
+    QPushButton& cmdTop();
+    QPushButton& cmdEnd();
+    QPushButton& cmdAll();
+    QPushButton& cmdSetup();
+    QPushButton& cmdOpen();
+    QPushButton& cmdSave();
+    QPushButton& cmdClose();
+    platform::RichTextBox& RichTextBox1();
+    platform::Shape& readerCue();
+    platform::Shape& cueBackground();
+    platform::Timer& Timer();
+    platform::Timer& Timer1();
+    platform::Timer& TimerFocus();
+
+    // The file dialog all script operations share; its file name carries over between them.
+    platform::CommonDialog CommonDialog1;
+
+    // Layout
+    void Form_Load();
+    void Form_Activate();
+    void cmdHide_Click();
+
+    // Scroll engine
+    POINTAPI ScrollPoint;   // the accumulator: where the view should be, unclamped
+    POINTAPI ReadPoint;     // where the view was when last read back
+    void ApplySpeed();
+    void Timer_Timer();
+    void Timer1_Timer();
+    void cmdScroll_Click();
+    void cmdTop_Click();
+    void cmdEnd_Click();
+    void cmdClose_Click();
+    void Slider_Change();
+    void Slider_Scroll();
+    void sendScrollPoint();
+    void readScrollPoint();
+    void stopScrollDirectly();
+
+    // Operator input
+    void Form_KeyDown(int KeyCode, int Shift);
+    void RichTextBox1_MouseDown(int Button, int Shift, int X, int Y);
+    void RichTextBox1_MouseUp(int Button, int Shift, int X, int Y);
+    void RichTextBox1_SelChange();
+    void TimerFocus_Timer();
+    void cmdAll_Click();
+    void cmdSetup_Click();
+
+    // Opening and saving
+    void cmdOpen_Click();
+    void cmdSave_Click();
+
+private:
+    frmPrompt() = default;
+    ~frmPrompt() override;
+    void wireEvents();
+
+    std::unique_ptr<PromptForm> m_form;
+    friend class PromptForm;
+};
