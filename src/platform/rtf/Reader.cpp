@@ -13,6 +13,9 @@ constexpr int TwipsLimit = 22 * 1440;
 // Word's largest font size, 1638 points.
 constexpr int HalfPointsLimit = 3276;
 
+// Real font names are short; a "name" of picture data is cut here.
+constexpr qsizetype MaxFontName = 255;
+
 int clampTwips(int v) { return std::clamp(v, -TwipsLimit, TwipsLimit); }
 
 } // namespace
@@ -182,8 +185,8 @@ void Reader::flushText()
     GroupState& s = stack_.top();
     if (s.destination == Destination::Text)
         builder_.appendText(decoded_, s.chars);
-    else if (s.destination == Destination::FontTable && fontEntry_ >= 0 && fontName_.size() < 1024)
-        fontName_.append(decoded_);
+    else if (s.destination == Destination::FontTable && fontEntry_ >= 0)
+        fontName_.append(QStringView(decoded_).left(MaxFontName - fontName_.size()));
 }
 
 void Reader::endFontName()
@@ -192,6 +195,8 @@ void Reader::endFontName()
     if (fontEntry_ >= 0) {
         FontEntry& e = fonts_.entry(fontEntry_);
         if (!e.named) {
+            // Control characters in a name are damage, not part of it.
+            fontName_.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
             e.name = fontName_.trimmed();
             e.named = true;
         }
@@ -238,7 +243,7 @@ void Reader::character(char16_t c)
     const GroupState& s = stack_.top();
     if (s.destination == Destination::Text)
         builder_.appendChar(c, s.chars);
-    else if (s.destination == Destination::FontTable && fontEntry_ >= 0 && fontName_.size() < 1024)
+    else if (s.destination == Destination::FontTable && fontEntry_ >= 0 && fontName_.size() < MaxFontName)
         fontName_.append(QChar(c));
 }
 
