@@ -18,7 +18,9 @@ if [ "${1:-}" = run ]; then
     mkdir -p "$work/corpus" "$work/artifacts"
     # Seeds are copied to scratch space: the fuzzer adds files to its corpus folder.
     find "$seeds" -name '*.rtf' -size -256k -exec cp -n {} "$work/corpus/" \;
-    QT_QPA_PLATFORM=offscreen "$dir/rtf_reader_fuzz" "$work/corpus" \
+    target=$(realpath "$dir/rtf_reader_fuzz")
+    cd "$work" # the fuzzer writes its job log into the current folder
+    QT_QPA_PLATFORM=offscreen "$target" "$work/corpus" \
         -artifact_prefix="$work/artifacts/" -max_len=262144 -timeout=10 -rss_limit_mb=4096 \
         -max_total_time="$seconds" -jobs=1 -workers=1 -print_final_stats=1
 fi
