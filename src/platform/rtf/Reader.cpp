@@ -457,6 +457,9 @@ void Reader::bodyWord(Keyword k, const Token& t)
     const int p = t.parameter;
     const bool on = !t.hasParameter || p != 0;
     const bool body = s.destination == Destination::Text;
+    // Formatting belongs to the body; spaces after it are text, even when they come alone.
+    if (body && k != Keyword::Unknown)
+        bodyStarted_ = true;
     switch (k) {
     case Keyword::Plain:
         s.chars = CharProps{};

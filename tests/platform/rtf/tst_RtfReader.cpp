@@ -81,6 +81,8 @@ private slots:
         QTest::newRow("two final \\par make one") << QByteArray("{\\rtf1 A\\par\\par }") << "A|";
         QTest::newRow("text without \\par") << QByteArray("{\\rtf1 A\\par B}") << "A|B";
         QTest::newRow("nothing at all") << QByteArray("{\\rtf1 }") << "";
+        QTest::newRow("spaces between header groups") << QByteArray("{\\rtf1 {\\fonttbl{\\f0 A;}} {\\colortbl ;} \\pard{\\b  }x}")
+                                                      << " x";
         QTest::newRow("a lone \\par") << QByteArray("{\\rtf1 \\par}") << "";
         QTest::newRow("backslash before a line end is \\par") << QByteArray("{\\rtf1 A\\\r\nB}") << "A|B";
         QTest::newRow("line ends in the file are not text") << QByteArray("{\\rtf1 A\r\nB\nC}") << "ABC";
@@ -92,7 +94,9 @@ private slots:
         QTest::newRow("\\page ends a paragraph with text") << QByteArray("{\\rtf1 A\\page B\\par\\page C}") << "A|B|C";
         QTest::newRow("hidden text is not read") << QByteArray("{\\rtf1 A{\\v hidden}B\\v x\\v0 C}") << "ABC";
         QTest::newRow("missing final brace") << QByteArray("{\\rtf1 A\\par {\\b B") << "A|B";
-        QTest::newRow("text after the final brace") << QByteArray("{\\rtf1 A}} more {\\b text}\\par}") << "A";
+        QTest::newRow("a second closing brace ends the document") << QByteArray("{\\rtf1 A}} more {\\b text}\\par}") << "A";
+        QTest::newRow("plain text after the final brace") << QByteArray("{\\rtf1 A}-\r\n") << "A";
+        QTest::newRow("stray closing brace before more RTF") << QByteArray("{\\rtf1 A\\par}\r\n{\\b B}\\par}") << "A|B";
         QTest::newRow("control characters in the text") << QByteArray("{\\rtf1 a\x01" "b\0c\\'0ad}", 23) << "abc\u2028d";
     }
     void paragraphs()
