@@ -1,0 +1,81 @@
+#pragma once
+
+// Shared set-up for tests of the windows: a fixed screen, a private settings file, and a program
+// state as fresh as at start-up.
+#include "app/frmMain.h"
+#include "prefs/AppState.h"
+#include "prompt/frmPrompt.h"
+#include "platform/CommonDialog.h"
+#include "platform/Screen.h"
+#include "platform/Settings.h"
+#include "platform/Shell.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <vector>
+
+namespace testsupport {
+
+class ProgramFixture {
+public:
+    explicit ProgramFixture(QSize screen = QSize(1024, 768))
+    {
+        platform::setScreenSizeForTesting(screen);
+        settingsPath = dir.filePath(QStringLiteral("settings.ini"));
+        platform::settings::setFileForTesting(settingsPath);
+        platform::setBeepForTesting([this] { ++beeps; });
+        platform::setMessageBoxForTesting([this](const platform::MessageBoxCall& call) { messages.push_back(call); });
+        platform::setShellOpenForTesting([this](const QString& url) {
+            opened.push_back(url);
+            return true;
+        });
+        reset();
+    }
+
+    ~ProgramFixture()
+    {
+        reset();
+        platform::setScreenSizeForTesting(QSize());
+        platform::settings::setFileForTesting(QString());
+        platform::setBeepForTesting({});
+        platform::setMessageBoxForTesting({});
+        platform::setShellOpenForTesting({});
+        platform::CommonDialog::setAnswererForTesting({});
+    }
+
+    // Unloads every window and puts the shared state back to its start-up values.
+    static void reset()
+    {
+        frmMain::instance().Unload();
+        frmPrompt::instance().Unload();
+        frmPrompt::instance().ScrollPoint = {};
+        frmPrompt::instance().ReadPoint = {};
+        frmPrompt::instance().CommonDialog1 = platform::CommonDialog();
+        Module1::AppState = AppStateFields();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void storePreference(const QString& key, const QString& value)
+    {
+        QSettings s(settingsPath, QSettings::IniFormat);
+        s.setValue(QStringLiteral("Prefs/") + key, value);
+    }
+
+    QString storedPreference(const QString& key) const
+    {
+        QSettings s(settingsPath, QSettings::IniFormat);
+        return s.value(QStringLiteral("Prefs/") + key, QStringLiteral("<absent>")).toString();
+    }
+
+    QTemporaryDir dir;
+    QString settingsPath;
+    int beeps = 0;
+    std::vector<platform::MessageBoxCall> messages;
+    std::vector<QString> opened;
+};
+
+} // namespace testsupport

@@ -1,0 +1,180 @@
+#include "TestSupport.h"
+#include "prefs/Preferences.h"
+#include "prompt/Display.h"
+#include "platform/Color.h"
+
+using Module1::AppState;
+using testsupport::ProgramFixture;
+
+class tst_PromptWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void loadLaysOutToolbar()
+    {
+        ProgramFixture fx(QSize(1280, 800));
+        frmPrompt& p = frmPrompt::instance();
+        p.Load();
+        QCOMPARE(p.form().geometry(), QRect(0, 0, 1280, 800));
+        QCOMPARE(p.form().windowTitle(), QStringLiteral("Lectavo 2.0 Main Prompt"));
+        QCOMPARE(p.RichTextBox1().height(), 800);
+        QCOMPARE(p.cueBackground().geometry(), QRect(0, 0, 21, 801));
+        const std::pair<QPushButton*, std::pair<const char*, int>> buttons[] = {
+            {&p.cmdScroll(), {"Start Scroll", 272}}, {&p.cmdHide(), {"Hide", 304}},       {&p.cmdTop(), {"Top", 344}},
+            {&p.cmdEnd(), {"End", 376}},             {&p.cmdAll(), {"Select All", 416}},  {&p.cmdSetup(), {"Setup", 448}},
+            {&p.cmdOpen(), {"Open New", 488}},       {&p.cmdSave(), {"Save File", 520}}, {&p.cmdClose(), {"Close", 560}},
+        };
+        for (const auto& [button, spec] : buttons) {
+            QCOMPARE(button->text(), QString::fromLatin1(spec.first));
+            QCOMPARE(button->geometry(), QRect(1280 - 79, spec.second, 73, 25));
+        }
+        QCOMPARE(p.Slider().geometry(), QRect(1280 - 64, 24, 41, 225));
+        QCOMPARE(p.lblReverse().geometry(), QRect(1280 - 64, 8, 41, 17));
+        QCOMPARE(p.lblForward().geometry(), QRect(1280 - 64, 248, 41, 17));
+        QCOMPARE(p.Slider().minimum(), -53);
+        QCOMPARE(p.Slider().maximum(), 53);
+        QVERIFY(!p.Timer().Enabled());
+        QVERIFY(!p.Timer1().Enabled());
+        QVERIFY(!p.TimerFocus().Enabled());
+    }
+
+    void scriptGeometry_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<bool>("cueOn");
+        QTest::addColumn<bool>("toolbarHidden");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("widthBeyondScreen");   // width - screen width
+        for (QSize screen : {QSize(1024, 768), QSize(1920, 1080)}) {
+            const QByteArray s = QByteArray::number(screen.width());
+            QTest::newRow(s + " cue off, toolbar shown") << screen << false << false << 0 << -84;
+            QTest::newRow(s + " cue off, toolbar hidden") << screen << false << true << 0 << 17;
+            QTest::newRow(s + " cue on, toolbar shown") << screen << true << false << 20 << -104;
+            QTest::newRow(s + " cue on, toolbar hidden") << screen << true << true << 20 << 0;
+        }
+    }
+    void scriptGeometry()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(bool, cueOn);
+        QFETCH(bool, toolbarHidden);
+        QFETCH(int, left);
+        QFETCH(int, widthBeyondScreen);
+        ProgramFixture fx(screen);
+        frmPrompt& p = frmPrompt::instance();
+        AppState.ReaderCueOn = cueOn;
+        Module1::ApplyDisplaySettings(true);
+        Module1::SetToolbarHidden(toolbarHidden);
+        QCOMPARE(p.RichTextBox1().geometry(), QRect(left, 0, screen.width() + widthBeyondScreen, screen.height()));
+        QCOMPARE(p.readerCue().isVisibleTo(&p.form()), cueOn);
+        QCOMPARE(p.cueBackground().isVisibleTo(&p.form()), cueOn);
+        QCOMPARE(p.cmdScroll().isVisibleTo(&p.form()), !toolbarHidden);
+        QCOMPARE(p.lblForward().isVisibleTo(&p.form()), !toolbarHidden);
+        QCOMPARE(p.Slider().x(), toolbarHidden ? screen.width() + 44 : screen.width() - 64);
+        QCOMPARE(AppState.ToolbarHidden, toolbarHidden);
+    }
+
+    void switchingCueWhileHiddenKeepsWidth()
+    {
+        ProgramFixture fx;
+        frmPrompt& p = frmPrompt::instance();
+        AppState.ReaderCueOn = true;
+        Module1::ApplyDisplaySettings(true);
+        Module1::SetToolbarHidden(true);
+        const int width = p.RichTextBox1().width();
+        AppState.ReaderCueOn = false;
+        Module1::ApplyDisplaySettings(false);
+        QCOMPARE(p.RichTextBox1().x(), 0);
+        QCOMPARE(p.RichTextBox1().width(), width);
+    }
+
+    void markerTop_data()
+    {
+        QTest::addColumn<int>("screenHeight");
+        QTest::addColumn<int>("cueHeight");
+        QTest::addColumn<int>("top");
+        QTest::newRow("768, 0: top of the screen") << 768 << 0 << 0;
+        QTest::newRow("768, 5: 48 pixels a step") << 768 << 5 << 240;
+        QTest::newRow("768, 15") << 768 << 15 << 720;
+        QTest::newRow("1080, 5: 337.5 rounds to 338") << 1080 << 5 << 338;
+        QTest::newRow("1050, 3: 196.875 rounds to 197") << 1050 << 3 << 197;
+    }
+    void markerTop()
+    {
+        QFETCH(int, screenHeight);
+        QFETCH(int, cueHeight);
+        QFETCH(int, top);
+        ProgramFixture fx(QSize(1280, screenHeight));
+        AppState.ReaderCueOn = true;
+        AppState.CueHeight = static_cast<std::int16_t>(cueHeight);
+        Module1::ApplyDisplaySettings(false);
+        QCOMPARE(frmPrompt::instance().readerCue().geometry(), QRect(0, top, 20, 33));
+    }
+
+    void colourAppliedOnlyWhenAsked()
+    {
+        ProgramFixture fx;
+        frmPrompt& p = frmPrompt::instance();
+        AppState.PromptBackColor = QStringLiteral("255");
+        Module1::ApplyDisplaySettings(false);
+        QVERIFY(p.RichTextBox1().BackColor() != 255);
+        Module1::ApplyDisplaySettings(true);
+        QCOMPARE(p.RichTextBox1().BackColor(), 255);
+        QCOMPARE(p.cueBackground().fillColor(), QColor(255, 0, 0));
+        // Text that is no decimal number shows the default dark blue.
+        AppState.PromptBackColor = QStringLiteral("blue");
+        Module1::ApplyDisplaySettings(true);
+        QCOMPARE(p.RichTextBox1().BackColor(), 4194304);
+    }
+
+    void hiddenToolbarSurvivesCloseAndShow()
+    {
+        ProgramFixture fx;
+        frmPrompt& p = frmPrompt::instance();
+        Module1::LoadPreferences();
+        frmMain::instance().ShowPrompt();
+        Module1::SetToolbarHidden(true);
+        p.cmdClose_Click();
+        QVERIFY(!p.isVisible());
+        frmMain::instance().ShowPrompt();
+        p.Form_Activate();   // the window manager may not activate it offscreen
+        QVERIFY(p.isVisible());
+        QVERIFY(AppState.ToolbarHidden);
+        QVERIFY(!p.cmdScroll().isVisible());
+        QVERIFY(!p.lblReverse().isVisible());
+        QCOMPARE(p.Slider().x(), AppState.ScreenWidth - 64);
+        // The next toggle puts everything in line again.
+        Module1::SetToolbarHidden(false);
+        QVERIFY(p.cmdScroll().isVisible());
+        QCOMPARE(p.Slider().x(), AppState.ScreenWidth - 64);
+    }
+
+    void activationFollowsScreenSize()
+    {
+        ProgramFixture fx(QSize(1024, 768));
+        frmPrompt& p = frmPrompt::instance();
+        p.Load();
+        platform::setScreenSizeForTesting(QSize(1600, 900));
+        p.Form_Activate();
+        QCOMPARE(p.RichTextBox1().height(), 900);
+        QCOMPARE(p.cueBackground().height(), 901);
+        QCOMPARE(p.cmdClose().x(), 1600 - 79);
+        QCOMPARE(p.Slider().x(), 1600 - 64);
+    }
+
+    void hideButtonHidesToolbarAndFocusesSlider()
+    {
+        ProgramFixture fx;
+        frmPrompt& p = frmPrompt::instance();
+        Module1::LoadPreferences();
+        frmMain::instance().ShowPrompt();
+        QTest::mouseClick(&p.cmdHide(), Qt::LeftButton);
+        QVERIFY(AppState.ToolbarHidden);
+        QVERIFY(!p.cmdHide().isVisible());
+        QVERIFY(p.Slider().isEnabled());
+        QVERIFY(p.Slider().isVisible());
+        QTRY_VERIFY(p.Slider().hasFocus());
+    }
+};
+
+QTEST_MAIN(tst_PromptWindow)
+#include "tst_promptwindow.moc"
