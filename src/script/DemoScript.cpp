@@ -67,8 +67,16 @@ Welcome to \cf2 Lectavo\cf1  \fs48 v2.0\fs96\par
 \cf0\par
 \cf3\f1\fs144 __END__ \par })RTF";
 
+QString& replacement()
+{
+    static QString rtf;
+    return rtf;
+}
+
 } // namespace
 
-QString demonstrationRtf() { return QString::fromLatin1(demonstration); }
+QString demonstrationRtf() { return replacement().isEmpty() ? QString::fromLatin1(demonstration) : replacement(); }
+
+void setDemonstrationRtfForTesting(const QString& rtf) { replacement() = rtf; }
 
 } // namespace script
