@@ -2,6 +2,7 @@
 
 #include "platform/Color.h"
 
+#include <QPainter>
 #include <algorithm>
 
 namespace palette {
@@ -14,13 +15,29 @@ constexpr int columnPitch = 32;
 constexpr int rowPitch = 24;
 constexpr int outlineWidth = 3;
 
-// Black around light swatches, white around dark ones, so the chosen one stands out on every
+// Black inside light swatches, white inside dark ones, so the chosen one stands out on every
 // colour of the palette.
 QColor outlineColourFor(const QColor& swatch)
 {
     const int luminance = (299 * swatch.red() + 587 * swatch.green() + 114 * swatch.blue()) / 1000;
     return luminance >= 128 ? QColor(Qt::black) : QColor(Qt::white);
 }
+
+// The marker of the chosen swatch. Its outermost line stays black, as the swatch's own border
+// is, so a white ring inside a dark swatch still reads as a ring against the light frame.
+class Outline : public platform::Shape {
+public:
+    using platform::Shape::Shape;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        platform::Shape::paintEvent(event);
+        QPainter painter(this);
+        painter.setPen(Qt::black);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
 
 } // namespace
 
@@ -56,7 +73,7 @@ SwatchGrid::SwatchGrid(QWidget* parent, QPoint origin) : QWidget(parent)
     }
     // The outlines come after every swatch, so each lies above its own and its neighbours.
     for (int i = 0; i < swatchCount; ++i) {
-        auto* outline = new platform::Shape(this);
+        auto* outline = new Outline(this);
         outline->setObjectName(QStringLiteral("Shape1(%1)").arg(i));
         outline->setGeometry(m_swatches[static_cast<std::size_t>(i)]->geometry());
         outline->setFilled(false);

@@ -2,6 +2,7 @@
 
 #include "app/Artwork.h"
 #include "platform/Color.h"
+#include "platform/Frame.h"
 #include "platform/Screen.h"
 #include "platform/Slider.h"
 #include "prefs/AppState.h"
@@ -12,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
@@ -81,11 +81,11 @@ public:
         setTabOrder(&chkPosition, &SliderReaderCue);
     }
 
-    QGroupBox Frame1;
+    platform::Frame Frame1;
     QCheckBox chkPosition;
     platform::Slider SliderReaderCue;
     QLabel Label1;
-    QGroupBox Frame2;
+    platform::Frame Frame2;
     palette::SwatchGrid* swatches = nullptr; // owned by Frame2
     QPushButton cmdSave;
     QPushButton cmdClose;
@@ -141,11 +141,11 @@ void frmSetup::Show()
 }
 
 QWidget& frmSetup::form() { return Load(), *m_form; }
-QGroupBox& frmSetup::Frame1() { return Load(), m_form->Frame1; }
+platform::Frame& frmSetup::Frame1() { return Load(), m_form->Frame1; }
 QCheckBox& frmSetup::chkPosition() { return Load(), m_form->chkPosition; }
 platform::Slider& frmSetup::SliderReaderCue() { return Load(), m_form->SliderReaderCue; }
 QLabel& frmSetup::Label1() { return Load(), m_form->Label1; }
-QGroupBox& frmSetup::Frame2() { return Load(), m_form->Frame2; }
+platform::Frame& frmSetup::Frame2() { return Load(), m_form->Frame2; }
 platform::Label& frmSetup::lblColor(int Index) { return Load(), m_form->swatches->lblColor(Index); }
 platform::Shape& frmSetup::Shape1(int Index) { return Load(), m_form->swatches->Shape1(Index); }
 QPushButton& frmSetup::cmdSave() { return Load(), m_form->cmdSave; }

@@ -5,12 +5,12 @@
 #include <memory>
 
 class QCheckBox;
-class QGroupBox;
 class QLabel;
 class QPushButton;
 class QWidget;
 class SetupForm;
 namespace platform {
+class Frame;
 class Label;
 class Shape;
 class Slider;
@@ -33,11 +33,11 @@ public:
     QWidget& form();
 
     // Controls; reaching one loads the dialog (hidden) when it is not loaded.
-    QGroupBox& Frame1();
+    platform::Frame& Frame1();
     QCheckBox& chkPosition();
     platform::Slider& SliderReaderCue();
     QLabel& Label1();
-    QGroupBox& Frame2();
+    platform::Frame& Frame2();
     platform::Label& lblColor(int Index);
     platform::Shape& Shape1(int Index);
     QPushButton& cmdSave();

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "platform/Color.h"
+#include "platform/Frame.h"
 #include "platform/Label.h"
 #include "platform/Shape.h"
 #include "platform/Slider.h"
@@ -9,7 +10,6 @@
 #include "prompt/Display.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QPointer>
 #include <QPushButton>
 
