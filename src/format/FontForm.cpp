@@ -2,6 +2,8 @@
 
 #include "app/Artwork.h"
 
+#include <algorithm>
+
 FontForm::FontForm(frmFont&)
     : QDialog(nullptr,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
@@ -46,10 +48,16 @@ FontForm::FontForm(frmFont&)
         {&chkUnderline, "Underline", {408, 20, 65, 25}},
         {&chkStrike, "Strike Through", {480, 24, 97, 17}},
     };
-    for (const Box& b : boxes) {
+    for (std::size_t i = 0; i < std::size(boxes); ++i) {
+        const Box& b = boxes[i];
         b.box->setParent(this);
         b.box->setText(QString::fromLatin1(b.caption));
-        b.box->setGeometry(b.place);
+        // A caption wider in this font than in the design's may use the gap before the next
+        // box, so that it is not cut off; it never reaches that box.
+        const int limit = (i + 1 < std::size(boxes) ? boxes[i + 1].place.left() : width()) - 3;
+        QRect place = b.place;
+        place.setWidth(std::clamp(b.box->sizeHint().width(), place.width(), std::max(place.width(), limit - place.left())));
+        b.box->setGeometry(place);
     }
 
     Frame1.setParent(this);
@@ -59,8 +67,9 @@ FontForm::FontForm(frmFont&)
     lblSample.setText(QStringLiteral("AaBbYyZz"));
     lblSample.setGeometry(8, 16, 281, 153);
     lblSample.setAlignment(Qt::AlignCenter);
-    lblSample.setFrameShape(QFrame::Box);
-    lblSample.setFrameShadow(QFrame::Plain);
+    // A sunken panel draws in the frame's own shades, whatever colour the sample text has.
+    lblSample.setFrameShape(QFrame::Panel);
+    lblSample.setFrameShadow(QFrame::Sunken);
     lblSample.setAutoFillBackground(true);
     lblSample.setAccessibleName(QStringLiteral("Sample"));
 

@@ -231,7 +231,20 @@ private slots:
                                      {312, 24, 41, 17}, {360, 24, 49, 17},  {408, 20, 65, 25},   {480, 24, 97, 17},
                                      {8, 48, 297, 177}, {16, 64, 281, 153}, {312, 48, 265, 177}, {440, 232, 65, 25},
                                      {512, 232, 65, 25}};
-        QCOMPARE(places, design);
+        // The check boxes may widen into the gap before their right-hand neighbour, never further.
+        QCOMPARE(places.size(), design.size());
+        for (int i = 0; i < design.size(); ++i) {
+            const bool checkBox = i >= 4 && i <= 7;
+            if (!checkBox) {
+                QCOMPARE(places[i], design[i]);
+                continue;
+            }
+            QCOMPARE(places[i].topLeft(), design[i].topLeft());
+            QCOMPARE(places[i].height(), design[i].height());
+            QVERIFY(places[i].width() >= design[i].width());
+            QVERIFY(places[i].width() == design[i].width() ||
+                    places[i].right() < (i < 7 ? design[i + 1].left() : client.width()));
+        }
         for (int i = 0; i < palette::swatchCount; ++i)
             QCOMPARE(swatchCells[i], QRect(8 + 32 * (i % 8), 24 + 24 * (i / 8), 25, 17));
     }
