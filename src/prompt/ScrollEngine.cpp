@@ -3,11 +3,11 @@
 #include "prefs/AppState.h"
 #include "prefs/Preferences.h"
 #include "prompt/Display.h"
+#include "prompt/SpeedMapping.h"
 #include "prompt/frmPrompt.h"
 #include "script/EndMarker.h"
 #include "platform/Shell.h"
 
-#include <cstdlib>
 #include <limits>
 
 using Module1::AppState;
@@ -36,22 +36,16 @@ void frmPrompt::Slider_Scroll() { ApplySpeed(); }
 
 void frmPrompt::ApplySpeed()
 {
-    const std::int32_t v = Slider().value();
-    const std::int32_t speed = std::abs(v);
-    if (v == 0 || speed > 53)
+    const auto setting = prompt::speedSetting(Slider().value());
+    if (!setting)
         return;
-    if (speed <= 50) {
+    // In this order: the second timer, the interval, the step.
+    if (!setting->secondTimer)
         Timer1().setEnabled(false);
-        Timer().setInterval(51 - speed);
-        AppState.ScrollStep = v < 0 ? -1 : 1;
-        return;
-    }
-    // The three fastest speeds each way tick on both timers at 1 ms.
-    if (cmdScroll().text() == stopCaption)
+    else if (cmdScroll().text() == stopCaption)
         Timer1().setEnabled(true);
-    Timer().setInterval(1);
-    const std::int16_t magnitude = speed == 51 ? 1 : speed == 52 ? 2 : 5;
-    AppState.ScrollStep = static_cast<std::int16_t>(v < 0 ? -magnitude : magnitude);
+    Timer().setInterval(setting->interval);
+    AppState.ScrollStep = setting->step;
 }
 
 void frmPrompt::sendScrollPoint() { RichTextBox1().setScrollPos(QPoint(ScrollPoint.x, ScrollPoint.y)); }

@@ -1,0 +1,32 @@
+#include "app/Application.h"
+
+#include "platform/AppError.h"
+#include "platform/Shell.h"
+
+#include <QFont>
+#include <exception>
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Lectavo"));
+    setApplicationVersion(QStringLiteral("2.0"));
+    // The program ends through Exit or the main window's close box, not when a window hides.
+    setQuitOnLastWindowClosed(false);
+    // The windows are laid out in fixed pixels; a compact dialog font keeps every caption inside
+    // its button.
+    setFont(QFont(QStringLiteral("Liberation Sans"), 8));
+}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const platform::AppError& error) {
+        platform::messageBox(error.description, platform::MessageIcon::Stop, QStringLiteral("Error"));
+    } catch (const std::exception& error) {
+        platform::messageBox(QString::fromLocal8Bit(error.what()), platform::MessageIcon::Stop, QStringLiteral("Error"));
+    } catch (...) {
+        platform::messageBox(QStringLiteral("An unexpected error occurred."), platform::MessageIcon::Stop, QStringLiteral("Error"));
+    }
+    return false;
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "GroupState.h"
+#include "Tables.h"
+
+#include <QString>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <unordered_map>
+#include <vector>
+
+class QTextDocument;
+
+namespace rtf {
+
+// Collects the text of each paragraph with its formatting and puts it into the document in as
+// few insertions as it can: consecutive paragraphs of the same format go in as one string.
+//
+// A paragraph's own formatting and that of its paragraph mark are known only at its end (\par),
+// so the builder keeps the current paragraph until then. The mark's character format becomes the
+// block's character format, which gives an empty line its height.
+//
+// Tables: a table row becomes one paragraph with its cells' text separated by tabs; paragraph
+// ends inside a cell become line breaks. Empty cells at the end of a row leave no trailing tabs.
+class DocumentBuilder {
+public:
+    DocumentBuilder(QTextDocument& document, const FontTable& fonts, const ColourTable& colours);
+
+    void setDefaultFont(int font);
+    // The tables changed: formats made so far may name other fonts or colours now.
+    void tablesChanged() { formats_.clear(); }
+
+    void appendText(QStringView text, const CharProps& props);
+    void appendChar(char16_t c, const CharProps& props);
+    bool paragraphEmpty() const { return text_.isEmpty(); }
+    void cellEnd();
+    void lineBreakInCell();
+    void endParagraph(const ParaProps& para, const CharProps& mark);
+    // Ends the document. The paragraph still open is kept unless it is empty and follows a
+    // paragraph end: a final \par before the closing brace makes no extra empty paragraph.
+    void finish(const ParaProps& para, const CharProps& mark);
+
+    QTextCharFormat charFormat(const CharProps& props);
+
+private:
+    struct Run {
+        qsizetype start;
+        CharProps props;
+    };
+    struct PropsHash {
+        size_t operator()(const CharProps& p) const noexcept;
+    };
+
+    void flushPendingSeparators(const CharProps& props);
+    void emitParagraph(const ParaProps& para, const CharProps& mark);
+    void flushInsertion();
+    static QTextBlockFormat blockFormat(const ParaProps& para);
+    static void sanitize(QString& text, qsizetype from);
+
+    QTextDocument& document_;
+    QTextCursor cursor_;
+    const FontTable& fonts_;
+    const ColourTable& colours_;
+    int defaultFont_ = 0;
+    std::unordered_map<CharProps, QTextCharFormat, PropsHash> formats_;
+
+    // The paragraph being read.
+    QString text_;
+    std::vector<Run> runs_;
+    QString pendingSeparators_; // cell and line separators waiting for text after them in the row
+
+    // What has been read but not yet inserted into the document.
+    bool firstBlock_ = true;
+    qsizetype paragraphsEnded_ = 0;
+    ParaProps blockProps_;
+    QString insertion_;
+    CharProps insertionProps_;
+    bool insertionOpen_ = false;
+};
+
+} // namespace rtf

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace rtf {
+
+// The control words the reader acts on. Everything else is read and ignored.
+enum class Keyword : std::uint8_t {
+    Unknown,
+    // document
+    Ansi,
+    Mac,
+    Pc,
+    Pca,
+    AnsiCodePage,
+    DefaultFont,
+    UnicodeSkip,
+    Unicode,
+    Bin,
+    // destinations with content of their own
+    FontTable,
+    ColourTable,
+    Field,
+    FieldResult,
+    Object,
+    ObjectResult,
+    UnicodePair,
+    UnicodeAlternative,
+    SkippedDestination,
+    // font and colour tables
+    Font,
+    FontCharset,
+    FontCodePage,
+    Red,
+    Green,
+    Blue,
+    // character formatting
+    Plain,
+    FontSize,
+    Bold,
+    Italic,
+    Underline,
+    UnderlineNone,
+    Strike,
+    StrikeDouble,
+    Colour,
+    Hidden,
+    // paragraph formatting
+    Pard,
+    AlignLeft,
+    AlignCenter,
+    AlignRight,
+    AlignJustify,
+    LeftIndent,
+    RightIndent,
+    FirstIndent,
+    SpaceBefore,
+    SpaceAfter,
+    InTable,
+    // breaks
+    Par,
+    Line,
+    Tab,
+    Cell,
+    NestCell,
+    Row,
+    Page,
+    Section,
+    // characters
+    EmDash,
+    EnDash,
+    EmSpace,
+    EnSpace,
+    QuarterEmSpace,
+    Bullet,
+    LeftQuote,
+    RightQuote,
+    LeftDoubleQuote,
+    RightDoubleQuote,
+    ZeroWidthJoiner,
+    ZeroWidthNonJoiner,
+    ZeroWidthBreak,
+    ZeroWidthNoBreak,
+    LeftToRightMark,
+    RightToLeftMark,
+};
+
+Keyword lookupKeyword(std::string_view name);
+
+} // namespace rtf

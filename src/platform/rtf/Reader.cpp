@@ -1,0 +1,580 @@
+#include "Reader.h"
+
+#include "Keywords.h"
+
+#include <QTextDocument>
+#include <algorithm>
+
+namespace rtf {
+namespace {
+
+// Lengths beyond 22 inches are no real layout, and would only make the layout work hard.
+constexpr int TwipsLimit = 22 * 1440;
+// Word's largest font size, 1638 points.
+constexpr int HalfPointsLimit = 3276;
+
+int clampTwips(int v) { return std::clamp(v, -TwipsLimit, TwipsLimit); }
+
+} // namespace
+
+Reader::Reader(const QByteArray& bytes, qsizetype start, QTextDocument& document)
+    : tokenizer_(bytes.constData(), bytes.size(), start), builder_(document, fonts_, colours_)
+{
+    pendingBytes_.reserve(4096);
+    decoded_.reserve(4096);
+    updateCodePage();
+}
+
+void Reader::run()
+{
+    for (;;) {
+        Token t = tokenizer_.next();
+        if (fallbackToSkip_ > 0) {
+            // The characters after \uN stand in for it in readers without Unicode: a \'hh escape,
+            // a control word or one byte of text counts as one, a brace ends the fallback.
+            switch (t.kind) {
+            case TokenKind::GroupOpen:
+            case TokenKind::GroupClose:
+            case TokenKind::End:
+                fallbackToSkip_ = 0;
+                break;
+            case TokenKind::Text: {
+                const size_t n = std::min(static_cast<size_t>(fallbackToSkip_), t.text.size());
+                t.text.remove_prefix(n);
+                fallbackToSkip_ -= static_cast<int>(n);
+                if (t.text.empty())
+                    continue;
+                break;
+            }
+            case TokenKind::Word:
+                if (t.text == "bin" && t.hasParameter)
+                    tokenizer_.skipBytes(t.parameter);
+                --fallbackToSkip_;
+                continue;
+            default:
+                --fallbackToSkip_;
+                continue;
+            }
+        }
+        const bool atGroupStart = groupStart_;
+        groupStart_ = false;
+        if (starred_ && t.kind != TokenKind::Word)
+            starred_ = false;
+
+        switch (t.kind) {
+        case TokenKind::End:
+            flushText();
+            builder_.finish(stack_.top().para, stack_.top().chars);
+            return;
+        case TokenKind::GroupOpen:
+            groupOpen();
+            break;
+        case TokenKind::GroupClose:
+            if (!groupClose())
+                return;
+            break;
+        case TokenKind::Word:
+            word(t);
+            break;
+        case TokenKind::Symbol:
+            if (t.symbol == '*' && atGroupStart) {
+                starred_ = true;
+                break;
+            }
+            symbol(t);
+            break;
+        case TokenKind::Hex:
+            if (stack_.top().destination == Destination::Text || stack_.top().destination == Destination::FontTable)
+                pendingBytes_.append(static_cast<char>(t.byte));
+            break;
+        case TokenKind::Text:
+            text(t.text);
+            break;
+        }
+    }
+}
+
+void Reader::groupOpen()
+{
+    flushText();
+    if (!stack_.push()) {
+        // Nesting this deep is no real document: the group is skipped whole.
+        tokenizer_.skipGroup();
+        return;
+    }
+    groupStart_ = true;
+}
+
+bool Reader::groupClose()
+{
+    flushText();
+    const Destination closing = stack_.top().destination;
+    // A font entry's name ends with its group, whether or not a ";" ended it; subgroups of the
+    // entry (\*\panose, or a name spelt in \u groups) do not end it.
+    if (closing == Destination::FontTable && stack_.depth() <= fontEntryDepth_)
+        endFontName();
+    if (stack_.depth() <= 1) {
+        // The brace that closes the document. Whatever follows it is not read.
+        builder_.finish(stack_.top().para, stack_.top().chars);
+        return false;
+    }
+    stack_.pop();
+    const Destination now = stack_.top().destination;
+    if (closing == Destination::FontTable && now != Destination::FontTable) {
+        fontEntry_ = -1;
+        builder_.tablesChanged();
+    }
+    if (closing == Destination::ColourTable && now != Destination::ColourTable) {
+        if (red_ || green_ || blue_)
+            colours_.add(qRgb(red_.value_or(0), green_.value_or(0), blue_.value_or(0)));
+        red_ = green_ = blue_ = std::nullopt;
+        builder_.tablesChanged();
+    }
+    updateCodePage();
+    return true;
+}
+
+void Reader::skipCurrentGroup()
+{
+    if (stack_.depth() <= 1)
+        return; // never the document itself
+    flushText();
+    tokenizer_.skipGroup();
+    stack_.pop();
+    updateCodePage();
+}
+
+int Reader::fontCodePage(int font) const
+{
+    const FontEntry* e = fonts_.find(font);
+    if (!e)
+        return 0;
+    return e->codePage ? e->codePage : codePageForCharset(e->charset);
+}
+
+void Reader::updateCodePage()
+{
+    const GroupState& s = stack_.top();
+    int cp = 0;
+    if (s.destination == Destination::FontTable) {
+        // A symbol font's name is ordinary text in the document's code page.
+        cp = fontEntry_ >= 0 ? fontCodePage(fontEntry_) : 0;
+        if (cp == SymbolCodePage)
+            cp = 0;
+    } else
+        cp = fontCodePage(s.chars.font >= 0 ? s.chars.font : defaultFont_);
+    if (cp <= 0)
+        cp = documentCodePage_;
+    if (!page_ || page_->number() != cp) {
+        flushText();
+        page_ = &codePages_.get(cp);
+    }
+    tokenizer_.setLeadBytes(page_->leadBytes());
+}
+
+void Reader::flushText()
+{
+    if (pendingBytes_.isEmpty())
+        return;
+    decoded_.truncate(0);
+    page_->decode(pendingBytes_.constData(), pendingBytes_.size(), decoded_);
+    pendingBytes_.truncate(0);
+    GroupState& s = stack_.top();
+    if (s.destination == Destination::Text)
+        builder_.appendText(decoded_, s.chars);
+    else if (s.destination == Destination::FontTable && fontEntry_ >= 0 && fontName_.size() < 1024)
+        fontName_.append(decoded_);
+}
+
+void Reader::endFontName()
+{
+    flushText();
+    if (fontEntry_ >= 0) {
+        FontEntry& e = fonts_.entry(fontEntry_);
+        if (!e.named) {
+            e.name = fontName_.trimmed();
+            e.named = true;
+        }
+    }
+    fontName_.clear();
+}
+
+void Reader::text(std::string_view bytes)
+{
+    GroupState& s = stack_.top();
+    switch (s.destination) {
+    case Destination::Text:
+        pendingBytes_.append(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        break;
+    case Destination::FontTable:
+        for (;;) {
+            const size_t semi = bytes.find(';');
+            pendingBytes_.append(bytes.data(), static_cast<qsizetype>(std::min(semi, bytes.size())));
+            if (semi == std::string_view::npos)
+                break;
+            endFontName();
+            bytes.remove_prefix(semi + 1);
+        }
+        break;
+    case Destination::ColourTable:
+        for (char c : bytes) {
+            if (c != ';')
+                continue;
+            if (red_ || green_ || blue_)
+                colours_.add(qRgb(red_.value_or(0), green_.value_or(0), blue_.value_or(0)));
+            else
+                colours_.add(std::nullopt);
+            red_ = green_ = blue_ = std::nullopt;
+        }
+        break;
+    case Destination::Discard:
+        break;
+    }
+}
+
+void Reader::character(char16_t c)
+{
+    flushText();
+    const GroupState& s = stack_.top();
+    if (s.destination == Destination::Text)
+        builder_.appendChar(c, s.chars);
+    else if (s.destination == Destination::FontTable && fontEntry_ >= 0 && fontName_.size() < 1024)
+        fontName_.append(QChar(c));
+}
+
+void Reader::unicode(int value)
+{
+    int v = value < 0 ? value + 65536 : value;
+    if (v < 0 || v > 0xFFFF)
+        v = QChar::ReplacementCharacter;
+    if (page_->number() == SymbolCodePage && v >= 0xF020 && v <= 0xF0FF) {
+        // Symbol fonts put their characters in the private use area; show what they draw.
+        const char b = static_cast<char>(v - 0xF000);
+        decoded_.truncate(0);
+        page_->decode(&b, 1, decoded_);
+        v = decoded_.at(0).unicode();
+    }
+    character(static_cast<char16_t>(v));
+    fallbackToSkip_ = stack_.top().unicodeSkip;
+}
+
+void Reader::symbol(const Token& t)
+{
+    switch (t.symbol) {
+    case '\\':
+    case '{':
+    case '}':
+        if (stack_.top().destination == Destination::Text || stack_.top().destination == Destination::FontTable)
+            pendingBytes_.append(t.symbol);
+        else
+            text(std::string_view(&t.symbol, 1));
+        break;
+    case '~':
+        character(0x00A0);
+        break;
+    case '-':
+        character(0x00AD);
+        break;
+    case '_':
+        character(0x2011);
+        break;
+    case '\n': {
+        Token par;
+        par.kind = TokenKind::Word;
+        par.text = "par";
+        word(par);
+        break;
+    }
+    default:
+        break; // \: \| and the like mark index entries and formulas: nothing to show
+    }
+}
+
+void Reader::word(const Token& t)
+{
+    flushText();
+    const Keyword k = lookupKeyword(t.text);
+    if (starred_) {
+        starred_ = false;
+        // An ignorable destination we know nothing of: skip it whole.
+        if (k != Keyword::UnicodeAlternative) {
+            skipCurrentGroup();
+            return;
+        }
+    }
+    GroupState& s = stack_.top();
+    const int p = t.parameter;
+    switch (k) {
+    case Keyword::Unicode:
+        if (t.hasParameter)
+            unicode(p);
+        return;
+    case Keyword::UnicodeSkip:
+        s.unicodeSkip = t.hasParameter ? std::clamp(p, 0, 255) : 1;
+        return;
+    case Keyword::Bin:
+        if (t.hasParameter)
+            tokenizer_.skipBytes(p);
+        return;
+    case Keyword::SkippedDestination:
+        skipCurrentGroup();
+        return;
+    case Keyword::FontTable:
+        s.destination = Destination::FontTable;
+        fontEntry_ = -1;
+        fontName_.clear();
+        updateCodePage();
+        return;
+    case Keyword::ColourTable:
+        s.destination = Destination::ColourTable;
+        red_ = green_ = blue_ = std::nullopt;
+        return;
+    case Keyword::Ansi:
+        documentCodePage_ = 1252;
+        updateCodePage();
+        return;
+    case Keyword::Mac:
+        documentCodePage_ = 10000;
+        updateCodePage();
+        return;
+    case Keyword::Pc:
+        documentCodePage_ = 437;
+        updateCodePage();
+        return;
+    case Keyword::Pca:
+        documentCodePage_ = 850;
+        updateCodePage();
+        return;
+    case Keyword::AnsiCodePage:
+        documentCodePage_ = t.hasParameter && p > 0 ? p : 1252;
+        updateCodePage();
+        return;
+    case Keyword::DefaultFont:
+        if (t.hasParameter) {
+            defaultFont_ = p;
+            builder_.setDefaultFont(p);
+            updateCodePage();
+        }
+        return;
+    case Keyword::Object:
+    case Keyword::UnicodePair:
+        if (s.destination == Destination::Text)
+            s.destination = Destination::Discard;
+        return;
+    case Keyword::ObjectResult:
+    case Keyword::UnicodeAlternative:
+        if (s.destination == Destination::Discard)
+            s.destination = Destination::Text;
+        return;
+    default:
+        break;
+    }
+
+    switch (s.destination) {
+    case Destination::FontTable:
+        switch (k) {
+        case Keyword::Font:
+            if (t.hasParameter) {
+                endFontName();
+                fontEntry_ = p;
+                fontEntryDepth_ = stack_.depth();
+                fonts_.entry(p);
+                updateCodePage();
+            }
+            break;
+        case Keyword::FontCharset:
+            if (fontEntry_ >= 0) {
+                fonts_.entry(fontEntry_).charset = p;
+                updateCodePage();
+            }
+            break;
+        case Keyword::FontCodePage:
+            if (fontEntry_ >= 0) {
+                fonts_.entry(fontEntry_).codePage = std::max(p, 0);
+                updateCodePage();
+            }
+            break;
+        default:
+            break;
+        }
+        return;
+    case Destination::ColourTable:
+        switch (k) {
+        case Keyword::Red:
+            red_ = std::clamp(p, 0, 255);
+            break;
+        case Keyword::Green:
+            green_ = std::clamp(p, 0, 255);
+            break;
+        case Keyword::Blue:
+            blue_ = std::clamp(p, 0, 255);
+            break;
+        default:
+            break;
+        }
+        return;
+    case Destination::Text:
+    case Destination::Discard:
+        bodyWord(k, t);
+        return;
+    }
+}
+
+void Reader::bodyWord(Keyword k, const Token& t)
+{
+    GroupState& s = stack_.top();
+    const int p = t.parameter;
+    const bool on = !t.hasParameter || p != 0;
+    const bool body = s.destination == Destination::Text;
+    switch (k) {
+    case Keyword::Plain:
+        s.chars = CharProps{};
+        updateCodePage();
+        break;
+    case Keyword::Font:
+        if (t.hasParameter) {
+            s.chars.font = std::max(p, 0);
+            updateCodePage();
+        }
+        break;
+    case Keyword::FontSize:
+        s.chars.halfPoints = t.hasParameter && p > 0 ? std::min(p, HalfPointsLimit) : 24;
+        break;
+    case Keyword::Bold:
+        s.chars.bold = on;
+        break;
+    case Keyword::Italic:
+        s.chars.italic = on;
+        break;
+    case Keyword::Underline:
+        s.chars.underline = on;
+        break;
+    case Keyword::UnderlineNone:
+        s.chars.underline = false;
+        break;
+    case Keyword::Strike:
+    case Keyword::StrikeDouble:
+        s.chars.strike = on;
+        break;
+    case Keyword::Hidden:
+        s.chars.hidden = on;
+        break;
+    case Keyword::Colour:
+        s.chars.colour = std::max(p, 0);
+        break;
+    case Keyword::Pard:
+        s.para = ParaProps{};
+        break;
+    case Keyword::AlignLeft:
+        s.para.align = Align::Left;
+        break;
+    case Keyword::AlignCenter:
+        s.para.align = Align::Center;
+        break;
+    case Keyword::AlignRight:
+        s.para.align = Align::Right;
+        break;
+    case Keyword::AlignJustify:
+        s.para.align = Align::Justify;
+        break;
+    case Keyword::LeftIndent:
+        s.para.leftIndent = clampTwips(p);
+        break;
+    case Keyword::RightIndent:
+        s.para.rightIndent = clampTwips(p);
+        break;
+    case Keyword::FirstIndent:
+        s.para.firstIndent = clampTwips(p);
+        break;
+    case Keyword::SpaceBefore:
+        s.para.spaceBefore = std::clamp(p, 0, TwipsLimit);
+        break;
+    case Keyword::SpaceAfter:
+        s.para.spaceAfter = std::clamp(p, 0, TwipsLimit);
+        break;
+    case Keyword::InTable:
+        s.para.inTable = true;
+        break;
+    case Keyword::Par:
+        if (!body)
+            break;
+        if (s.para.inTable)
+            builder_.lineBreakInCell();
+        else
+            builder_.endParagraph(s.para, s.chars);
+        break;
+    case Keyword::Row:
+        if (body)
+            builder_.endParagraph(s.para, s.chars);
+        break;
+    case Keyword::Cell:
+    case Keyword::NestCell:
+        if (body)
+            builder_.cellEnd();
+        break;
+    case Keyword::Page:
+    case Keyword::Section:
+        // A break that ends a paragraph with text in it; after a \par it adds nothing.
+        if (body && !builder_.paragraphEmpty())
+            builder_.endParagraph(s.para, s.chars);
+        break;
+    case Keyword::Line:
+        character(QChar::LineSeparator);
+        break;
+    case Keyword::Tab:
+        character(u'\t');
+        break;
+    case Keyword::EmDash:
+        character(0x2014);
+        break;
+    case Keyword::EnDash:
+        character(0x2013);
+        break;
+    case Keyword::EmSpace:
+        character(0x2003);
+        break;
+    case Keyword::EnSpace:
+        character(0x2002);
+        break;
+    case Keyword::QuarterEmSpace:
+        character(0x2005);
+        break;
+    case Keyword::Bullet:
+        character(0x2022);
+        break;
+    case Keyword::LeftQuote:
+        character(0x2018);
+        break;
+    case Keyword::RightQuote:
+        character(0x2019);
+        break;
+    case Keyword::LeftDoubleQuote:
+        character(0x201C);
+        break;
+    case Keyword::RightDoubleQuote:
+        character(0x201D);
+        break;
+    case Keyword::ZeroWidthJoiner:
+        character(0x200D);
+        break;
+    case Keyword::ZeroWidthNonJoiner:
+        character(0x200C);
+        break;
+    case Keyword::ZeroWidthBreak:
+        character(0x200B);
+        break;
+    case Keyword::ZeroWidthNoBreak:
+        character(0x2060);
+        break;
+    case Keyword::LeftToRightMark:
+        character(0x200E);
+        break;
+    case Keyword::RightToLeftMark:
+        character(0x200F);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace rtf

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "CodePages.h"
+#include "DocumentBuilder.h"
+#include "GroupState.h"
+#include "Keywords.h"
+#include "Tables.h"
+#include "Tokenizer.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class QTextDocument;
+
+namespace rtf {
+
+// Reads one RTF document: drives the tokenizer, keeps the group states, fills the tables and
+// hands text with its formatting to the builder.
+class Reader {
+public:
+    // start: the byte offset of the document's opening brace.
+    Reader(const QByteArray& bytes, qsizetype start, QTextDocument& document);
+    void run();
+
+private:
+    void groupOpen();
+    bool groupClose(); // false when the document's outermost group has closed
+    void word(const Token& t);
+    void bodyWord(Keyword k, const Token& t);
+    void symbol(const Token& t);
+    void text(std::string_view bytes);
+    void unicode(int value);
+    void character(char16_t c);
+    void flushText();
+    void skipCurrentGroup();
+    void updateCodePage();
+    int fontCodePage(int font) const;
+    void endFontName();
+
+    Tokenizer tokenizer_;
+    GroupStack stack_;
+    FontTable fonts_;
+    ColourTable colours_;
+    CodePages codePages_;
+    DocumentBuilder builder_;
+
+    int documentCodePage_ = 1252;
+    int defaultFont_ = 0;
+    CodePage* page_ = nullptr;
+    QByteArray pendingBytes_; // text bytes not yet decoded: a double-byte character may span tokens
+    QString decoded_;
+    int fallbackToSkip_ = 0;  // bytes still to skip after \uN
+    bool groupStart_ = false; // the last token opened a group: \* may follow
+    bool starred_ = false;    // the group began with \*: skip it unless its destination is known
+
+    int fontEntry_ = -1;     // the font table entry being read
+    int fontEntryDepth_ = 0; // the group depth at which that entry began
+    QString fontName_;
+    std::optional<int> red_, green_, blue_;
+};
+
+} // namespace rtf

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QHash>
+#include <QRgb>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace rtf {
+
+struct FontEntry {
+    QString name;
+    int charset = -1;   // \fcharsetN; -1 when not given
+    int codePage = 0;   // \cpgN; 0 when not given
+    bool named = false; // the name has ended with ";"
+};
+
+// The font table, by the numbers the document gives its fonts (they need not be dense).
+class FontTable {
+public:
+    FontEntry& entry(int number) { return fonts_[number]; }
+    const FontEntry* find(int number) const
+    {
+        auto it = fonts_.constFind(number);
+        return it == fonts_.constEnd() ? nullptr : &*it;
+    }
+
+private:
+    QHash<int, FontEntry> fonts_;
+};
+
+// The colour table. An entry without components is the automatic colour.
+class ColourTable {
+public:
+    void add(std::optional<QRgb> colour)
+    {
+        // A hostile table cannot grow it past what its own bytes allow; this bound only keeps the
+        // index arithmetic small.
+        if (colours_.size() < 1u << 20)
+            colours_.push_back(colour);
+    }
+    std::optional<QRgb> at(int index) const
+    {
+        if (index <= 0 || static_cast<size_t>(index) >= colours_.size())
+            return std::nullopt;
+        return colours_[static_cast<size_t>(index)];
+    }
+
+private:
+    std::vector<std::optional<QRgb>> colours_;
+};
+
+} // namespace rtf

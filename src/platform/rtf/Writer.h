@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFont>
+#include <QHash>
+#include <QRgb>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+class QTextCharFormat;
+class QTextBlockFormat;
+class QTextDocument;
+
+namespace rtf {
+
+// Writes a document as RTF. The body is written first, into its own buffer, because the font and
+// colour tables that head the file list only what the body uses.
+class Writer {
+public:
+    explicit Writer(const QTextDocument& document);
+    QByteArray run();
+
+private:
+    // What a character looks like, with the document's default font filled in for anything the
+    // format leaves open.
+    struct Look {
+        int font = 0;
+        int halfPoints = 24;
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+        bool strike = false;
+        int colour = 0; // colour table index; 0 automatic
+    };
+
+    Look lookOf(const QTextCharFormat& format);
+    int fontIndex(const QString& family);
+    int colourIndex(QRgb rgb);
+    void paragraphFormat(const QTextBlockFormat& format);
+    void switchTo(const Look& look);
+    void controlWord(const char* word, std::optional<int> parameter = std::nullopt);
+    void text(QStringView text);
+    void literal(char c);
+    QByteArray header() const;
+    static void escapedName(QByteArray& out, const QString& name);
+
+    const QTextDocument& document_;
+    QFont defaultFont_;
+    QByteArray body_;
+    Look current_;
+    bool delimiterNeeded_ = false;
+    QStringList fonts_;
+    QHash<QString, int> fontIndexes_;
+    std::vector<QRgb> colours_;
+    QHash<QRgb, int> colourIndexes_;
+};
+
+} // namespace rtf

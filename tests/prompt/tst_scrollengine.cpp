@@ -1,0 +1,310 @@
+#include "ScriptFixture.h"
+#include "prompt/SpeedMapping.h"
+
+using Module1::AppState;
+using testsupport::ProgramFixture;
+
+namespace {
+
+frmPrompt& thePrompt() { return frmPrompt::instance(); }
+bool scrolling() { return thePrompt().Timer().Enabled(); }
+
+// Runs main ticks, as the timer would, until the run stops or the limit is reached.
+int tickUntilStopped(int limit)
+{
+    int ticks = 0;
+    while (scrolling() && ticks < limit) {
+        thePrompt().Timer_Timer();
+        ++ticks;
+    }
+    return ticks;
+}
+
+} // namespace
+
+class tst_ScrollEngine : public QObject {
+    Q_OBJECT
+private slots:
+    void speedMapping_data()
+    {
+        QTest::addColumn<int>("v");
+        QTest::addColumn<bool>("applies");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("secondTimer");
+        for (int v = -60; v <= 60; ++v) {
+            const int a = std::abs(v);
+            const bool applies = v != 0 && a <= 53;
+            const int interval = a <= 50 ? 51 - a : 1;
+            const int magnitude = a <= 51 ? 1 : a == 52 ? 2 : 5;
+            QTest::addRow("v=%d", v) << v << applies << interval << (v < 0 ? -magnitude : magnitude) << (a > 50);
+        }
+    }
+    void speedMapping()
+    {
+        QFETCH(int, v);
+        QFETCH(bool, applies);
+        const auto s = prompt::speedSetting(v);
+        QCOMPARE(s.has_value(), applies);
+        if (!applies)
+            return;
+        QFETCH(int, interval);
+        QFETCH(int, step);
+        QFETCH(bool, secondTimer);
+        QCOMPARE(s->interval, interval);
+        QCOMPARE(int(s->step), step);
+        QCOMPARE(s->secondTimer, secondTimer);
+    }
+
+    void secondTimerOnlyWhileScrollingFast_data()
+    {
+        QTest::addColumn<int>("v");
+        QTest::addColumn<bool>("whileStopped");
+        QTest::addColumn<bool>("whileScrolling");
+        for (int v : {-53, -52, -51, -50, -1, 1, 50, 51, 52, 53})
+            QTest::addRow("v=%d", v) << v << false << (std::abs(v) > 50);
+    }
+    void secondTimerOnlyWhileScrollingFast()
+    {
+        QFETCH(int, v);
+        QFETCH(bool, whileStopped);
+        QFETCH(bool, whileScrolling);
+        ProgramFixture fx;
+        showPromptWith(paragraphs(300));
+        thePrompt().Slider().setValue(v);
+        QCOMPARE(thePrompt().Timer1().Enabled(), whileStopped);
+        thePrompt().cmdScroll_Click();
+        QVERIFY(scrolling());
+        QCOMPARE(thePrompt().Timer1().Enabled(), whileScrolling);
+        QCOMPARE(thePrompt().cmdScroll().text(), QStringLiteral("Stop Scroll"));
+        // Moving the slider while scrolling follows the mapping.
+        thePrompt().Slider().setValue(v > 0 ? 52 : -52);
+        QVERIFY(thePrompt().Timer1().Enabled());
+        thePrompt().Slider().setValue(v > 0 ? 50 : -50);
+        QVERIFY(!thePrompt().Timer1().Enabled());
+        QCOMPARE(thePrompt().Timer().Interval(), 1);
+        QCOMPARE(int(AppState.ScrollStep), v > 0 ? 1 : -1);
+        thePrompt().cmdScroll_Click();
+        QVERIFY(!scrolling());
+        QVERIFY(!thePrompt().Timer1().Enabled());
+        QCOMPARE(thePrompt().cmdScroll().text(), QStringLiteral("Start Scroll"));
+    }
+
+    void startNeedsMoreThanOneHundredCharacters_data()
+    {
+        QTest::addColumn<int>("plainLength");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("100 characters") << 100 << false;
+        QTest::newRow("101 characters") << 101 << true;
+    }
+    void startNeedsMoreThanOneHundredCharacters()
+    {
+        QFETCH(int, plainLength);
+        QFETCH(bool, starts);
+        ProgramFixture fx;
+        showPromptWith(QString());
+        // The script already carries its marker, so Start adds nothing; a paragraph break counts
+        // as one character, the same as any letter.
+        const QString marker = QStringLiteral("\n__END__");
+        const QString body = QString(plainLength - marker.size() - 1, QLatin1Char('x')) + QLatin1Char('\n') + QLatin1Char('y');
+        thePrompt().RichTextBox1().setPlainText(body.left(plainLength - marker.size()) + marker);
+        QCOMPARE(thePrompt().RichTextBox1().Text().size(), plainLength);
+        thePrompt().cmdScroll_Click();
+        QCOMPARE(scrolling(), starts);
+        QCOMPARE(thePrompt().cmdScroll().text(), starts ? QStringLiteral("Stop Scroll") : QStringLiteral("Start Scroll"));
+    }
+
+    void reverseRunStopsOneTickAfterPassingTheTop()
+    {
+        ProgramFixture fx;
+        showPromptWith(paragraphs(300));
+        Module1::SetToolbarHidden(true);
+        thePrompt().Slider().setValue(-53);   // five pixels a tick
+        thePrompt().RichTextBox1().setScrollPos(QPoint(0, 12));
+        thePrompt().cmdScroll_Click();
+        QCOMPARE(thePrompt().ScrollPoint.y, 12);
+        thePrompt().Timer_Timer();   // 7
+        thePrompt().Timer_Timer();   // 2
+        thePrompt().Timer_Timer();   // -3: below the top, the view clamps at 0
+        QVERIFY(scrolling());
+        QCOMPARE(thePrompt().ScrollPoint.y, -3);
+        QCOMPARE(thePrompt().RichTextBox1().scrollPos().y(), 0);
+        thePrompt().Timer_Timer();   // the next tick stops
+        QVERIFY(!scrolling());
+        QVERIFY(!thePrompt().Timer1().Enabled());
+        QCOMPARE(thePrompt().Slider().value(), 1);
+        QCOMPARE(int(AppState.ScrollStep), 1);
+        QVERIFY(!AppState.ToolbarHidden);
+        QVERIFY(thePrompt().cmdScroll().isVisible());
+        QCOMPARE(fx.beeps, 0);
+    }
+
+    void forwardRunStopsAtTheTrueEnd_data()
+    {
+        QTest::addColumn<int>("slider");
+        QTest::newRow("step 1") << 10;
+        QTest::newRow("step 2") << 52;
+        QTest::newRow("step 5") << 53;
+    }
+    void forwardRunStopsAtTheTrueEnd()
+    {
+        QFETCH(int, slider);
+        ProgramFixture fx;
+        showPromptWith(paragraphs(2000));
+        Module1::SetToolbarHidden(true);
+        thePrompt().Slider().setValue(slider);
+        thePrompt().cmdScroll_Click();
+        QVERIFY(scrolling());
+        // Both timers move the text; the main tick tests for the end.
+        int ticks = 0;
+        while (scrolling() && ticks < 5'000'000) {
+            if (thePrompt().Timer1().Enabled())
+                thePrompt().Timer1_Timer();
+            thePrompt().Timer_Timer();
+            ++ticks;
+        }
+        QVERIFY(!scrolling());
+        QCOMPARE(fx.beeps, 1);
+        const platform::ScrollBarInfo info = thePrompt().RichTextBox1().verticalScrollInfo();
+        QCOMPARE(info.nPos, info.nMax - info.nPage + 1);   // at the bottom, not before
+        QVERIFY(info.nMax > 2000 * 10);                    // the whole script was laid out
+        QVERIFY(AppState.ToolbarHidden);                   // the toolbar stays as it was
+        QCOMPARE(thePrompt().Slider().value(), slider);
+    }
+
+    void shortScriptStopsAtOnce()
+    {
+        ProgramFixture fx;
+        showPromptWith(QString(150, QLatin1Char('w')));
+        thePrompt().cmdScroll_Click();
+        QVERIFY(scrolling());
+        QCOMPARE(tickUntilStopped(10), 1);
+        QCOMPARE(fx.beeps, 1);
+    }
+
+    void standingStillMakesNoEndTest()
+    {
+        ProgramFixture fx;
+        showPromptWith(QString(150, QLatin1Char('w')));
+        thePrompt().cmdScroll_Click();
+        thePrompt().Slider().setValue(0);
+        QCOMPARE(tickUntilStopped(20), 20);
+        QVERIFY(scrolling());
+        QCOMPARE(thePrompt().cmdScroll().text(), QStringLiteral("Stop Scroll"));
+        QCOMPARE(fx.beeps, 0);
+    }
+
+    void handScrollingIsOverriddenByTheNextTick()
+    {
+        ProgramFixture fx;
+        showPromptWith(paragraphs(300));
+        thePrompt().cmdScroll_Click();
+        thePrompt().Timer_Timer();
+        thePrompt().Timer_Timer();
+        thePrompt().RichTextBox1().setScrollPos(QPoint(0, 500));
+        thePrompt().Timer_Timer();
+        QCOMPARE(thePrompt().RichTextBox1().scrollPos().y(), 3);
+        // Stopped, a hand scroll is where the next run starts.
+        thePrompt().cmdScroll_Click();
+        thePrompt().RichTextBox1().setScrollPos(QPoint(0, 500));
+        thePrompt().cmdScroll_Click();
+        thePrompt().Timer_Timer();
+        QCOMPARE(thePrompt().RichTextBox1().scrollPos().y(), 501);
+    }
+
+    void top_data()
+    {
+        QTest::addColumn<bool>("toolbarHidden");
+        QTest::addColumn<int>("slider");
+        QTest::addColumn<bool>("keepsScrolling");
+        QTest::addColumn<int>("sliderAfter");
+        QTest::newRow("shown, forward: stops") << false << 20 << false << 20;
+        QTest::newRow("shown, reverse: stops at slider 1") << false << -20 << false << 1;
+        QTest::newRow("hidden, forward: goes on from the top") << true << 20 << true << 20;
+        QTest::newRow("hidden, reverse: goes on") << true << -20 << true << -20;
+    }
+    void top()
+    {
+        QFETCH(bool, toolbarHidden);
+        QFETCH(int, slider);
+        QFETCH(bool, keepsScrolling);
+        QFETCH(int, sliderAfter);
+        ProgramFixture fx;
+        showPromptWith(paragraphs(300));
+        Module1::SetToolbarHidden(toolbarHidden);
+        thePrompt().Slider().setValue(slider);
+        thePrompt().RichTextBox1().setScrollPos(QPoint(0, 800));
+        thePrompt().cmdScroll_Click();
+        thePrompt().cmdTop_Click();
+        QCOMPARE(thePrompt().RichTextBox1().scrollPos().y(), 0);
+        QCOMPARE(thePrompt().ScrollPoint.y, 0);
+        QCOMPARE(scrolling(), keepsScrolling);
+        QCOMPARE(thePrompt().Slider().value(), sliderAfter);
+        if (!keepsScrolling)
+            QTRY_VERIFY(thePrompt().cmdScroll().hasFocus());
+    }
+
+    void end_data()
+    {
+        QTest::addColumn<bool>("toolbarHidden");
+        QTest::addColumn<int>("slider");
+        QTest::addColumn<bool>("keepsScrolling");
+        QTest::newRow("shown, forward: stops") << false << 20 << false;
+        QTest::newRow("hidden, forward: stops") << true << 20 << false;
+        QTest::newRow("shown, reverse: goes on backwards") << false << -20 << true;
+        QTest::newRow("hidden, reverse: goes on backwards") << true << -20 << true;
+    }
+    void end()
+    {
+        QFETCH(bool, toolbarHidden);
+        QFETCH(int, slider);
+        QFETCH(bool, keepsScrolling);
+        ProgramFixture fx;
+        showPromptWith(paragraphs(300));
+        Module1::SetToolbarHidden(toolbarHidden);
+        thePrompt().Slider().setValue(slider);
+        thePrompt().cmdScroll_Click();
+        thePrompt().cmdEnd_Click();
+        QCOMPARE(scrolling(), keepsScrolling);
+        QCOMPARE(thePrompt().RichTextBox1().SelLength(), 0);
+        const platform::ScrollBarInfo info = thePrompt().RichTextBox1().verticalScrollInfo();
+        QVERIFY(info.nPos > 0);
+        QCOMPARE(thePrompt().ScrollPoint.y, info.nPos);
+        QTRY_VERIFY(thePrompt().Slider().hasFocus());
+        QVERIFY(thePrompt().RichTextBox1().Text().contains(QStringLiteral("__END__")));
+        if (keepsScrolling) {
+            thePrompt().Timer_Timer();
+            QCOMPARE(thePrompt().RichTextBox1().scrollPos().y(), info.nPos - 1);
+        }
+    }
+
+    void closeStoresTheSpeedAndStops()
+    {
+        ProgramFixture fx;
+        showPromptWith(paragraphs(300));
+        thePrompt().Slider().setValue(-12);
+        thePrompt().cmdScroll_Click();
+        QVERIFY(scrolling());
+        thePrompt().cmdClose_Click();
+        QVERIFY(!scrolling());
+        QCOMPARE(thePrompt().cmdScroll().text(), QStringLiteral("Start Scroll"));
+        QCOMPARE(fx.storedPreference(QStringLiteral("ScrollSpeed")), QStringLiteral("-12"));
+        QVERIFY(!thePrompt().isVisible());
+        QVERIFY(frmMain::instance().form().isVisible());
+    }
+
+    void accumulatorSaturatesInsteadOfWrapping()
+    {
+        ProgramFixture fx;
+        showPromptWith(paragraphs(50));
+        thePrompt().Slider().setValue(53);
+        thePrompt().ScrollPoint.y = std::numeric_limits<std::int32_t>::max() - 2;
+        thePrompt().Timer1_Timer();
+        QCOMPARE(thePrompt().ScrollPoint.y, std::numeric_limits<std::int32_t>::max());
+        thePrompt().Timer1_Timer();
+        QCOMPARE(thePrompt().ScrollPoint.y, std::numeric_limits<std::int32_t>::max());
+    }
+};
+
+QTEST_MAIN(tst_ScrollEngine)
+#include "tst_scrollengine.moc"
