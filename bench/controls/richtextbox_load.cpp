@@ -68,7 +68,8 @@ struct Timed {
     int contentHeight;
 };
 
-Timed timeLoad(const std::function<void(platform::RichTextBox&)>& load)
+Timed timeLoad(const std::function<void(platform::RichTextBox&)>& load, double* selectAllMs = nullptr,
+               double* attributesMs = nullptr)
 {
     platform::RichTextBox box;
     box.resize(1196, 800);
@@ -80,6 +81,21 @@ Timed timeLoad(const std::function<void(platform::RichTextBox&)>& load)
     const double loaded = double(clock.nsecsElapsed()) / 1e6;
     const platform::ScrollBarInfo info = box.verticalScrollInfo();
     const double total = double(clock.nsecsElapsed()) / 1e6;
+    if (selectAllMs) {
+        // What the prompt does on Select All: select the whole script, then read the seven
+        // attributes of the selection.
+        clock.restart();
+        box.setSelStart(0);
+        box.setSelLength(int(box.Text().size()));
+        QElapsedTimer pass;
+        pass.start();
+        const bool mixed = !box.SelFontName() || !box.SelFontSize() || !box.SelBold() || !box.SelItalic() ||
+                           !box.SelUnderline() || !box.SelStrikeThru() || !box.SelColor();
+        *selectAllMs = double(clock.nsecsElapsed()) / 1e6;
+        *attributesMs = double(pass.nsecsElapsed()) / 1e6;
+        if (!mixed)
+            std::printf("(unexpected: a uniform selection)\n");
+    }
     return {loaded, total - loaded, info.nMax + 1};
 }
 
@@ -103,7 +119,7 @@ int main(int argc, char** argv)
     std::printf("script: %.1f MB of RTF, %lld characters of text, %lld paragraphs\n", double(rtf.size()) / (1024 * 1024),
                 static_cast<long long>(plain.size()), static_cast<long long>(plain.count(QLatin1Char('\n'))));
 
-    std::vector<double> reader, rtfLoad, rtfLayout, fileLoad, fileLayout, peerLoad, peerLayout;
+    std::vector<double> reader, rtfLoad, rtfLayout, fileLoad, fileLayout, peerLoad, peerLayout, selectAll, attributes;
     int height = 0;
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer clock;
@@ -111,7 +127,11 @@ int main(int argc, char** argv)
         const auto document = rtf::read(rtf);
         reader.push_back(double(clock.nsecsElapsed()) / 1e6);
 
-        Timed t = timeLoad([&](platform::RichTextBox& box) { box.setTextRTF(rtfText); });
+        double selectAllMs = 0;
+        double attributesMs = 0;
+        Timed t = timeLoad([&](platform::RichTextBox& box) { box.setTextRTF(rtfText); }, &selectAllMs, &attributesMs);
+        selectAll.push_back(selectAllMs);
+        attributes.push_back(attributesMs);
         rtfLoad.push_back(t.loadMs);
         rtfLayout.push_back(t.layoutMs);
         height = t.contentHeight;
@@ -134,6 +154,8 @@ int main(int argc, char** argv)
                 median(fileLoad) + median(fileLayout));
     std::printf("peer: setPlainText, same text            %7.0f  %7.0f  %7.0f\n", median(peerLoad), median(peerLayout),
                 median(peerLoad) + median(peerLayout));
+    std::printf("select all, then its seven attributes  %7.0f\n", median(selectAll));
+    std::printf("  of which reading the attributes      %7.0f\n", median(attributes));
     std::printf("content height %d px; RTF load / peer %.2f\n", height,
                 (median(rtfLoad) + median(rtfLayout)) / (median(peerLoad) + median(peerLayout)));
     return 0;

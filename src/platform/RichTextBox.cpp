@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/Color.h"
 #include "platform/Keys.h"
+#include "platform/RichTextBoxAttributes.h"
 #include "platform/TextFileLoader.h"
 #include "platform/rtf/Rtf.h"
 
@@ -86,6 +87,8 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent)
 
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::noteSelection);
     connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::noteSelection);
+    // Any change of text or formatting, in whichever document the control shows.
+    connect(this, &QTextEdit::textChanged, this, [this] { ++m_contentGeneration; });
     setBackColor(m_backColor);
 }
 
@@ -142,6 +145,7 @@ void RichTextBox::replaceDocument(std::unique_ptr<QTextDocument> document)
         verticalScrollBar()->setValue(0);
     }
     delete old;
+    ++m_contentGeneration;
 
     const QTextCursor cursor = textCursor();
     m_lastAnchor = cursor.anchor();

@@ -44,6 +44,7 @@ class RichTextBox : public QTextEdit {
     Q_OBJECT
 public:
     explicit RichTextBox(QWidget* parent = nullptr);
+    ~RichTextBox() override;
 
     // The whole document as RTF (ASCII). Assigning replaces the document; RTF that cannot be read
     // throws AppError and leaves the document as it was. Assigning "" empties the document.
@@ -115,6 +116,13 @@ private:
     void ensureFullLayout() const;
     void applyToSelection(const QTextCharFormat& format);
     void clearSelectionForeground();
+
+    // The seven attributes of the selection, read in one pass over it and kept until the
+    // selection, the text or its formatting changes: a selection change reads all seven.
+    struct SelectionSummary;
+    const SelectionSummary& selectionSummary() const;
+    mutable std::unique_ptr<SelectionSummary> m_summary;
+    quint64 m_contentGeneration = 0;
 
     QString m_fileName;
     std::int32_t m_backColor = 0x00FFFFFF;

@@ -1,6 +1,7 @@
 #include "platform/RichTextBox.h"
 
 #include "platform/Color.h"
+#include "platform/RichTextBoxAttributes.h"
 
 #include <QSet>
 #include <QTextBlock>
@@ -12,18 +13,6 @@
 namespace platform {
 
 namespace {
-
-// The attributes a character shows on screen: what its format sets, the document's default font
-// for the rest.
-struct CharAttributes {
-    QString family;
-    double points = 0;
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool strike = false;
-    std::int32_t color = automaticTextColor;
-};
 
 CharAttributes attributesOf(const QTextCharFormat& format, const QFont& defaultFont)
 {
@@ -47,46 +36,7 @@ CharAttributes attributesOf(const QTextCharFormat& format, const QFont& defaultF
     return a;
 }
 
-// One attribute over a selection: its value while every character agrees, empty once two differ.
-template <typename T> struct Agreement {
-    std::optional<T> value;
-    bool mixed = false;
-    bool seen = false;
-
-    void add(const T& v)
-    {
-        if (!seen) {
-            value = v;
-            seen = true;
-        } else if (!mixed && *value != v) {
-            value.reset();
-            mixed = true;
-        }
-    }
-};
-
-struct SelectionAttributes {
-    Agreement<QString> family;
-    Agreement<double> points;
-    Agreement<bool> bold, italic, underline, strike;
-    Agreement<std::int32_t> color;
-
-    void add(const CharAttributes& a)
-    {
-        family.add(a.family);
-        points.add(a.points);
-        bold.add(a.bold);
-        italic.add(a.italic);
-        underline.add(a.underline);
-        strike.add(a.strike);
-        color.add(a.color);
-    }
-    bool empty() const { return !family.seen; }
-    bool allMixed() const
-    {
-        return family.mixed && points.mixed && bold.mixed && italic.mixed && underline.mixed && strike.mixed && color.mixed;
-    }
-};
+} // namespace
 
 // Walks the fragments the selection touches and reads each distinct format once, so a selection
 // over a long script costs in proportion to its runs of formatting, not its characters.
@@ -98,14 +48,26 @@ SelectionAttributes selectionAttributes(const QTextCursor& cursor, const QTextDo
         const int start = cursor.selectionStart();
         const int end = cursor.selectionEnd();
         QSet<int> seen;
-        for (QTextBlock block = document.findBlock(start); block.isValid() && block.position() < end; block = block.next()) {
+        int lastIndex = -1;
+        for (QTextBlock block = document.findBlock(start); block.isValid(); block = block.next()) {
+            const int blockStart = block.position();
+            if (blockStart >= end)
+                break;
+            // Only the first and the last paragraph can be partly selected; a fragment's position
+            // costs a walk of the document's tree, so it is asked for there alone.
+            const bool whole = blockStart >= start && blockStart + block.length() - 1 <= end;
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextFragment fragment = it.fragment();
-                if (fragment.position() >= end)
-                    break;
-                if (fragment.position() + fragment.length() <= start)
-                    continue;
+                if (!whole) {
+                    if (fragment.position() >= end)
+                        break;
+                    if (fragment.position() + fragment.length() <= start)
+                        continue;
+                }
                 const int index = fragment.charFormatIndex();
+                if (index == lastIndex)
+                    continue;
+                lastIndex = index;
                 if (seen.contains(index))
                     continue;
                 seen.insert(index);
@@ -120,6 +82,8 @@ SelectionAttributes selectionAttributes(const QTextCursor& cursor, const QTextDo
         result.add(attributesOf(cursor.charFormat(), defaultFont));
     return result;
 }
+
+namespace {
 
 int lastPosition(const QTextDocument& document) { return std::max(0, document.characterCount() - 1); }
 
@@ -161,6 +125,27 @@ QTextCharFormat formatAtSelectionStart(const QTextCursor& cursor)
 }
 
 } // namespace
+
+RichTextBox::~RichTextBox() = default;
+
+const RichTextBox::SelectionSummary& RichTextBox::selectionSummary() const
+{
+    const QTextCursor cursor = textCursor();
+    const QFont defaultFont = document()->defaultFont();
+    // A caret's format may change without any change of text (a format chosen for typing), and
+    // reading it costs nothing: only selections are kept.
+    if (m_summary && cursor.hasSelection() && m_summary->anchor == cursor.anchor() && m_summary->position == cursor.position() &&
+        m_summary->generation == m_contentGeneration && m_summary->defaultFont == defaultFont)
+        return *m_summary;
+    if (!m_summary)
+        m_summary = std::make_unique<SelectionSummary>();
+    m_summary->attributes = selectionAttributes(cursor, *document());
+    m_summary->anchor = cursor.anchor();
+    m_summary->position = cursor.position();
+    m_summary->generation = m_contentGeneration;
+    m_summary->defaultFont = defaultFont;
+    return *m_summary;
+}
 
 int RichTextBox::SelStart() const { return textCursor().selectionStart(); }
 
@@ -222,19 +207,19 @@ void RichTextBox::setSelText(const QString& text)
     setTextCursor(cursor);
 }
 
-std::optional<QString> RichTextBox::SelFontName() const { return selectionAttributes(textCursor(), *document()).family.value; }
+std::optional<QString> RichTextBox::SelFontName() const { return selectionSummary().attributes.family.value; }
 
-std::optional<double> RichTextBox::SelFontSize() const { return selectionAttributes(textCursor(), *document()).points.value; }
+std::optional<double> RichTextBox::SelFontSize() const { return selectionSummary().attributes.points.value; }
 
-std::optional<bool> RichTextBox::SelBold() const { return selectionAttributes(textCursor(), *document()).bold.value; }
+std::optional<bool> RichTextBox::SelBold() const { return selectionSummary().attributes.bold.value; }
 
-std::optional<bool> RichTextBox::SelItalic() const { return selectionAttributes(textCursor(), *document()).italic.value; }
+std::optional<bool> RichTextBox::SelItalic() const { return selectionSummary().attributes.italic.value; }
 
-std::optional<bool> RichTextBox::SelUnderline() const { return selectionAttributes(textCursor(), *document()).underline.value; }
+std::optional<bool> RichTextBox::SelUnderline() const { return selectionSummary().attributes.underline.value; }
 
-std::optional<bool> RichTextBox::SelStrikeThru() const { return selectionAttributes(textCursor(), *document()).strike.value; }
+std::optional<bool> RichTextBox::SelStrikeThru() const { return selectionSummary().attributes.strike.value; }
 
-std::optional<std::int32_t> RichTextBox::SelColor() const { return selectionAttributes(textCursor(), *document()).color.value; }
+std::optional<std::int32_t> RichTextBox::SelColor() const { return selectionSummary().attributes.color.value; }
 
 void RichTextBox::applyToSelection(const QTextCharFormat& format)
 {

@@ -145,6 +145,7 @@ private slots:
         QTest::newRow("one character of the Arial run") << 22 << 1 << arial << QVariant(48.0) << no << yes << yes << yes << auto_;
         QTest::newRow("red and Arial") << 16 << 9 << mixed << QVariant(48.0) << no << mixed << mixed << mixed << mixed;
         QTest::newRow("everything") << 0 << 30 << mixed << mixed << mixed << mixed << mixed << mixed << mixed;
+        QTest::newRow("end of one paragraph into the next") << 22 << 6 << mixed << QVariant(48.0) << no << mixed << mixed << mixed << auto_;
         QTest::newRow("paragraph break and plain text") << 25 << 5 << tnr << QVariant(48.0) << no << no << no << no << auto_;
         // A caret reports what typing there would use: the format of the character before it.
         QTest::newRow("caret in the plain run") << 3 << 0 << tnr << QVariant(48.0) << no << no << no << no << auto_;
@@ -230,6 +231,29 @@ private slots:
         QCOMPARE(box->SelColor(), std::optional<std::int32_t>(0));
         box->setSelColor(-1);
         QCOMPARE(box->SelColor(), std::optional<std::int32_t>(automaticTextColor));
+    }
+
+    // The same selection, its formatting changed behind the control's back.
+    void attributesFollowChangesUnderTheSelection()
+    {
+        ShownBox box;
+        buildFormattedScript(box);
+        select(*box, 0, 6);
+        QCOMPARE(box->SelBold(), std::optional<bool>(false));
+        QCOMPARE(box->SelFontName(), std::optional<QString>(QStringLiteral("Times New Roman")));
+        QTextCursor other(box->document());
+        other.setPosition(2);
+        other.setPosition(4, QTextCursor::KeepAnchor);
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        other.mergeCharFormat(bold);
+        QCOMPARE(box->SelStart(), 0);
+        QCOMPARE(box->SelLength(), 6);
+        QCOMPARE(box->SelBold(), std::nullopt);
+        // The control's font is the document's default font.
+        box->setFont(QFont(QStringLiteral("Arial"), 20));
+        QCOMPARE(box->SelFontName(), std::optional<QString>(QStringLiteral("Arial")));
+        QCOMPARE(box->SelFontSize(), std::optional<double>(20));
     }
 
     void unusableSizesAndNamesAreIgnored_data()
