@@ -36,7 +36,9 @@ inline constexpr std::int32_t automaticTextColor = static_cast<std::int32_t>(0x8
 // Files larger than this are refused rather than read into memory.
 inline constexpr qint64 maxScriptFileBytes = qint64(256) * 1024 * 1024;
 
-// The rich-text control that holds the script: no frame, no context menu.
+// The rich-text control that holds the script: no frame, no context menu, no horizontal scroll
+// bar (lines wrap at the control's width), Times New Roman at 48 points unless the text says
+// otherwise. Its scroll range is always that of the completely laid-out document.
 //
 // Positions count characters of the plain text, one per paragraph break. A selection attribute
 // reads as empty (mixed) when the selection spans more than one value.
@@ -56,7 +58,8 @@ public:
 
     // The path of the file last loaded. Assigning a path loads that file: RTF when it starts with
     // "{\rtf", otherwise plain text (UTF-8 with or without BOM, UTF-16 with BOM, else
-    // Windows-1252). A file that cannot be loaded throws AppError and changes nothing. Assigning ""
+    // Windows-1252) in the control's default font. A file that cannot be loaded (missing, a folder,
+    // unreadable, larger than maxScriptFileBytes) throws AppError and changes nothing. Assigning ""
     // clears only the name.
     QString FileName() const { return m_fileName; }
     void setFileName(const QString& path);
