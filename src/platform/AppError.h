@@ -17,7 +17,7 @@ struct AppError : std::exception {
 
 // Error numbers the program tells apart.
 namespace errors {
-inline constexpr int Cancelled = 32755;   // the file dialog was cancelled
+inline constexpr int Cancelled = 32755; // the file dialog was cancelled
 inline constexpr int FileNotFound = 53;
 inline constexpr int PathAccess = 75;
 inline constexpr int BadFileFormat = 321;

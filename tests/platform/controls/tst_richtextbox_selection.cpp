@@ -145,7 +145,8 @@ private slots:
         QTest::newRow("one character of the Arial run") << 22 << 1 << arial << QVariant(48.0) << no << yes << yes << yes << auto_;
         QTest::newRow("red and Arial") << 16 << 9 << mixed << QVariant(48.0) << no << mixed << mixed << mixed << mixed;
         QTest::newRow("everything") << 0 << 30 << mixed << mixed << mixed << mixed << mixed << mixed << mixed;
-        QTest::newRow("end of one paragraph into the next") << 22 << 6 << mixed << QVariant(48.0) << no << mixed << mixed << mixed << auto_;
+        QTest::newRow("end of one paragraph into the next")
+            << 22 << 6 << mixed << QVariant(48.0) << no << mixed << mixed << mixed << auto_;
         QTest::newRow("paragraph break and plain text") << 25 << 5 << tnr << QVariant(48.0) << no << no << no << no << auto_;
         // A caret reports what typing there would use: the format of the character before it.
         QTest::newRow("caret in the plain run") << 3 << 0 << tnr << QVariant(48.0) << no << no << no << no << auto_;
