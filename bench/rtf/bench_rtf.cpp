@@ -27,8 +27,7 @@ struct Input {
 double megabytes(qint64 bytes) { return bytes / 1e6; }
 
 // Best of a few runs, in seconds: the least disturbed one.
-template <typename F>
-double bestOf(int runs, F f)
+template <typename F> double bestOf(int runs, F f)
 {
     double best = 1e30;
     for (int i = 0; i < runs; ++i) {
@@ -87,8 +86,8 @@ void report(const Input& input)
             written += rtf::write(*d).size();
     });
     int pandocFailures = 0, unrtfFailures = 0;
-    const auto pandoc = peerSeconds(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("rtf"), QStringLiteral("-t"),
-                                                              QStringLiteral("plain")},
+    const auto pandoc = peerSeconds(QStringLiteral("pandoc"),
+                                    {QStringLiteral("-f"), QStringLiteral("rtf"), QStringLiteral("-t"), QStringLiteral("plain")},
                                     input, pandocFailures);
     const auto unrtf = peerSeconds(QStringLiteral("unrtf"), {QStringLiteral("--text")}, input, unrtfFailures);
 
@@ -104,8 +103,8 @@ void report(const Input& input)
             std::printf("  %-34s not installed\n", name);
             return;
         }
-        std::printf("  %-34s %9.3f s %9.1f MB/s   ours reads %.1fx as fast%s\n", name, *seconds, mb / *seconds,
-                    *seconds / read, failures ? qPrintable(QStringLiteral(" (%1 files failed)").arg(failures)) : "");
+        std::printf("  %-34s %9.3f s %9.1f MB/s   ours reads %.1fx as fast%s\n", name, *seconds, mb / *seconds, *seconds / read,
+                    failures ? qPrintable(QStringLiteral(" (%1 files failed)").arg(failures)) : "");
     };
     peer("pandoc -f rtf -t plain", pandoc, pandocFailures);
     peer("unrtf --text", unrtf, unrtfFailures);

@@ -193,12 +193,18 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("lastText");
-        QTest::newRow("one brace too many mid-file") << "rsrtf__file-sample_100kB" << "iaculis non est. Curabitur";
-        QTest::newRow("mixed encodings") << "rtfde__multiple-encodings" << "This is your third encoding.... maybe?";
-        QTest::newRow("cp1250") << "striprtf__ansicpg1250" << "danych osobowych";
-        QTest::newRow("sample 3") << "striprtf__sample_3" << "base da lesão de assoalho";
-        QTest::newRow("TIKA-1713") << "tika__testRTFTIKA_1713" << "REDACTED.docx (35 KB)";
-        QTest::newRow("TIKA-2500") << "tika__testRTFTIKA_2500" << "This is level2 paragraph.";
+        QTest::newRow("one brace too many mid-file") << "rsrtf__file-sample_100kB"
+                                                     << "iaculis non est. Curabitur";
+        QTest::newRow("mixed encodings") << "rtfde__multiple-encodings"
+                                         << "This is your third encoding.... maybe?";
+        QTest::newRow("cp1250") << "striprtf__ansicpg1250"
+                                << "danych osobowych";
+        QTest::newRow("sample 3") << "striprtf__sample_3"
+                                  << "base da lesão de assoalho";
+        QTest::newRow("TIKA-1713") << "tika__testRTFTIKA_1713"
+                                   << "REDACTED.docx (35 KB)";
+        QTest::newRow("TIKA-2500") << "tika__testRTFTIKA_2500"
+                                   << "This is level2 paragraph.";
     }
     void unbalancedBraces()
     {

@@ -97,10 +97,10 @@ private slots:
     {
         const QByteArray xml = convert(QStringLiteral("fodt"), QStringLiteral("fodt"));
         QVERIFY(!xml.isEmpty());
-        for (const char* expected : {"DejaVu Serif", "DejaVu Sans", "fo:font-size=\"36pt\"", "fo:font-size=\"24pt\"",
-                                     "fo:font-weight=\"bold\"", "fo:color=\"#ff0000\"", "fo:font-style=\"italic\"",
-                                     "style:text-underline-style=\"solid\"", "style:text-line-through-style=\"solid\"",
-                                     "fo:text-align=\"center\""})
+        for (const char* expected :
+             {"DejaVu Serif", "DejaVu Sans", "fo:font-size=\"36pt\"", "fo:font-size=\"24pt\"", "fo:font-weight=\"bold\"",
+              "fo:color=\"#ff0000\"", "fo:font-style=\"italic\"", "style:text-underline-style=\"solid\"",
+              "style:text-line-through-style=\"solid\"", "fo:text-align=\"center\""})
             QVERIFY2(xml.contains(expected), expected);
     }
 };
