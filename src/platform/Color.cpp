@@ -13,14 +13,42 @@ QColor systemColor(int index)
 {
     const QPalette palette = QApplication::palette();
     switch (index) {
-    case 5: return palette.color(QPalette::Base);              // window background
-    case 8: return palette.color(QPalette::Text);              // window text
-    case 15: return palette.color(QPalette::Button);           // button face
-    case 18: return palette.color(QPalette::ButtonText);       // button text
-    case 13: return palette.color(QPalette::Highlight);        // selection
-    case 14: return palette.color(QPalette::HighlightedText);  // selected text
-    case 1: return palette.color(QPalette::Window);            // desktop
-    default: return palette.color(QPalette::WindowText);
+    case 0:
+        return palette.color(QPalette::Button); // scroll bar
+    case 1:
+        return palette.color(QPalette::Window); // desktop
+    case 2:
+        return palette.color(QPalette::Highlight); // active title bar
+    case 4:
+        return palette.color(QPalette::Window); // menu
+    case 5:
+        return palette.color(QPalette::Base); // window background
+    case 6:
+        return palette.color(QPalette::Dark); // window frame
+    case 7:
+        return palette.color(QPalette::WindowText); // menu text
+    case 8:
+        return palette.color(QPalette::Text); // window text
+    case 13:
+        return palette.color(QPalette::Highlight); // selection
+    case 14:
+        return palette.color(QPalette::HighlightedText); // selected text
+    case 15:
+        return palette.color(QPalette::Button); // button face
+    case 16:
+        return palette.color(QPalette::Dark); // button shadow
+    case 17:
+        return palette.color(QPalette::Disabled, QPalette::Text); // grey text
+    case 18:
+        return palette.color(QPalette::ButtonText); // button text
+    case 20:
+        return palette.color(QPalette::Light); // button highlight
+    case 23:
+        return palette.color(QPalette::ToolTipText); // tooltip text
+    case 24:
+        return palette.color(QPalette::ToolTipBase); // tooltip background
+    default:
+        return palette.color(QPalette::WindowText);
     }
 }
 

@@ -22,9 +22,12 @@ QString CommonDialog::qtFilter(const QString& filter)
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList entries;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
+        QString patterns = parts[i + 1].trimmed();
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        entries << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+        if (patterns.isEmpty())
+            patterns = QStringLiteral("*");
+        const QString description = parts[i].trimmed();
+        entries << QStringLiteral("%1 (%2)").arg(description.isEmpty() ? patterns : description, patterns);
     }
     return entries.join(QStringLiteral(";;"));
 }
@@ -43,7 +46,8 @@ void CommonDialog::show(Mode mode, QWidget* owner)
         dialog.setFileMode(mode == Mode::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
         // Replacing an existing file is the operator's explicit choice here: no second question.
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-        dialog.setNameFilters(qtFilter(Filter).split(QStringLiteral(";;")));
+        if (const QString filters = qtFilter(Filter); !filters.isEmpty())
+            dialog.setNameFilters(filters.split(QStringLiteral(";;")));
         if (!FileName.isEmpty())
             dialog.selectFile(FileName);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())

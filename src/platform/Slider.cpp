@@ -51,13 +51,21 @@ void Slider::keyPressEvent(QKeyEvent* event)
 
 void Slider::wheelEvent(QWheelEvent* event)
 {
-    // One notch, one step; turning the wheel towards the user (down) moves towards the bottom.
+    // A notch is 120 units; fine-grained wheels and touchpads send it in pieces. Turning the wheel
+    // towards the user (down) moves towards the bottom.
     const int delta = event->angleDelta().y();
     if (delta == 0) {
         event->ignore();
         return;
     }
-    setValue(value() + (delta < 0 ? singleStep() : -singleStep()));
+    // A turn back the other way starts from a whole notch.
+    if ((delta > 0) != (m_wheelRemainder > 0))
+        m_wheelRemainder = 0;
+    m_wheelRemainder += delta;
+    const int notches = m_wheelRemainder / 120;
+    m_wheelRemainder -= notches * 120;
+    if (notches != 0)
+        setValue(value() - notches * singleStep());
     event->accept();
 }
 

@@ -5,9 +5,9 @@
 namespace platform {
 
 // A vertical track bar whose minimum stands at the top. Down, Page Down and the wheel turned
-// towards the user move it towards the maximum, one step at a time. Any change of value, made by
-// code or by the operator, raises Change; setting the value it already has raises nothing.
-// Scroll follows each step of a drag.
+// towards the user move it towards the maximum: one step per key press or wheel notch. Any change
+// of value, made by code or by the operator, raises Change; setting the value it already has
+// raises nothing. Scroll follows each step of a drag.
 class Slider : public QSlider {
     Q_OBJECT
 public:
@@ -20,6 +20,9 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+
+private:
+    int m_wheelRemainder = 0; // part of a notch turned so far, in eighths of a degree
 };
 
 } // namespace platform

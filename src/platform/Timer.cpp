@@ -1,14 +1,40 @@
 #include "platform/Timer.h"
 
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
 #include <algorithm>
 
 namespace platform {
 
-Timer::Timer(QObject* parent) : QObject(parent)
+namespace {
+
+std::function<qint64()>& testClock()
 {
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &Timer::onTimeout);
-    m_clock.start();
+    static std::function<qint64()> clock;
+    return clock;
+}
+
+qint64 nowNs()
+{
+    if (testClock())
+        return testClock()();
+    static const QElapsedTimer steady = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return steady.nsecsElapsed();
+}
+
+} // namespace
+
+void Timer::setClockForTesting(std::function<qint64()> nowNanoseconds) { testClock() = std::move(nowNanoseconds); }
+
+Timer::Timer(QObject* parent) : QObject(parent), m_timer(new QTimer(this))
+{
+    m_timer->setTimerType(Qt::PreciseTimer);
+    connect(m_timer, &QTimer::timeout, this, &Timer::onTimeout);
 }
 
 void Timer::setEnabled(bool enabled)
@@ -16,10 +42,12 @@ void Timer::setEnabled(bool enabled)
     if (enabled == m_enabled)
         return;
     m_enabled = enabled;
-    if (enabled)
+    if (enabled) {
         restart();
-    else
-        m_timer.stop();
+    } else {
+        ++m_schedule;
+        m_timer->stop();
+    }
 }
 
 void Timer::setInterval(int milliseconds)
@@ -31,32 +59,37 @@ void Timer::setInterval(int milliseconds)
 
 void Timer::restart()
 {
-    // A desktop timer with interval 0 never ticks.
+    ++m_schedule;
     if (m_interval <= 0) {
-        m_timer.stop();
+        m_timer->stop();
         return;
     }
-    m_dueNs = m_clock.nsecsElapsed() + qint64(m_interval) * 1'000'000;
-    m_timer.start(m_interval);
+    m_dueNs = nowNs() + qint64(m_interval) * 1'000'000;
+    m_timer->start(m_interval);
 }
 
 void Timer::onTimeout()
 {
+    if (!m_enabled || m_interval <= 0)
+        return;
     const qint64 period = qint64(m_interval) * 1'000'000;
-    const qint64 now = m_clock.nsecsElapsed();
-    qint64 due = std::max<qint64>(1, (now - m_dueNs) / period + 1);
-    if (due > maxCatchUp) {
-        due = maxCatchUp;
+    const qint64 now = nowNs();
+    // The system timer may wake a little before the tick is due; far earlier is not a tick at all.
+    if (now < m_dueNs - period / 2)
+        return;
+    qint64 owed = now < m_dueNs ? 1 : (now - m_dueNs) / period + 1;
+    if (owed > maxCatchUp) {
+        owed = maxCatchUp;
         m_dueNs = now + period;
     } else {
-        m_dueNs += due * period;
+        m_dueNs += owed * period;
     }
-    for (qint64 i = 0; i < due && m_enabled; ++i) {
-        const int intervalBefore = m_interval;
+    const quint64 schedule = m_schedule;
+    const QPointer<Timer> alive(this);
+    for (qint64 i = 0; i < owed; ++i) {
         emit Tick();
-        // A tick that changed the interval restarted the period; the old count no longer applies.
-        if (m_interval != intervalBefore)
-            break;
+        if (!alive || m_schedule != schedule)
+            return;
     }
 }
 

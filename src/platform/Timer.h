@@ -1,19 +1,21 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
 #include <functional>
+
+class QTimer;
 
 namespace platform {
 
 // A window timer: Enabled and Interval (milliseconds) as a desktop timer has them, ticking on the
-// UI thread between other events. Setting the interval of a running timer starts its period anew.
+// UI thread between other events. An interval of 0 never ticks. Setting the interval of a running
+// timer, or enabling a stopped one, starts its period anew.
 //
 // Ticks are counted, not merely posted: when the event loop wakes late (a repaint, a busy moment),
 // the tick handler runs once for every whole interval that has passed, so a 1 ms timer really ticks
 // a thousand times a second. A long stall (a modal dialog, a suspended machine) is not made up
-// beyond `maxCatchUp` ticks. The handler may disable the timer; no further ticks are delivered then.
+// beyond `maxCatchUp` ticks. A handler that stops the timer, restarts it or changes its interval
+// ends the catching up: the ticks still owed belonged to the old schedule.
 class Timer : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +28,10 @@ public:
 
     static constexpr int maxCatchUp = 50;
 
+    // Test seam: the clock ticks are counted against, in nanoseconds. The real wake-ups still come
+    // from the system's timer; an empty function returns to the steady clock.
+    static void setClockForTesting(std::function<qint64()> nowNanoseconds);
+
 signals:
     void Tick();
 
@@ -33,9 +39,9 @@ private:
     void restart();
     void onTimeout();
 
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_dueNs = 0;   // when the next tick is due, on m_clock
+    QTimer* m_timer;
+    qint64 m_dueNs = 0;     // when the next tick is due
+    quint64 m_schedule = 0; // changes whenever the period starts anew or the timer stops
     int m_interval = 0;
     bool m_enabled = false;
 };

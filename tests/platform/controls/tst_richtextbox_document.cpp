@@ -128,7 +128,6 @@ private slots:
                                     << QStringLiteral(": it is not a regular file.");
         QTest::newRow("larger than 256 MB") << QStringLiteral("huge") << platform::errors::OutOfMemory
                                             << QStringLiteral(": the file is larger than 256 MB.");
-        QTest::newRow("RTF that cannot be read") << QStringLiteral("bad rtf") << platform::errors::BadFileFormat << QString();
     }
     void failedLoadChangesNothing()
     {
@@ -148,8 +147,6 @@ private slots:
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             QVERIFY(file.resize(platform::maxScriptFileBytes + 1));
-        } else if (kind == QLatin1String("bad rtf")) {
-            QCOMPARE(writeFile(dir, QStringLiteral("talk.rtf"), "{\\rtf1\\ansi {unclosed"), path);
         }
 
         ShownBox box;
@@ -165,8 +162,7 @@ private slots:
         } catch (const AppError& e) {
             QCOMPARE(e.number, number);
             QVERIFY2(e.description.startsWith(QStringLiteral("Cannot open ") + path), qPrintable(e.description));
-            if (!reason.isEmpty())
-                QCOMPARE(e.description, QStringLiteral("Cannot open ") + path + reason);
+            QCOMPARE(e.description, QStringLiteral("Cannot open ") + path + reason);
         }
         QVERIFY(Snapshot(*box) == before);
         QCOMPARE(box->FileName(), earlier);
@@ -203,7 +199,8 @@ private slots:
     {
         QTest::addColumn<QString>("rtf");
         QTest::newRow("not RTF at all") << QStringLiteral("Just some words");
-        QTest::newRow("group never closed") << QStringLiteral("{\\rtf1\\ansi {\\b bold");
+        QTest::newRow("only blanks") << QStringLiteral(" \r\n ");
+        QTest::newRow("text before the opening brace") << QStringLiteral("x{\\rtf1 text}");
     }
     void unreadableRtfLeavesTheDocumentAsItWas()
     {

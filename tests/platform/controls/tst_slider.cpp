@@ -1,0 +1,123 @@
+#include "platform/Slider.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+#include <memory>
+
+using platform::Slider;
+
+namespace {
+
+// The speed slider as the prompt window sets it up.
+std::unique_ptr<Slider> speedSlider(int value)
+{
+    auto slider = std::make_unique<Slider>();
+    slider->setRange(-53, 53);
+    slider->setGeometry(0, 0, 41, 225);
+    slider->setValue(value);
+    slider->show();
+    return slider;
+}
+
+void turnWheel(Slider& slider, int angleDelta)
+{
+    const QPointF at(20, 100);
+    QWheelEvent event(at, slider.mapToGlobal(at), QPoint(), QPoint(0, angleDelta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&slider, &event);
+}
+
+} // namespace
+
+class tst_Slider : public QObject {
+    Q_OBJECT
+private slots:
+    void changeComesOncePerNewValue()
+    {
+        const auto slider = speedSlider(0);
+        QSignalSpy changes(slider.get(), &Slider::Change);
+        slider->setValue(5);
+        QCOMPARE(changes.count(), 1);
+        slider->setValue(5);
+        QCOMPARE(changes.count(), 1);
+        // Out of range values stop at the end of the range.
+        slider->setValue(200);
+        QCOMPARE(slider->value(), 53);
+        QCOMPARE(changes.count(), 2);
+        slider->setValue(60);
+        QCOMPARE(changes.count(), 2);
+        slider->setValue(-100);
+        QCOMPARE(slider->value(), -53);
+        QCOMPARE(changes.count(), 3);
+    }
+
+    void keysMoveOneStep_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("end");
+        QTest::newRow("Down: towards the maximum") << 0 << int(Qt::Key_Down) << 1;
+        QTest::newRow("Up: towards the minimum") << 0 << int(Qt::Key_Up) << -1;
+        QTest::newRow("Right") << 10 << int(Qt::Key_Right) << 11;
+        QTest::newRow("Left") << 10 << int(Qt::Key_Left) << 9;
+        QTest::newRow("Page Down") << 0 << int(Qt::Key_PageDown) << 5;
+        QTest::newRow("Page Up") << 0 << int(Qt::Key_PageUp) << -5;
+        QTest::newRow("Home: the top") << 7 << int(Qt::Key_Home) << -53;
+        QTest::newRow("End: the bottom") << 7 << int(Qt::Key_End) << 53;
+        QTest::newRow("Down at the bottom stays") << 53 << int(Qt::Key_Down) << 53;
+        QTest::newRow("Up at the top stays") << -53 << int(Qt::Key_Up) << -53;
+        QTest::newRow("Page Down near the bottom stops there") << 51 << int(Qt::Key_PageDown) << 53;
+    }
+    void keysMoveOneStep()
+    {
+        QFETCH(int, start);
+        QFETCH(int, key);
+        QFETCH(int, end);
+        const auto slider = speedSlider(start);
+        QSignalSpy changes(slider.get(), &Slider::Change);
+        QTest::keyClick(slider.get(), Qt::Key(key));
+        QCOMPARE(slider->value(), end);
+        QCOMPARE(changes.count(), start == end ? 0 : 1);
+    }
+
+    void wheelMovesOneStepPerNotch_data()
+    {
+        QTest::addColumn<QList<int>>("deltas");
+        QTest::addColumn<int>("end");
+        QTest::newRow("one notch towards the user") << QList<int>{-120} << 1;
+        QTest::newRow("one notch away") << QList<int>{120} << -1;
+        QTest::newRow("three notches towards the user") << QList<int>{-120, -120, -120} << 3;
+        QTest::newRow("a notch in four pieces") << QList<int>{-30, -30, -30, -30} << 1;
+        QTest::newRow("less than a notch") << QList<int>{-60} << 0;
+        QTest::newRow("half a notch, then a notch back") << QList<int>{-60, 120} << -1;
+        QTest::newRow("sideways only") << QList<int>{0} << 0;
+    }
+    void wheelMovesOneStepPerNotch()
+    {
+        QFETCH(QList<int>, deltas);
+        QFETCH(int, end);
+        const auto slider = speedSlider(0);
+        QSignalSpy changes(slider.get(), &Slider::Change);
+        for (int delta : deltas)
+            turnWheel(*slider, delta);
+        QCOMPARE(slider->value(), end);
+        QCOMPARE(changes.count(), std::abs(end));
+    }
+
+    void minimumStandsAtTheTop()
+    {
+        const auto slider = speedSlider(0);
+        QVERIFY(QTest::qWaitForWindowExposed(slider.get()));
+        // A click on the groove above the handle pages towards the minimum, below it towards the
+        // maximum.
+        QTest::mouseClick(slider.get(), Qt::LeftButton, {}, QPoint(20, 8));
+        QVERIFY(slider->value() < 0);
+        slider->setValue(0);
+        QTest::mouseClick(slider.get(), Qt::LeftButton, {}, QPoint(20, 217));
+        QVERIFY(slider->value() > 0);
+    }
+};
+
+QTEST_MAIN(tst_Slider)
+#include "tst_slider.moc"
