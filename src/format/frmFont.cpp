@@ -1,16 +1,287 @@
 #include "format/frmFont.h"
 
-#include <QWidget>
+#include "format/FontForm.h"
+#include "platform/Color.h"
+#include "platform/Screen.h"
+#include "prefs/AppState.h"
+#include "prompt/frmPrompt.h"
 
-// Placeholder until the dialog is built: changes nothing.
-class FontForm : public QWidget {};
+#include <QFontDatabase>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+
+using Module1::AppState;
+
+namespace {
+
+// The sizes offered, in points, in the order the list shows them.
+const char* const fontSizes[] = {"8",  "9",  "10", "11", "12", "14", "16", "18", "20",
+                                 "22", "24", "26", "28", "36", "48", "64", "72"};
+
+std::function<void()>& shownHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+QColor sampleColour(const QLabel& sample) { return sample.palette().color(QPalette::WindowText); }
+
+void setSampleColour(QLabel& sample, const QColor& colour)
+{
+    QPalette p = sample.palette();
+    p.setColor(QPalette::WindowText, colour);
+    sample.setPalette(p);
+}
+
+// The sample's font with one attribute changed.
+template <typename Change> void changeSampleFont(QLabel& sample, Change change)
+{
+    QFont font = sample.font();
+    change(font);
+    sample.setFont(font);
+}
+
+} // namespace
 
 frmFont& frmFont::instance()
 {
-    static frmFont* font = new frmFont;
+    static frmFont* font = new frmFont; // lives for the whole run
     return *font;
 }
 
-void frmFont::ShowModal() {}
+void frmFont::setShownHookForTesting(std::function<void()> hook) { shownHook() = std::move(hook); }
+
+void frmFont::Load()
+{
+    if (m_form)
+        return;
+    m_form = std::make_unique<FontForm>(*this);
+    wireEvents();
+    Form_Load();
+}
+
+void frmFont::ShowModal()
+{
+    // One dialog at a time: a second request while it is open has nothing to add.
+    if (m_form && m_form->isVisible())
+        return;
+    Load();
+    FontForm& f = *m_form;
+    // Kept above the full-screen prompt without the prompt owning it.
+    if (frmPrompt::instance().isLoaded()) {
+        f.winId();
+        frmPrompt::instance().form().winId();
+        f.windowHandle()->setTransientParent(frmPrompt::instance().form().windowHandle());
+    }
+    platform::centreOnScreen(f);
+    if (shownHook())
+        QTimer::singleShot(0, &f, [] {
+            if (shownHook())
+                shownHook()();
+        });
+    f.exec();
+    m_form.reset();
+}
+
+QDialog& frmFont::form() { return Load(), *m_form; }
+QLabel& frmFont::Label1() { return Load(), m_form->Label1; }
+QComboBox& frmFont::lstFontName() { return Load(), m_form->lstFontName; }
+QLabel& frmFont::Label2() { return Load(), m_form->Label2; }
+QComboBox& frmFont::lstFontSize() { return Load(), m_form->lstFontSize; }
+QCheckBox& frmFont::chkBold() { return Load(), m_form->chkBold; }
+QCheckBox& frmFont::chkItalic() { return Load(), m_form->chkItalic; }
+QCheckBox& frmFont::chkUnderline() { return Load(), m_form->chkUnderline; }
+QCheckBox& frmFont::chkStrike() { return Load(), m_form->chkStrike; }
+platform::Frame& frmFont::Frame1() { return Load(), m_form->Frame1; }
+QLabel& frmFont::lblSample() { return Load(), m_form->lblSample; }
+platform::Frame& frmFont::Frame2() { return Load(), m_form->Frame2; }
+platform::Label& frmFont::lblColor(int Index) { return Load(), m_form->swatches->lblColor(Index); }
+platform::Shape& frmFont::Shape1(int Index) { return Load(), m_form->swatches->Shape1(Index); }
+QPushButton& frmFont::cmdOK() { return Load(), m_form->cmdOK; }
+QPushButton& frmFont::cmdCancel() { return Load(), m_form->cmdCancel; }
+
+void frmFont::wireEvents()
+{
+    FontForm& f = *m_form;
+    // `activated` is the operator's choice (mouse, keys, wheel, or Enter on a size typed exactly
+    // as an entry); the load step raises the handlers itself when it sets an entry.
+    connect(&f.lstFontName, &QComboBox::activated, this, &frmFont::lstFontName_Click);
+    connect(&f.lstFontSize, &QComboBox::activated, this, &frmFont::lstFontSize_Click);
+    connect(&f.chkBold, &QCheckBox::toggled, this, &frmFont::chkBold_Click);
+    connect(&f.chkItalic, &QCheckBox::toggled, this, &frmFont::chkItalic_Click);
+    connect(&f.chkUnderline, &QCheckBox::toggled, this, &frmFont::chkUnderline_Click);
+    connect(&f.chkStrike, &QCheckBox::toggled, this, &frmFont::chkStrike_Click);
+    connect(f.swatches, &palette::SwatchGrid::Click, this, &frmFont::lblColor_Click);
+    connect(&f.cmdOK, &QPushButton::clicked, this, &frmFont::cmdOK_Click);
+    connect(&f.cmdCancel, &QPushButton::clicked, this, &frmFont::cmdCancel_Click);
+}
+
+void frmFont::Form_Load()
+{
+    Load();
+    FontForm& f = *m_form;
+    QLabel& sample = f.lblSample;
+
+    // The sample starts from the recorded format wherever that is usable, so that a name, size
+    // or colour which no list entry or swatch matches is kept by OK rather than replaced by the
+    // dialog's own font. The steps below then select whatever entries do match.
+    changeSampleFont(sample, [&](QFont& font) {
+        if (!AppState.SelFontName.isEmpty())
+            font.setFamily(AppState.SelFontName);
+        if (AppState.SelFontSize > 0)
+            font.setPointSizeF(AppState.SelFontSize);
+    });
+    if (AppState.SelColor >= 0)
+        setSampleColour(sample, platform::colorFromValue(AppState.SelColor));
+
+    // 1-3: fill the lists. Filling leaves no entry chosen.
+    f.lstFontName.clear();
+    f.lstFontSize.clear();
+    QStringList families = QFontDatabase::families();
+    std::stable_sort(families.begin(), families.end(),
+                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    f.lstFontName.addItems(families);
+    for (const char* size : fontSizes)
+        f.lstFontSize.addItem(QString::fromLatin1(size));
+    f.lstFontName.setCurrentIndex(-1);
+    f.lstFontSize.setCurrentIndex(-1);
+
+    // 4: the recorded font name, matched exactly.
+    if (!AppState.SelFontName.isEmpty()) {
+        const int index = f.lstFontName.findText(AppState.SelFontName, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index >= 0) {
+            f.lstFontName.setCurrentIndex(index);
+            lstFontName_Click();
+            changeSampleFont(sample, [&](QFont& font) { font.setFamily(f.lstFontName.itemText(index)); });
+        }
+    }
+
+    // 5: the recorded size; none recorded yet means the smallest.
+    if (AppState.SelFontSize <= 0) {
+        f.lstFontSize.setCurrentIndex(0);
+        lstFontSize_Click();
+        AppState.SelFontSize = 8;
+    } else {
+        for (int i = 0; i < f.lstFontSize.count(); ++i) {
+            if (f.lstFontSize.itemText(i).toInt() == AppState.SelFontSize) {
+                f.lstFontSize.setCurrentIndex(i);
+                lstFontSize_Click();
+                break;
+            }
+        }
+    }
+
+    // 6: each box raises its handler when this changes it.
+    f.chkBold.setChecked(AppState.SelBold);
+    f.chkItalic.setChecked(AppState.SelItalic);
+    f.chkUnderline.setChecked(AppState.SelUnderline);
+    f.chkStrike.setChecked(AppState.SelStrikeThru);
+
+    // 7
+    changeSampleFont(sample, [](QFont& font) {
+        font.setBold(AppState.SelBold);
+        font.setItalic(AppState.SelItalic);
+        font.setUnderline(AppState.SelUnderline);
+        font.setStrikeOut(AppState.SelStrikeThru);
+    });
+
+    // 8: the sample shows the text as it will look on the prompt.
+    QPalette p = sample.palette();
+    p.setColor(QPalette::Window, platform::colorFromValue(frmPrompt::instance().RichTextBox1().BackColor()));
+    sample.setPalette(p);
+
+    // 9-10: the recorded colour. A system colour is no palette colour: white stands in for it.
+    f.swatches->hideAllOutlines();
+    if (AppState.SelColor < 0) {
+        setSampleColour(sample, platform::colorFromValue(palette::colours[0]));
+        f.swatches->Shape1(0).setVisible(true);
+        AppState.SelColor = palette::colours[0];
+    } else {
+        const int index = palette::indexOf(AppState.SelColor);
+        if (index >= 0) {
+            f.swatches->Shape1(index).setVisible(true);
+            setSampleColour(sample, platform::colorFromValue(palette::colours[static_cast<std::size_t>(index)]));
+        }
+    }
+}
+
+void frmFont::lstFontName_Click()
+{
+    QComboBox& list = lstFontName();
+    if (list.currentIndex() < 0)
+        return;
+    AppState.SelFontName = list.currentText();
+    changeSampleFont(lblSample(), [](QFont& font) { font.setFamily(AppState.SelFontName); });
+}
+
+void frmFont::lstFontSize_Click()
+{
+    QComboBox& list = lstFontSize();
+    if (list.currentIndex() < 0)
+        return;
+    AppState.SelFontSize = static_cast<std::int16_t>(list.itemText(list.currentIndex()).toInt());
+    changeSampleFont(lblSample(), [](QFont& font) { font.setPointSizeF(AppState.SelFontSize); });
+}
+
+void frmFont::chkBold_Click()
+{
+    AppState.SelBold = chkBold().isChecked();
+    changeSampleFont(lblSample(), [](QFont& font) { font.setBold(AppState.SelBold); });
+}
+
+void frmFont::chkItalic_Click()
+{
+    AppState.SelItalic = chkItalic().isChecked();
+    changeSampleFont(lblSample(), [](QFont& font) { font.setItalic(AppState.SelItalic); });
+}
+
+void frmFont::chkUnderline_Click()
+{
+    AppState.SelUnderline = chkUnderline().isChecked();
+    changeSampleFont(lblSample(), [](QFont& font) { font.setUnderline(AppState.SelUnderline); });
+}
+
+void frmFont::chkStrike_Click()
+{
+    AppState.SelStrikeThru = chkStrike().isChecked();
+    changeSampleFont(lblSample(), [](QFont& font) { font.setStrikeOut(AppState.SelStrikeThru); });
+}
+
+void frmFont::lblColor_Click(int Index)
+{
+    if (Index < 0 || Index >= palette::swatchCount)
+        return;
+    Load();
+    m_form->swatches->hideAllOutlines();
+    m_form->swatches->Shape1(Index).setVisible(true);
+    const std::int32_t colour = palette::colours[static_cast<std::size_t>(Index)];
+    setSampleColour(m_form->lblSample, platform::colorFromValue(colour));
+    AppState.SelColor = colour;
+    m_form->lblSample.update();
+}
+
+void frmFont::cmdOK_Click()
+{
+    Load();
+    const QLabel& sample = m_form->lblSample;
+    const QFont font = sample.font();
+    platform::RichTextBox& box = frmPrompt::instance().RichTextBox1();
+    box.setSelFontName(font.family());
+    box.setSelFontSize(font.pointSizeF());
+    box.setSelColor(platform::valueFromColor(sampleColour(sample)));
+    box.setSelBold(font.bold());
+    box.setSelItalic(font.italic());
+    box.setSelUnderline(font.underline());
+    box.setSelStrikeThru(font.strikeOut());
+    box.setSelLength(0);
+    m_form->accept();
+}
+
+void frmFont::cmdCancel_Click()
+{
+    frmPrompt::instance().RichTextBox1().setSelLength(0);
+    form().reject();
+}
 
 frmFont::~frmFont() = default;

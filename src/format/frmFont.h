@@ -1,11 +1,24 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 class FontForm;
+class QCheckBox;
+class QComboBox;
+class QDialog;
+class QLabel;
+class QPushButton;
+namespace platform {
+class Frame;
+class Label;
+class Shape;
+} // namespace platform
 
-// The Edit Selected Text dialog: modal, created afresh at each opening.
+// The Edit Selected Text dialog: modal, created afresh at each opening from the recorded format
+// of the script selection, and destroyed when it closes. OK gives the whole selection the format
+// the sample shows.
 class frmFont : public QObject {
     Q_OBJECT
 public:
@@ -13,10 +26,47 @@ public:
 
     // Shows the dialog modally over the prompt window's selection; returns when it has closed.
     void ShowModal();
+    bool isLoaded() const { return m_form != nullptr; }
+    QDialog& form();
+
+    // Controls; reaching one loads the dialog (without showing it) when it is not loaded.
+    QLabel& Label1();
+    QComboBox& lstFontName();
+    QLabel& Label2();
+    QComboBox& lstFontSize();
+    QCheckBox& chkBold();
+    QCheckBox& chkItalic();
+    QCheckBox& chkUnderline();
+    QCheckBox& chkStrike();
+    platform::Frame& Frame1();
+    QLabel& lblSample();
+    platform::Frame& Frame2();
+    platform::Label& lblColor(int Index);
+    platform::Shape& Shape1(int Index);
+    QPushButton& cmdOK();
+    QPushButton& cmdCancel();
+
+    void Form_Load();
+    void lstFontName_Click();
+    void lstFontSize_Click();
+    void chkBold_Click();
+    void chkItalic_Click();
+    void chkUnderline_Click();
+    void chkStrike_Click();
+    void lblColor_Click(int Index);
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+    // Test seam: runs each time the dialog has been shown, from inside its modal loop, so a test
+    // can look at it and close it. An empty function removes it.
+    static void setShownHookForTesting(std::function<void()> hook);
 
 private:
     frmFont() = default;
     ~frmFont() override;
+    void Load();
+    void wireEvents();
+
     std::unique_ptr<FontForm> m_form;
     friend class FontForm;
 };

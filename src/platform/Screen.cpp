@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 namespace platform {
 
@@ -20,6 +21,15 @@ QSize screenSize()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         return screen->geometry().size();
     return QSize(1024, 768);
+}
+
+void centreOnScreen(QWidget& window)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), screenSize());
+    QRect frame = window.frameGeometry();
+    frame.moveCenter(area.center());
+    window.move(frame.topLeft());
 }
 
 void setScreenSizeForTesting(QSize size) { forcedSize() = size; }

@@ -1,17 +1,236 @@
 #include "prefs/frmSetup.h"
 
-#include <QWidget>
+#include "app/Artwork.h"
+#include "platform/Color.h"
+#include "platform/Frame.h"
+#include "platform/Screen.h"
+#include "platform/Slider.h"
+#include "prefs/AppState.h"
+#include "prefs/Palette.h"
+#include "prefs/Preferences.h"
+#include "prompt/Display.h"
+#include "prompt/frmPrompt.h"
 
-// Placeholder until the dialog is built: shows nothing.
-class SetupForm : public QWidget {};
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+
+using Module1::AppState;
+
+namespace {
+constexpr int cueHeightMinimum = 0;
+constexpr int cueHeightMaximum = 15;
+} // namespace
+
+// The dialog's widgets while it is loaded. Positions are the design pixels; nothing moves at run
+// time, and resizing the window leaves every control where it stands.
+class SetupForm : public QWidget {
+public:
+    explicit SetupForm(frmSetup& owner)
+        : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowCloseButtonHint),
+          m_owner(owner)
+    {
+        setObjectName(QStringLiteral("frmSetup"));
+        setWindowTitle(QStringLiteral("Lectavo 2.0 Setup"));
+        setWindowIcon(artwork::icon());
+        resize(384, 224);
+
+        // Frame1 holds the reader cue controls; their design places count from the window, so
+        // each is moved by the frame's own offset (8, 8).
+        Frame1.setParent(this);
+        Frame1.setTitle(QStringLiteral("Reader Cue"));
+        Frame1.setGeometry(8, 8, 81, 209);
+        const QPoint inFrame1(-8, -8);
+        chkPosition.setParent(&Frame1);
+        chkPosition.setText(QStringLiteral("Enable"));
+        chkPosition.setGeometry(QRect(QPoint(16, 24) + inFrame1, QSize(57, 17)));
+        SliderReaderCue.setParent(&Frame1);
+        SliderReaderCue.setGeometry(QRect(QPoint(27, 40) + inFrame1, QSize(42, 153)));
+        SliderReaderCue.setRange(cueHeightMinimum, cueHeightMaximum);
+        SliderReaderCue.setTickInterval(1);
+        SliderReaderCue.setAccessibleName(QStringLiteral("Reader cue height"));
+        Label1.setParent(&Frame1);
+        Label1.setText(QStringLiteral("Adjust Height"));
+        Label1.setGeometry(QRect(QPoint(16, 192) + inFrame1, QSize(65, 17)));
+        Label1.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+        Frame2.setParent(this);
+        Frame2.setTitle(QStringLiteral("Prompt Background Color"));
+        Frame2.setGeometry(112, 8, 265, 177);
+        QFont caption(QStringLiteral("Microsoft Sans Serif"));
+        caption.setStyleHint(QFont::SansSerif);
+        caption.setPointSizeF(8.25);
+        Frame2.setFont(caption);
+        swatches = new palette::SwatchGrid(&Frame2, QPoint(8, 24));
+
+        cmdSave.setParent(this);
+        cmdSave.setText(QStringLiteral("Save && Close"));
+        cmdSave.setGeometry(208, 192, 81, 25);
+        cmdClose.setParent(this);
+        cmdClose.setText(QStringLiteral("Close"));
+        cmdClose.setGeometry(296, 192, 81, 25);
+        // Neither button is the default or the cancel button: Enter and Escape close nothing.
+        cmdSave.setAutoDefault(false);
+        cmdClose.setAutoDefault(false);
+
+        setTabOrder(&cmdSave, &cmdClose);
+        setTabOrder(&cmdClose, &chkPosition);
+        setTabOrder(&chkPosition, &SliderReaderCue);
+    }
+
+    platform::Frame Frame1;
+    QCheckBox chkPosition;
+    platform::Slider SliderReaderCue;
+    QLabel Label1;
+    platform::Frame Frame2;
+    palette::SwatchGrid* swatches = nullptr; // owned by Frame2
+    QPushButton cmdSave;
+    QPushButton cmdClose;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        // The close box unloads the dialog as the buttons do, but keeps any colour preview.
+        event->accept();
+        m_owner.Unload();
+    }
+
+private:
+    frmSetup& m_owner;
+};
 
 frmSetup& frmSetup::instance()
 {
-    static frmSetup* setup = new frmSetup;
+    static frmSetup* setup = new frmSetup; // lives for the whole run
     return *setup;
 }
 
-void frmSetup::Show() {}
-void frmSetup::closeIfOpen() { m_form.reset(); }
+void frmSetup::Load()
+{
+    if (m_form)
+        return;
+    m_form = std::make_unique<SetupForm>(*this);
+    wireEvents();
+    Form_Load();
+}
+
+void frmSetup::Unload()
+{
+    if (!m_form)
+        return;
+    Form_Unload();
+    m_form->hide();
+    // Nothing of the old widgets may reach the handlers once a new opening has made new ones.
+    for (QObject* child : m_form->findChildren<QObject*>())
+        child->disconnect(this);
+    // Unloading usually starts inside one of the form's own events (a button, the close box).
+    m_form.release()->deleteLater();
+}
+
+void frmSetup::Show()
+{
+    Load();
+    if (!m_form->isVisible())
+        platform::centreOnScreen(*m_form);
+    m_form->show();
+    m_form->raise();
+    m_form->activateWindow();
+}
+
+QWidget& frmSetup::form() { return Load(), *m_form; }
+platform::Frame& frmSetup::Frame1() { return Load(), m_form->Frame1; }
+QCheckBox& frmSetup::chkPosition() { return Load(), m_form->chkPosition; }
+platform::Slider& frmSetup::SliderReaderCue() { return Load(), m_form->SliderReaderCue; }
+QLabel& frmSetup::Label1() { return Load(), m_form->Label1; }
+platform::Frame& frmSetup::Frame2() { return Load(), m_form->Frame2; }
+platform::Label& frmSetup::lblColor(int Index) { return Load(), m_form->swatches->lblColor(Index); }
+platform::Shape& frmSetup::Shape1(int Index) { return Load(), m_form->swatches->Shape1(Index); }
+QPushButton& frmSetup::cmdSave() { return Load(), m_form->cmdSave; }
+QPushButton& frmSetup::cmdClose() { return Load(), m_form->cmdClose; }
+
+void frmSetup::wireEvents()
+{
+    SetupForm& f = *m_form;
+    connect(&f.chkPosition, &QCheckBox::toggled, this, &frmSetup::chkPosition_Click);
+    connect(&f.SliderReaderCue, &platform::Slider::Change, this, &frmSetup::SliderReaderCue_Change);
+    connect(&f.SliderReaderCue, &platform::Slider::Scroll, this, &frmSetup::SliderReaderCue_Scroll);
+    connect(f.swatches, &palette::SwatchGrid::Click, this, &frmSetup::lblColor_Click);
+    connect(&f.cmdSave, &QPushButton::clicked, this, &frmSetup::cmdSave_Click);
+    connect(&f.cmdClose, &QPushButton::clicked, this, &frmSetup::cmdClose_Click);
+}
+
+void frmSetup::Form_Load()
+{
+    Load();
+    SetupForm& f = *m_form;
+    // Setting the box and the slider raises their handlers when the value changes, which apply
+    // the reader cue as AppState already has it.
+    f.chkPosition.setChecked(AppState.ReaderCueOn);
+    // Text that is no number matches no swatch: every swatch colour is positive.
+    const std::int32_t current = platform::colorValueFromText(AppState.PromptBackColor, -1);
+    for (int i = 0; i < palette::swatchCount; ++i)
+        f.swatches->Shape1(i).setVisible(palette::colours[static_cast<std::size_t>(i)] == current);
+    // A hand-edited height beyond the slider's range shows at the nearer end.
+    f.SliderReaderCue.setValue(std::clamp<int>(AppState.CueHeight, cueHeightMinimum, cueHeightMaximum));
+}
+
+void frmSetup::Form_Unload() { PendingBackColor = AppState.PromptBackColor; }
+
+void frmSetup::chkPosition_Click()
+{
+    AppState.ReaderCueOn = chkPosition().isChecked();
+    Module1::ApplyDisplaySettings(false);
+}
+
+void frmSetup::SliderReaderCue_Change()
+{
+    AppState.CueHeight = static_cast<std::int16_t>(SliderReaderCue().value());
+    Module1::ApplyDisplaySettings(false);
+}
+
+void frmSetup::SliderReaderCue_Scroll() { SliderReaderCue_Change(); }
+
+void frmSetup::lblColor_Click(int Index)
+{
+    if (Index < 0 || Index >= palette::swatchCount)
+        return;
+    Load();
+    SetupForm& f = *m_form;
+    f.swatches->hideAllOutlines();
+    f.swatches->Shape1(Index).setVisible(true);
+    const std::int32_t colour = palette::colours[static_cast<std::size_t>(Index)];
+    PendingBackColor = QString::number(colour);
+    // A preview only: PromptBackColor stays as it is until Save & Close.
+    frmPrompt::instance().cueBackground().setFillColor(platform::colorFromValue(colour));
+    frmPrompt::instance().RichTextBox1().setBackColor(colour);
+}
+
+void frmSetup::cmdSave_Click()
+{
+    Module1::WritePreference(QStringLiteral("ReaderPos"),
+                             AppState.ReaderCueOn ? QStringLiteral("True") : QStringLiteral("False"));
+    const int height = SliderReaderCue().value();
+    Module1::WritePreference(QStringLiteral("ReaderCueHeight"), QString::number(height));
+    // Empty only at the first opening of a run without a swatch click: the stored colour stays.
+    if (!PendingBackColor.isEmpty()) {
+        AppState.PromptBackColor = PendingBackColor;
+        Module1::WritePreference(QStringLiteral("BackColor"), PendingBackColor);
+    }
+    AppState.CueHeight = static_cast<std::int16_t>(height);
+    Module1::ApplyDisplaySettings(true);
+    Unload();
+}
+
+void frmSetup::cmdClose_Click()
+{
+    // Only the colour preview is undone; the cue changes are already in AppState and stay.
+    const std::int32_t colour = platform::colorValueFromText(AppState.PromptBackColor, prefs::defaultBackColor);
+    frmPrompt::instance().cueBackground().setFillColor(platform::colorFromValue(colour));
+    frmPrompt::instance().RichTextBox1().setBackColor(colour);
+    Unload();
+}
 
 frmSetup::~frmSetup() = default;
