@@ -32,10 +32,7 @@ private slots:
         const QStringList paragraphs = scripttest::paragraphsOf(frmPrompt::instance().RichTextBox1());
         // The final paragraph mark closes paragraph 58; it opens no empty paragraph after it.
         QCOMPARE(paragraphs.size(), 58);
-        // The spaces that separate the header's groups are read as text of the first line, where
-        // nobody sees them.
-        QCOMPARE(paragraphs[0].trimmed(), QString());
-        for (int i : {2, 3, 4, 6, 7, 9, 38, 39, 41, 43, 45, 47, 52, 57})
+        for (int i : {1, 2, 3, 4, 6, 7, 9, 38, 39, 41, 43, 45, 47, 52, 57})
             QVERIFY2(paragraphs[i - 1].isEmpty(), qPrintable(QStringLiteral("paragraph %1: %2").arg(i).arg(paragraphs[i - 1])));
         QCOMPARE(paragraphs[4], QStringLiteral("Welcome to Lectavo v2.0"));
         QCOMPARE(paragraphs[36], QStringLiteral("Demonstration:"));
