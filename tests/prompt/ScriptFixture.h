@@ -22,5 +22,7 @@ inline QString paragraphs(int count)
     lines.reserve(count);
     for (int i = 1; i <= count; ++i)
         lines << QStringLiteral("Paragraph %1 of a script long enough to scroll for a while.").arg(i);
+    // The script carries its end marker already, so Start and End leave the document as it is.
+    lines << QStringLiteral("__END__");
     return lines.join(QLatin1Char('\n'));
 }

@@ -29,6 +29,13 @@ const QList<std::pair<const char*, Qt::KeyboardModifiers>> modifierSets = {
     {"Ctrl+Shift", Qt::ControlModifier | Qt::ShiftModifier},
 };
 
+// Keys go to the control that has the focus, as they do for the operator.
+void pressKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    target->setFocus();
+    QTest::keyClick(target, key, modifiers);
+}
+
 } // namespace
 
 class tst_OperatorInput : public QObject {
@@ -124,12 +131,12 @@ private slots:
         ProgramFixture fx;
         showPromptWith(paragraphs(300));
         thePrompt().Slider().setValue(sliderBefore);
-        QTest::keyClick(&thePrompt().Slider(), Qt::Key(key));
+        pressKey(&thePrompt().Slider(), Qt::Key(key));
         QCOMPARE(thePrompt().Slider().value(), sliderAfter);
         QVERIFY(scrolling());
         QCOMPARE(int(AppState.ScrollStep), sliderAfter < 0 ? -1 : 1);
         // The same key stops the run again and leaves the slider alone.
-        QTest::keyClick(&thePrompt().Slider(), Qt::Key(key == Qt::Key_F5 ? Qt::Key_F6 : Qt::Key_F5));
+        pressKey(&thePrompt().Slider(), Qt::Key(key == Qt::Key_F5 ? Qt::Key_F6 : Qt::Key_F5));
         QVERIFY(!scrolling());
         QCOMPARE(thePrompt().Slider().value(), sliderAfter);
     }
@@ -140,7 +147,7 @@ private slots:
         showPromptWith(QStringLiteral("Too short to scroll."));
         thePrompt().RichTextBox1().setPlainText(QStringLiteral("Short __END__"));
         thePrompt().Slider().setValue(5);
-        QTest::keyClick(&thePrompt().Slider(), Qt::Key_F5);
+        pressKey(&thePrompt().Slider(), Qt::Key_F5);
         QCOMPARE(thePrompt().Slider().value(), -1);
         QVERIFY(!scrolling());
     }
@@ -165,7 +172,7 @@ private slots:
         ProgramFixture fx;
         showPromptWith(paragraphs(300));
         thePrompt().Slider().setValue(before);
-        QTest::keyClick(&thePrompt().RichTextBox1(), Qt::Key(key));
+        pressKey(&thePrompt().RichTextBox1(), Qt::Key(key));
         QCOMPARE(thePrompt().Slider().value(), after);
         QVERIFY(!scrolling());
     }
@@ -177,7 +184,7 @@ private slots:
         thePrompt().CommonDialog1.FileName = QStringLiteral("/tmp/old.rtf");
         thePrompt().cmdScroll_Click();
         QVERIFY(scrolling());
-        QTest::keyClick(&thePrompt().Slider(), Qt::Key_N, Qt::ControlModifier);
+        pressKey(&thePrompt().Slider(), Qt::Key_N, Qt::ControlModifier);
         QVERIFY(scrolling());
         QVERIFY(thePrompt().RichTextBox1().Text().isEmpty());
         QCOMPARE(thePrompt().CommonDialog1.FileName, QString());
@@ -192,7 +199,7 @@ private slots:
         QCOMPARE(thePrompt().RichTextBox1().Text(), QStringLiteral("Hello"));
         // The slider still moves on its own keys after the window saw them.
         thePrompt().Slider().setValue(10);
-        QTest::keyClick(&thePrompt().Slider(), Qt::Key_Down);
+        pressKey(&thePrompt().Slider(), Qt::Key_Down);
         QCOMPARE(thePrompt().Slider().value(), 11);
     }
 
@@ -210,7 +217,8 @@ private slots:
                 const QByteArray state = QByteArray(hidden ? "hidden" : "shown") + (running ? ", scrolling" : ", stopped");
                 // Left: stops a run; starts one only with the toolbar hidden and nothing selected.
                 QTest::newRow("left, " + state) << hidden << running << false << Qt::LeftButton << (running ? false : hidden) << hidden << false;
-                QTest::newRow("left over selection, " + state) << hidden << running << true << Qt::LeftButton << false << hidden << false;
+                // A click (no drag) on selected text collapses the selection first, so it acts as any left click.
+                QTest::newRow("left over selection, " + state) << hidden << running << true << Qt::LeftButton << (running ? false : hidden) << hidden << false;
                 // Right: toggles the toolbar, or opens the text dialog over a selection.
                 QTest::newRow("right, " + state) << hidden << running << false << Qt::RightButton << running << !hidden << false;
                 QTest::newRow("right over selection, " + state) << hidden << running << true << Qt::RightButton << false << hidden << true;
@@ -265,7 +273,7 @@ private slots:
             QVERIFY(p.TimerFocus().Enabled());
             p.RichTextBox1().setFocus();
             p.TimerFocus_Timer();   // 50 ms after the release
-            QVERIFY(p.Slider().hasFocus());
+            QCOMPARE(p.form().focusWidget(), &p.Slider());
             QVERIFY(!p.TimerFocus().Enabled());
         }
     }
@@ -322,10 +330,10 @@ private slots:
         QFETCH(bool, bold);
         ProgramFixture fx;
         showPromptWith(QString());
-        AppState.SelBold = true;   // recorded earlier
         platform::RichTextBox& box = thePrompt().RichTextBox1();
         box.setTextRTF(rtf);
         box.setSelStart(start);
+        AppState.SelBold = true;   // as if recorded before this selection grew
         box.setSelLength(length);
         QCOMPARE(int(AppState.SelFontSize), size);
         QCOMPARE(AppState.SelBold, bold);

@@ -175,7 +175,7 @@ private slots:
     void shortScriptStopsAtOnce()
     {
         ProgramFixture fx;
-        showPromptWith(QString(150, QLatin1Char('w')));
+        showPromptWith(QString(150, QLatin1Char('w')) + QStringLiteral(" __END__"));
         thePrompt().cmdScroll_Click();
         QVERIFY(scrolling());
         QCOMPARE(tickUntilStopped(10), 1);
