@@ -22,6 +22,7 @@ inline constexpr int FileNotFound = 53;
 inline constexpr int PathAccess = 75;
 inline constexpr int BadFileFormat = 321;
 inline constexpr int DeviceIO = 57;
+inline constexpr int OutOfMemory = 7;
 } // namespace errors
 
 } // namespace platform

@@ -2,55 +2,212 @@
 
 #include "platform/AppError.h"
 #include "platform/Color.h"
+#include "platform/Keys.h"
+#include "platform/TextFileLoader.h"
+#include "platform/rtf/Rtf.h"
 
+#include <QDir>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QTextDocument>
+#include <new>
 
 namespace platform {
 
-// Bootstrap version: geometry, colour and plain text only. The rich-text side follows.
+namespace {
+
+QFont defaultScriptFont()
+{
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setStyleHint(QFont::Serif);
+    font.setPointSizeF(48);
+    // Latin text needs no shaping; skipping it halves the time a long script takes to lay out.
+    // Scripts that need shaping (Arabic, Devanagari, ...) are shaped all the same.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
+// Whatever the reader throws reaches the caller as an AppError.
+std::unique_ptr<QTextDocument> readRtf(const QByteArray& bytes)
+{
+    std::unique_ptr<QTextDocument> document;
+    try {
+        document = rtf::read(bytes);
+    } catch (const AppError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw AppError(errors::OutOfMemory, QStringLiteral("There is not enough memory to read this script."));
+    } catch (const std::exception&) {
+        throw AppError(errors::BadFileFormat, QStringLiteral("The RTF text could not be read."));
+    }
+    if (!document)
+        throw AppError(errors::BadFileFormat, QStringLiteral("The RTF text could not be read."));
+    return document;
+}
+
+int buttonCode(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return vbLeftButton;
+    case Qt::RightButton:
+        return vbRightButton;
+    case Qt::MiddleButton:
+        return vbMiddleButton;
+    default:
+        return 0;
+    }
+}
+
+// Perceived brightness decides: light text on a dark background, dark text on a light one.
+QColor contrastingTextColor(const QColor& background)
+{
+    const QColor rgb = background.toRgb();
+    const int brightness = (299 * rgb.red() + 587 * rgb.green() + 114 * rgb.blue()) / 1000;
+    return brightness < 128 ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+} // namespace
+
 RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setContextMenuPolicy(Qt::NoContextMenu);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A bar that came and went would change the wrap width, and every change of width lays the
+    // whole script out again.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setFont(defaultScriptFont());
+    document()->setDefaultFont(font());
+
+    connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::noteSelection);
+    connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::noteSelection);
     setBackColor(m_backColor);
 }
 
-QString RichTextBox::TextRTF() const { throw AppError(errors::BadFileFormat, QStringLiteral("RTF is not available yet.")); }
-void RichTextBox::setTextRTF(const QString&) { throw AppError(errors::BadFileFormat, QStringLiteral("RTF is not available yet.")); }
-QString RichTextBox::Text() const { return toPlainText(); }
-void RichTextBox::setFileName(const QString& path) { m_fileName = path; }
-int RichTextBox::SelStart() const { return textCursor().selectionStart(); }
-void RichTextBox::setSelStart(int) {}
-int RichTextBox::SelLength() const { return textCursor().selectionEnd() - textCursor().selectionStart(); }
-void RichTextBox::setSelLength(int) {}
-QString RichTextBox::SelText() const { return textCursor().selectedText(); }
-void RichTextBox::setSelText(const QString&) {}
-std::optional<QString> RichTextBox::SelFontName() const { return std::nullopt; }
-void RichTextBox::setSelFontName(const QString&) {}
-std::optional<double> RichTextBox::SelFontSize() const { return std::nullopt; }
-void RichTextBox::setSelFontSize(double) {}
-std::optional<bool> RichTextBox::SelBold() const { return std::nullopt; }
-void RichTextBox::setSelBold(bool) {}
-std::optional<bool> RichTextBox::SelItalic() const { return std::nullopt; }
-void RichTextBox::setSelItalic(bool) {}
-std::optional<bool> RichTextBox::SelUnderline() const { return std::nullopt; }
-void RichTextBox::setSelUnderline(bool) {}
-std::optional<bool> RichTextBox::SelStrikeThru() const { return std::nullopt; }
-void RichTextBox::setSelStrikeThru(bool) {}
-std::optional<std::int32_t> RichTextBox::SelColor() const { return std::nullopt; }
-void RichTextBox::setSelColor(std::int32_t) {}
+QString RichTextBox::TextRTF() const { return QString::fromLatin1(rtf::write(*document())); }
+
+void RichTextBox::setTextRTF(const QString& rtf)
+{
+    if (rtf.isEmpty()) {
+        replaceDocument(std::make_unique<QTextDocument>());
+        return;
+    }
+    replaceDocument(readRtf(rtf.toLatin1()));
+}
+
+QString RichTextBox::Text() const { return document()->toPlainText(); }
+
+void RichTextBox::setFileName(const QString& path)
+{
+    if (path.isEmpty()) {
+        m_fileName.clear();
+        return;
+    }
+    ScriptFile file = readScriptFile(path);
+    std::unique_ptr<QTextDocument> document;
+    if (file.isRtf) {
+        try {
+            document = readRtf(file.rtf);
+        } catch (const AppError& e) {
+            throw AppError(e.number, QStringLiteral("Cannot open %1. %2").arg(QDir::toNativeSeparators(path), e.description));
+        }
+    } else {
+        document = std::make_unique<QTextDocument>();
+        document->setDefaultFont(font());
+        document->setPlainText(file.text);
+    }
+    replaceDocument(std::move(document));
+    m_fileName = path;
+}
+
+void RichTextBox::replaceDocument(std::unique_ptr<QTextDocument> document)
+{
+    document->setDefaultFont(font());
+    document->clearUndoRedoStacks();
+    document->setModified(false);
+    document->setParent(this);
+
+    // The control's first document belongs to Qt's own machinery, which disposes of it.
+    QTextDocument* old = this->document();
+    if (old && old->parent() != this)
+        old = nullptr;
+    {
+        const QScopedValueRollback<bool> quiet(m_replacing, true);
+        setDocument(document.release());
+        verticalScrollBar()->setValue(0);
+    }
+    delete old;
+
+    const QTextCursor cursor = textCursor();
+    m_lastAnchor = cursor.anchor();
+    m_lastPosition = cursor.position();
+    emit SelChange();
+}
+
+void RichTextBox::noteSelection()
+{
+    if (m_replacing)
+        return;
+    const QTextCursor cursor = textCursor();
+    if (cursor.anchor() == m_lastAnchor && cursor.position() == m_lastPosition)
+        return;
+    m_lastAnchor = cursor.anchor();
+    m_lastPosition = cursor.position();
+    emit SelChange();
+}
 
 void RichTextBox::setBackColor(std::int32_t color)
 {
     m_backColor = color;
+    const QColor background = colorFromValue(color);
     QPalette p = palette();
-    p.setColor(QPalette::Base, colorFromValue(color));
+    p.setColor(QPalette::Base, background);
+    p.setColor(QPalette::Text, contrastingTextColor(background));
     setPalette(p);
 }
 
-int RichTextBox::Find(const QString&) { return -1; }
-QPoint RichTextBox::scrollPos() const { return {0, verticalScrollBar()->value()}; }
-void RichTextBox::setScrollPos(QPoint point) { verticalScrollBar()->setValue(point.y()); }
-ScrollBarInfo RichTextBox::verticalScrollInfo() const { return {}; }
+void RichTextBox::mousePressEvent(QMouseEvent* event)
+{
+    const int button = buttonCode(event->button());
+    if (button != 0) {
+        // A handler may run a modal dialog, or even close the window that holds the control.
+        const QPointer<RichTextBox> alive(this);
+        const QPoint at = event->position().toPoint();
+        emit MouseDown(button, shiftMask(event->modifiers()), at.x(), at.y());
+        if (!alive)
+            return;
+    }
+    // Only the left and middle buttons place the caret or select: a right click leaves the
+    // selection for whatever the right button opens.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTextEdit::mousePressEvent(event);
+}
+
+void RichTextBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTextEdit::mouseReleaseEvent(event);
+    const int button = buttonCode(event->button());
+    if (button == 0)
+        return;
+    const QPoint at = event->position().toPoint();
+    emit MouseUp(button, shiftMask(event->modifiers()), at.x(), at.y());
+}
+
+void RichTextBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTextEdit::mouseDoubleClickEvent(event);
+}
 
 } // namespace platform

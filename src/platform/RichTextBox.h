@@ -4,7 +4,11 @@
 #include <QString>
 #include <QTextEdit>
 #include <cstdint>
+#include <memory>
 #include <optional>
+
+class QTextCharFormat;
+class QTextDocument;
 
 namespace platform {
 
@@ -24,6 +28,13 @@ struct ScrollBarInfo {
 inline constexpr int vbLeftButton = 1;
 inline constexpr int vbRightButton = 2;
 inline constexpr int vbMiddleButton = 4;
+
+// The colour value SelColor reports for text in the automatic colour: the system colour "window
+// text". The control paints such text in a colour that stands out against its background.
+inline constexpr std::int32_t automaticTextColor = static_cast<std::int32_t>(0x80000008u);
+
+// Files larger than this are refused rather than read into memory.
+inline constexpr qint64 maxScriptFileBytes = qint64(256) * 1024 * 1024;
 
 // The rich-text control that holds the script: no frame, no context menu.
 //
@@ -58,7 +69,7 @@ public:
 
     std::optional<QString> SelFontName() const;
     void setSelFontName(const QString& name);
-    std::optional<double> SelFontSize() const;   // points
+    std::optional<double> SelFontSize() const; // points
     void setSelFontSize(double points);
     std::optional<bool> SelBold() const;
     void setSelBold(bool on);
@@ -68,7 +79,7 @@ public:
     void setSelUnderline(bool on);
     std::optional<bool> SelStrikeThru() const;
     void setSelStrikeThru(bool on);
-    std::optional<std::int32_t> SelColor() const;   // 0x00BBGGRR
+    std::optional<std::int32_t> SelColor() const; // 0x00BBGGRR
     void setSelColor(std::int32_t color);
 
     std::int32_t BackColor() const { return m_backColor; }
@@ -88,9 +99,28 @@ signals:
     void MouseDown(int button, int shift, int x, int y);
     void MouseUp(int button, int shift, int x, int y);
 
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
 private:
+    // Puts `document` in place of the current one with the control's own defaults, shows it from
+    // the top and reports the new caret.
+    void replaceDocument(std::unique_ptr<QTextDocument> document);
+    void noteSelection();
+
+    // Finishes any layout still pending and brings the scroll bar's range up to date with it.
+    // Nearly free once the layout is complete.
+    void ensureFullLayout() const;
+    void applyToSelection(const QTextCharFormat& format);
+    void clearSelectionForeground();
+
     QString m_fileName;
     std::int32_t m_backColor = 0x00FFFFFF;
+    bool m_replacing = false;
+    int m_lastAnchor = 0;
+    int m_lastPosition = 0;
 };
 
 } // namespace platform

@@ -22,7 +22,7 @@ size_t DocumentBuilder::PropsHash::operator()(const CharProps& p) const noexcept
 }
 
 DocumentBuilder::DocumentBuilder(QTextDocument& document, const FontTable& fonts, const ColourTable& colours)
-    : document_(document), cursor_(&document), fonts_(fonts), colours_(colours)
+    : cursor_(&document), fonts_(fonts), colours_(colours)
 {
     runs_.reserve(16);
 }

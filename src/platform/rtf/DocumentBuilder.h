@@ -58,7 +58,6 @@ private:
     static QTextBlockFormat blockFormat(const ParaProps& para);
     static void sanitize(QString& text, qsizetype from);
 
-    QTextDocument& document_;
     QTextCursor cursor_;
     const FontTable& fonts_;
     const ColourTable& colours_;

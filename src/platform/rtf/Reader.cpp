@@ -13,13 +13,17 @@ constexpr int TwipsLimit = 22 * 1440;
 // Word's largest font size, 1638 points.
 constexpr int HalfPointsLimit = 3276;
 
+// Real font names are short; a "name" of picture data is cut here.
+constexpr qsizetype MaxFontName = 255;
+
 int clampTwips(int v) { return std::clamp(v, -TwipsLimit, TwipsLimit); }
 
 } // namespace
 
 Reader::Reader(const QByteArray& bytes, qsizetype start, QTextDocument& document)
-    : tokenizer_(bytes.constData(), bytes.size(), start), builder_(document, fonts_, colours_)
+    : bytes_(bytes), tokenizer_(bytes.constData(), bytes.size(), start), builder_(document, fonts_, colours_)
 {
+    lastMarkup_ = std::max(bytes.lastIndexOf('\\'), bytes.lastIndexOf('{'));
     pendingBytes_.reserve(4096);
     decoded_.reserve(4096);
     updateCodePage();
@@ -84,6 +88,7 @@ void Reader::run()
             symbol(t);
             break;
         case TokenKind::Hex:
+            bodyStarted_ = bodyStarted_ || stack_.top().destination == Destination::Text;
             if (stack_.top().destination == Destination::Text || stack_.top().destination == Destination::FontTable)
                 pendingBytes_.append(static_cast<char>(t.byte));
             break;
@@ -114,6 +119,8 @@ bool Reader::groupClose()
     if (closing == Destination::FontTable && stack_.depth() <= fontEntryDepth_)
         endFontName();
     if (stack_.depth() <= 1) {
+        if (strayBrace())
+            return true;
         // The brace that closes the document. Whatever follows it is not read.
         builder_.finish(stack_.top().para, stack_.top().chars);
         return false;
@@ -132,6 +139,17 @@ bool Reader::groupClose()
     }
     updateCodePage();
     return true;
+}
+
+// Files with one closing brace too many in the middle are common: when more RTF follows the brace
+// that would close the document, the brace is a stray one and reading goes on, as other readers do.
+// A second closing brace, or nothing but plain text after it, ends the document there.
+bool Reader::strayBrace() const
+{
+    qsizetype next = tokenizer_.position();
+    while (next < bytes_.size() && (bytes_[next] == ' ' || bytes_[next] == '\r' || bytes_[next] == '\n' || bytes_[next] == '\t'))
+        ++next;
+    return next < bytes_.size() && bytes_[next] != '}' && next <= lastMarkup_;
 }
 
 void Reader::skipCurrentGroup()
@@ -182,8 +200,8 @@ void Reader::flushText()
     GroupState& s = stack_.top();
     if (s.destination == Destination::Text)
         builder_.appendText(decoded_, s.chars);
-    else if (s.destination == Destination::FontTable && fontEntry_ >= 0 && fontName_.size() < 1024)
-        fontName_.append(decoded_);
+    else if (s.destination == Destination::FontTable && fontEntry_ >= 0)
+        fontName_.append(QStringView(decoded_).left(MaxFontName - fontName_.size()));
 }
 
 void Reader::endFontName()
@@ -192,6 +210,8 @@ void Reader::endFontName()
     if (fontEntry_ >= 0) {
         FontEntry& e = fonts_.entry(fontEntry_);
         if (!e.named) {
+            // Control characters in a name are damage, not part of it.
+            fontName_.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
             e.name = fontName_.trimmed();
             e.named = true;
         }
@@ -204,6 +224,13 @@ void Reader::text(std::string_view bytes)
     GroupState& s = stack_.top();
     switch (s.destination) {
     case Destination::Text:
+        if (!bodyStarted_) {
+            // Spaces between the groups of the header ("}} {\colortbl") are layout of the file,
+            // not text of the first paragraph.
+            if (bytes.find_first_not_of(' ') == std::string_view::npos)
+                break;
+            bodyStarted_ = true;
+        }
         pendingBytes_.append(bytes.data(), static_cast<qsizetype>(bytes.size()));
         break;
     case Destination::FontTable:
@@ -236,9 +263,11 @@ void Reader::character(char16_t c)
 {
     flushText();
     const GroupState& s = stack_.top();
-    if (s.destination == Destination::Text)
+    if (s.destination == Destination::Text) {
+        bodyStarted_ = true;
         builder_.appendChar(c, s.chars);
-    else if (s.destination == Destination::FontTable && fontEntry_ >= 0 && fontName_.size() < 1024)
+    }
+    else if (s.destination == Destination::FontTable && fontEntry_ >= 0 && fontName_.size() < MaxFontName)
         fontName_.append(QChar(c));
 }
 
@@ -264,8 +293,10 @@ void Reader::symbol(const Token& t)
     case '\\':
     case '{':
     case '}':
-        if (stack_.top().destination == Destination::Text || stack_.top().destination == Destination::FontTable)
+        if (stack_.top().destination == Destination::Text || stack_.top().destination == Destination::FontTable) {
+            bodyStarted_ = bodyStarted_ || stack_.top().destination == Destination::Text;
             pendingBytes_.append(t.symbol);
+        }
         else
             text(std::string_view(&t.symbol, 1));
         break;
@@ -426,6 +457,9 @@ void Reader::bodyWord(Keyword k, const Token& t)
     const int p = t.parameter;
     const bool on = !t.hasParameter || p != 0;
     const bool body = s.destination == Destination::Text;
+    // Formatting belongs to the body; spaces after it are text, even when they come alone.
+    if (body && k != Keyword::Unknown)
+        bodyStarted_ = true;
     switch (k) {
     case Keyword::Plain:
         s.chars = CharProps{};
@@ -498,6 +532,7 @@ void Reader::bodyWord(Keyword k, const Token& t)
     case Keyword::Par:
         if (!body)
             break;
+        bodyStarted_ = true;
         if (s.para.inTable)
             builder_.lineBreakInCell();
         else

@@ -35,10 +35,13 @@ private:
     void character(char16_t c);
     void flushText();
     void skipCurrentGroup();
+    bool strayBrace() const;
     void updateCodePage();
     int fontCodePage(int font) const;
     void endFontName();
 
+    const QByteArray& bytes_;
+    qsizetype lastMarkup_ = -1; // the last backslash or opening brace in the input
     Tokenizer tokenizer_;
     GroupStack stack_;
     FontTable fonts_;
@@ -53,7 +56,8 @@ private:
     QString decoded_;
     int fallbackToSkip_ = 0;  // bytes still to skip after \uN
     bool groupStart_ = false; // the last token opened a group: \* may follow
-    bool starred_ = false;    // the group began with \*: skip it unless its destination is known
+    bool starred_ = false;
+    bool bodyStarted_ = false; // text or a paragraph end has been read    // the group began with \*: skip it unless its destination is known
 
     int fontEntry_ = -1;     // the font table entry being read
     int fontEntryDepth_ = 0; // the group depth at which that entry began

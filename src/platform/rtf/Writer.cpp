@@ -176,7 +176,7 @@ void Writer::escapedName(QByteArray& out, const QString& name)
         const char16_t c = qc.unicode();
         if (c >= 0x20 && c < 0x80 && c != ';' && c != '\\' && c != '{' && c != '}') {
             out.append(char(c));
-        } else if (c < 0x100 && c >= 0x20) {
+        } else if (c >= 0xA0 && c < 0x100) {
             out.append("\\'");
             out.append(hexDigits[c >> 4]);
             out.append(hexDigits[c & 15]);

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang into build-fuzz/ (outside the normal build) and, with "run",
+# fuzzes the RTF reader seeded from an RTF corpus copied into a scratch folder:
+#   fuzz/build.sh                 build only
+#   fuzz/build.sh run [SECONDS]   build, then fuzz (default 1800 s); CORPUS=dir of .rtf seeds
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${FUZZ_BUILD_DIR:-build-fuzz}
+if [ ! -f "$dir/build.ninja" ]; then
+    CXX=clang++ cmake -S fuzz -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$dir" --parallel 2
+
+if [ "${1:-}" = run ]; then
+    seconds=${2:-1800}
+    seeds=${CORPUS:-../shared/rtf-corpus}
+    work=${FUZZ_WORK:-/tmp/lectavo-fuzz}
+    mkdir -p "$work/corpus" "$work/artifacts"
+    # Seeds are copied to scratch space: the fuzzer adds files to its corpus folder.
+    find "$seeds" -name '*.rtf' -size -256k -exec cp -n {} "$work/corpus/" \;
+    target=$(realpath "$dir/rtf_reader_fuzz")
+    cd "$work" # the fuzzer writes its job log into the current folder
+    QT_QPA_PLATFORM=offscreen "$target" "$work/corpus" \
+        -artifact_prefix="$work/artifacts/" -max_len=262144 -timeout=10 -rss_limit_mb=4096 \
+        -max_total_time="$seconds" -jobs=1 -workers=1 -print_final_stats=1
+fi

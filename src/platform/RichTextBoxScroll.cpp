@@ -1,0 +1,50 @@
+#include "platform/RichTextBox.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <algorithm>
+
+namespace platform {
+
+// Qt lays a long document out lazily, a slice per timer tick, and meanwhile sets the scroll range
+// from an extrapolated height: a run towards the end would stop wherever that estimate ends. So
+// whatever reports or sets the scroll position first finishes the layout. Once it is complete
+// (the usual case after the first tick) the check costs two comparisons.
+void RichTextBox::ensureFullLayout() const
+{
+    const int contentHeight = document()->documentLayout()->documentSize().toSize().height();
+    const QScrollBar* bar = verticalScrollBar();
+    const int page = viewport()->height();
+    if (bar->pageStep() == page && bar->maximum() == std::max(0, contentHeight - page))
+        return;
+    // A resize to the same width is how QTextEdit recomputes its scroll range from the layout.
+    QResizeEvent sameSize(viewport()->size(), viewport()->size());
+    const_cast<RichTextBox*>(this)->QTextEdit::resizeEvent(&sameSize);
+}
+
+QPoint RichTextBox::scrollPos() const { return {horizontalScrollBar()->value(), verticalScrollBar()->value()}; }
+
+void RichTextBox::setScrollPos(QPoint point)
+{
+    ensureFullLayout();
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(std::clamp(point.y(), 0, bar->maximum()));
+}
+
+ScrollBarInfo RichTextBox::verticalScrollInfo() const
+{
+    ensureFullLayout();
+    const QScrollBar* bar = verticalScrollBar();
+    ScrollBarInfo info;
+    info.nMin = 0;
+    info.nPage = viewport()->height();
+    info.nPos = bar->value();
+    // The range runs to the last pixel of the content, or of the page when the content is shorter.
+    info.nMax = bar->maximum() + info.nPage - 1;
+    info.nTrackPos = bar->sliderPosition();
+    return info;
+}
+
+} // namespace platform

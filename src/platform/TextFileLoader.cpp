@@ -1,0 +1,143 @@
+#include "platform/TextFileLoader.h"
+
+#include "platform/AppError.h"
+#include "platform/RichTextBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+[[noreturn]] void fail(int number, const QString& path, const QString& reason)
+{
+    throw AppError(number, QStringLiteral("Cannot open %1: %2.").arg(QDir::toNativeSeparators(path), reason));
+}
+
+// Windows-1252 differs from Latin-1 only in 0x80-0x9F; the five unassigned bytes pass through.
+constexpr char16_t cp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString fromWindows1252(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *out++ = QChar(b >= 0x80 && b < 0xA0 ? cp1252High[b - 0x80] : char16_t(b));
+    }
+    return text;
+}
+
+QString decodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes, bool* ok = nullptr)
+{
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (ok)
+        *ok = !decoder.hasError();
+    return text;
+}
+
+QString normaliseLineEnds(QString text)
+{
+    if (text.contains(QLatin1Char('\r'))) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
+    return text;
+}
+
+} // namespace
+
+bool isRtf(const QByteArray& bytes, qsizetype* start)
+{
+    qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n'))
+        ++i;
+    if (!QByteArrayView(bytes).sliced(i).startsWith("{\\rtf"))
+        return false;
+    if (start)
+        *start = i;
+    return true;
+}
+
+QString decodePlainText(const QByteArray& bytes)
+{
+    const QByteArrayView view(bytes);
+    if (view.startsWith("\xEF\xBB\xBF"))
+        return normaliseLineEnds(decodeWith(QStringConverter::Utf8, view.sliced(3)));
+    if (view.startsWith("\xFF\xFE"))
+        return normaliseLineEnds(decodeWith(QStringConverter::Utf16LE, view.sliced(2)));
+    if (view.startsWith("\xFE\xFF"))
+        return normaliseLineEnds(decodeWith(QStringConverter::Utf16BE, view.sliced(2)));
+    bool valid = false;
+    QString text = decodeWith(QStringConverter::Utf8, view, &valid);
+    if (!valid)
+        text = fromWindows1252(view);
+    return normaliseLineEnds(std::move(text));
+}
+
+ScriptFile readScriptFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        fail(errors::FileNotFound, path, QStringLiteral("no such file"));
+    if (info.isDir())
+        fail(errors::PathAccess, path, QStringLiteral("it is a folder, not a file"));
+    if (!info.isFile())
+        fail(errors::PathAccess, path, QStringLiteral("it is not a regular file"));
+    if (info.size() > maxScriptFileBytes)
+        fail(errors::OutOfMemory, path, QStringLiteral("the file is larger than %1 MB").arg(maxScriptFileBytes / (1024 * 1024)));
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        switch (file.error()) {
+        case QFileDevice::PermissionsError:
+            fail(errors::PathAccess, path, QStringLiteral("permission denied"));
+        case QFileDevice::OpenError:
+            if (!QFileInfo::exists(path))
+                fail(errors::FileNotFound, path, QStringLiteral("no such file"));
+            fail(errors::PathAccess, path, file.errorString());
+        default:
+            fail(errors::PathAccess, path, file.errorString());
+        }
+    }
+    // The file may grow while it is read; never read past the bound.
+    QByteArray bytes;
+    bytes.reserve(info.size() + 1);
+    for (;;) {
+        const qint64 room = maxScriptFileBytes + 1 - bytes.size();
+        if (room <= 0)
+            fail(errors::OutOfMemory, path,
+                 QStringLiteral("the file is larger than %1 MB").arg(maxScriptFileBytes / (1024 * 1024)));
+        const qsizetype before = bytes.size();
+        // One read of the whole file (and one byte more, to see its end), then small steps should it grow.
+        const qint64 wanted = std::min<qint64>(room, std::max<qint64>(info.size() + 1 - before, 64 * 1024));
+        bytes.resize(before + wanted);
+        const qint64 got = file.read(bytes.data() + before, wanted);
+        if (got < 0)
+            fail(errors::DeviceIO, path, file.errorString());
+        bytes.resize(before + got);
+        if (got == 0)
+            break;
+    }
+
+    ScriptFile result;
+    qsizetype start = 0;
+    if (isRtf(bytes, &start)) {
+        result.isRtf = true;
+        result.rtf = start == 0 ? bytes : bytes.sliced(start);
+    } else {
+        result.text = decodePlainText(bytes);
+    }
+    return result;
+}
+
+} // namespace platform

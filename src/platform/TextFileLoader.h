@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+// A script file as it was found on disk: RTF bytes for the RTF reader, or decoded plain text.
+struct ScriptFile {
+    bool isRtf = false;
+    QByteArray rtf;
+    QString text;
+};
+
+// Reads the file at `path`. RTF when its bytes start with "{\rtf" (after an optional UTF-8 byte
+// order mark and blanks); anything else is plain text. Throws AppError with a sentence naming the
+// file when it is missing, a folder, unreadable or too large.
+ScriptFile readScriptFile(const QString& path);
+
+// Plain text from bytes: UTF-8 (with or without a byte order mark, as long as it is valid), UTF-16
+// with a byte order mark, otherwise Windows-1252. Line ends of any convention become "\n".
+QString decodePlainText(const QByteArray& bytes);
+
+// Whether `bytes` hold RTF; `start` receives the offset of its opening brace.
+bool isRtf(const QByteArray& bytes, qsizetype* start = nullptr);
+
+} // namespace platform

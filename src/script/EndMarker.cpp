@@ -1,0 +1,32 @@
+#include "script/EndMarker.h"
+
+#include "prompt/frmPrompt.h"
+
+namespace script {
+
+QString withEndMarker(const QString& rtf)
+{
+    if (rtf.contains(endMarkerWord))
+        return rtf;
+    // The control's RTF ends with a line break, the closing brace and a line break; dropping the
+    // character before the brace as well leaves no half line break in front of the block. Text
+    // without any brace (never the control's own) keeps nothing, rather than everything.
+    const qsizetype brace = rtf.lastIndexOf(QLatin1Char('}'));
+    const qsizetype keep = brace >= 1 ? brace - 1 : 0;
+    return rtf.left(keep) + endMarkerBlock;
+}
+
+} // namespace script
+
+namespace Module1 {
+
+void AppendEndMarker()
+{
+    platform::RichTextBox& script = frmPrompt::instance().RichTextBox1();
+    const QString rtf = script.TextRTF();
+    if (rtf.contains(script::endMarkerWord))
+        return;
+    script.setTextRTF(script::withEndMarker(rtf));
+}
+
+} // namespace Module1

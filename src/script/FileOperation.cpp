@@ -1,0 +1,45 @@
+#include "script/FileOperation.h"
+
+#include "platform/AppError.h"
+#include "platform/Shell.h"
+#include "prompt/frmPrompt.h"
+
+#include <QDir>
+#include <new>
+
+namespace script {
+
+void runFileOperation(const std::function<void()>& steps)
+{
+    QString description;
+    try {
+        steps();
+        return;
+    } catch (const platform::AppError& e) {
+        if (e.number == platform::errors::Cancelled)
+            return;
+        description = e.description;
+    } catch (const std::bad_alloc&) {
+        description = QStringLiteral("There is not enough memory to finish this.");
+    } catch (const std::exception& e) {
+        description = QStringLiteral("Something unexpected went wrong: %1.").arg(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        description = QStringLiteral("Something unexpected went wrong.");
+    }
+    platform::messageBox(description, platform::MessageIcon::Stop, QStringLiteral("Error"));
+}
+
+void loadScriptFile(const QString& path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    try {
+        frmPrompt::instance().RichTextBox1().setFileName(path);
+    } catch (const platform::AppError& e) {
+        // The operator must learn which file failed, whatever part of the loading noticed it.
+        if (e.number == platform::errors::Cancelled || e.description.contains(shown) || e.description.contains(path))
+            throw;
+        throw platform::AppError(e.number, QStringLiteral("Cannot open %1: %2").arg(shown, e.description));
+    }
+}
+
+} // namespace script

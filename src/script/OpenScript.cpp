@@ -1,0 +1,53 @@
+#include "app/frmMain.h"
+#include "prompt/frmPrompt.h"
+#include "script/EndMarker.h"
+#include "script/FileOperation.h"
+
+namespace {
+
+const QString openFilter = QStringLiteral("RTF Files|*.rtf|Text Files|*.txt");
+
+// Shows the Open dialog with the name it last held. Returns the chosen path, "" for none.
+QString askForScript(QWidget* owner)
+{
+    platform::CommonDialog& dialog = frmPrompt::instance().CommonDialog1;
+    dialog.CancelError = true;
+    dialog.Filter = openFilter;
+    dialog.ShowOpen(owner);
+    return dialog.FileName;
+}
+
+} // namespace
+
+void frmMain::OpenScript()
+{
+    script::runFileOperation([this] {
+        const QString path = askForScript(&form());
+        if (path.isEmpty())
+            return;
+        script::loadScriptFile(path);
+        Module1::AppendEndMarker();
+        cmdPrompt().setEnabled(true);
+        mnuShowPrompt().setEnabled(true);
+        mnuClearPrompt().setEnabled(true);
+    });
+}
+
+void frmPrompt::cmdOpen_Click()
+{
+    // The prompt stops first, whatever the operator then does in the dialog.
+    stopScrollDirectly();
+    script::runFileOperation([this] {
+        const QString path = askForScript(&form());
+        if (path.isEmpty())
+            return;
+        script::loadScriptFile(path);
+        Module1::AppendEndMarker();
+        cmdScroll().setEnabled(true);
+        cmdScroll().setText(QStringLiteral("Start Scroll"));
+        cmdTop().setEnabled(true);
+        cmdEnd().setEnabled(true);
+        ScrollPoint.y = 0;
+        sendScrollPoint();
+    });
+}

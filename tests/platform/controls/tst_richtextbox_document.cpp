@@ -1,0 +1,317 @@
+#include "RichTextBoxFixture.h"
+
+#include "platform/AppError.h"
+
+#include <QAccessible>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+
+using platform::AppError;
+
+namespace {
+
+QByteArray utf16(const QString& text, bool bigEndian)
+{
+    QByteArray bytes;
+    for (const QChar c : text) {
+        const char hi = char(c.unicode() >> 8);
+        const char lo = char(c.unicode() & 0xFF);
+        bytes.append(bigEndian ? hi : lo);
+        bytes.append(bigEndian ? lo : hi);
+    }
+    return bytes;
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+// What the document holds and how the control shows it, to tell that a failure changed nothing.
+struct Snapshot {
+    QTextDocument* document;
+    QString text;
+    QString fileName;
+    int selStart;
+    int selLength;
+
+    explicit Snapshot(const platform::RichTextBox& box)
+        : document(box.document()), text(box.Text()), fileName(box.FileName()), selStart(box.SelStart()),
+          selLength(box.SelLength())
+    {}
+    bool operator==(const Snapshot& o) const
+    {
+        return document == o.document && text == o.text && fileName == o.fileName && selStart == o.selStart &&
+               selLength == o.selLength;
+    }
+};
+
+const QString kGreeting = QStringLiteral("Gr\u00FC\u00DFe aus K\u00F6ln\nzweite Zeile");
+
+} // namespace
+
+class tst_RichTextBoxDocument : public QObject {
+    Q_OBJECT
+private slots:
+    void loadsScriptFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("UTF-8") << kGreeting.toUtf8() << kGreeting << true;
+        QTest::newRow("UTF-8 with byte order mark") << QByteArray("\xEF\xBB\xBF") + kGreeting.toUtf8() << kGreeting << true;
+        QTest::newRow("UTF-16 little-endian with byte order mark")
+            << QByteArray("\xFF\xFE") + utf16(kGreeting, false) << kGreeting << true;
+        QTest::newRow("UTF-16 big-endian with byte order mark")
+            << QByteArray("\xFE\xFF") + utf16(kGreeting, true) << kGreeting << true;
+        QTest::newRow("Windows-1252") << QByteArray("Caf\xE9 \x80 5 \x93quoted\x94\n\x85")
+                                      << QStringLiteral("Caf\u00E9 \u20AC 5 \u201Cquoted\u201D\n\u2026") << true;
+        QTest::newRow("invalid UTF-8 reads as Windows-1252")
+            << QByteArray("na\xEFve \xC3") << QStringLiteral("na\u00EFve \u00C3") << true;
+        QTest::newRow("CR LF, CR and LF line ends")
+            << QByteArray("one\r\ntwo\rthree\nfour") << QStringLiteral("one\ntwo\nthree\nfour") << true;
+        QTest::newRow("empty file") << QByteArray() << QString() << true;
+        QTest::newRow("braces later in the text")
+            << QByteArray("Notes on {\\rtf1 files}") << QStringLiteral("Notes on {\\rtf1 files}") << true;
+        QTest::newRow("RTF") << QByteArray("{\\rtf1\\ansi Hello\\par World}") << QStringLiteral("Hello\nWorld") << false;
+        QTest::newRow("RTF after a byte order mark and blank lines")
+            << QByteArray("\xEF\xBB\xBF \r\n{\\rtf1\\ansi Hello\\par World}") << QStringLiteral("Hello\nWorld") << false;
+    }
+    void loadsScriptFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(bool, plain);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("script file"), bytes);
+        QVERIFY(!path.isEmpty());
+        ShownBox box;
+        box->setPlainText(QStringLiteral("The script before"));
+        box->setSelStart(4);
+        QPointer<QTextDocument> before = box->document();
+        QSignalSpy changes(box.box.get(), &platform::RichTextBox::SelChange);
+
+        box->setFileName(path);
+        QCOMPARE(box->Text(), text);
+        QCOMPARE(box->FileName(), path);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(box->SelStart(), 0);
+        QCOMPARE(box->scrollPos(), QPoint(0, 0));
+        QCOMPARE(box->document()->parent(), box.box.get());
+        QVERIFY(before.isNull());
+        if (plain) {
+            // Plain text takes the control's default formatting.
+            QCOMPARE(box->SelFontName(), std::optional<QString>(QStringLiteral("Times New Roman")));
+            QCOMPARE(box->SelFontSize(), std::optional<double>(48));
+            QCOMPARE(box->SelColor(), std::optional<std::int32_t>(platform::automaticTextColor));
+        }
+    }
+
+    void failedLoadChangesNothing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing file") << QStringLiteral("missing") << platform::errors::FileNotFound
+                                      << QStringLiteral(": no such file.");
+        QTest::newRow("path through a file")
+            << QStringLiteral("through a file") << platform::errors::FileNotFound << QStringLiteral(": no such file.");
+        QTest::newRow("folder") << QStringLiteral("folder") << platform::errors::PathAccess
+                                << QStringLiteral(": it is a folder, not a file.");
+        QTest::newRow("named pipe") << QStringLiteral("pipe") << platform::errors::PathAccess
+                                    << QStringLiteral(": it is not a regular file.");
+        QTest::newRow("larger than 256 MB") << QStringLiteral("huge") << platform::errors::OutOfMemory
+                                            << QStringLiteral(": the file is larger than 256 MB.");
+        QTest::newRow("RTF that cannot be read") << QStringLiteral("bad rtf") << platform::errors::BadFileFormat << QString();
+    }
+    void failedLoadChangesNothing()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, number);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QString path = dir.filePath(QStringLiteral("talk.rtf"));
+        if (kind == QLatin1String("through a file")) {
+            path = writeFile(dir, QStringLiteral("notes.txt"), "text") + QStringLiteral("/talk.rtf");
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("talk.rtf")));
+        } else if (kind == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == QLatin1String("huge")) {
+            // A sparse file: its size is checked before a byte of it is read.
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(platform::maxScriptFileBytes + 1));
+        } else if (kind == QLatin1String("bad rtf")) {
+            QCOMPARE(writeFile(dir, QStringLiteral("talk.rtf"), "{\\rtf1\\ansi {unclosed"), path);
+        }
+
+        ShownBox box;
+        const QString earlier = writeFile(dir, QStringLiteral("earlier.txt"), "The script that was loaded");
+        box->setFileName(earlier);
+        box->setSelStart(4);
+        box->setSelLength(6);
+        const Snapshot before(*box);
+        QSignalSpy changes(box.box.get(), &platform::RichTextBox::SelChange);
+        try {
+            box->setFileName(path);
+            QFAIL("the load should have failed");
+        } catch (const AppError& e) {
+            QCOMPARE(e.number, number);
+            QVERIFY2(e.description.startsWith(QStringLiteral("Cannot open ") + path), qPrintable(e.description));
+            if (!reason.isEmpty())
+                QCOMPARE(e.description, QStringLiteral("Cannot open ") + path + reason);
+        }
+        QVERIFY(Snapshot(*box) == before);
+        QCOMPARE(box->FileName(), earlier);
+        QCOMPARE(changes.count(), 0);
+    }
+
+    void emptyFileNameClearsOnlyTheName()
+    {
+        QTemporaryDir dir;
+        ShownBox box;
+        box->setFileName(writeFile(dir, QStringLiteral("a.txt"), "Kept text"));
+        QSignalSpy changes(box.box.get(), &platform::RichTextBox::SelChange);
+        box->setFileName(QString());
+        QCOMPARE(box->FileName(), QString());
+        QCOMPARE(box->Text(), QStringLiteral("Kept text"));
+        QCOMPARE(changes.count(), 0);
+    }
+
+    void emptyRtfEmptiesTheDocument()
+    {
+        ShownBox box;
+        box->setPlainText(QStringLiteral("Old\ntext"));
+        box->setSelStart(3);
+        QSignalSpy changes(box.box.get(), &platform::RichTextBox::SelChange);
+        box->setTextRTF(QString());
+        QCOMPARE(box->Text(), QString());
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(box->SelFontName(), std::optional<QString>(QStringLiteral("Times New Roman")));
+        QCOMPARE(box->SelFontSize(), std::optional<double>(48));
+        QCOMPARE(box->document()->parent(), box.box.get());
+    }
+
+    void unreadableRtfLeavesTheDocumentAsItWas_data()
+    {
+        QTest::addColumn<QString>("rtf");
+        QTest::newRow("not RTF at all") << QStringLiteral("Just some words");
+        QTest::newRow("group never closed") << QStringLiteral("{\\rtf1\\ansi {\\b bold");
+    }
+    void unreadableRtfLeavesTheDocumentAsItWas()
+    {
+        QFETCH(QString, rtf);
+        ShownBox box;
+        box->setPlainText(QStringLiteral("The script on screen"));
+        box->setSelStart(4);
+        box->setSelLength(6);
+        const Snapshot before(*box);
+        QSignalSpy changes(box.box.get(), &platform::RichTextBox::SelChange);
+        try {
+            box->setTextRTF(rtf);
+            QFAIL("the RTF should have been refused");
+        } catch (const AppError& e) {
+            QCOMPARE(e.number, platform::errors::BadFileFormat);
+            QVERIFY(!e.description.isEmpty());
+        }
+        QVERIFY(Snapshot(*box) == before);
+        QCOMPARE(changes.count(), 0);
+    }
+
+    void rtfReadAndWritten()
+    {
+        ShownBox box;
+        QPointer<QTextDocument> before = box->document();
+        QSignalSpy changes(box.box.get(), &platform::RichTextBox::SelChange);
+        box->setTextRTF(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Hello \\b bold\\b0\\par second}"));
+        QCOMPARE(changes.count(), 1);
+        QVERIFY(before.isNull());
+        QCOMPARE(box->document()->parent(), box.box.get());
+        QCOMPARE(box->Text(), QStringLiteral("Hello bold\nsecond"));
+        box->setSelStart(6);
+        box->setSelLength(4);
+        QCOMPARE(box->SelFontName(), std::optional<QString>(QStringLiteral("Arial")));
+        QCOMPARE(box->SelFontSize(), std::optional<double>(10));
+        QCOMPARE(box->SelBold(), std::optional<bool>(true));
+
+        const QString written = box->TextRTF();
+        QVERIFY(written.startsWith(QStringLiteral("{\\rtf")));
+        // What is written reads back to the same text and formatting.
+        box->setTextRTF(written);
+        QCOMPARE(box->Text(), QStringLiteral("Hello bold\nsecond"));
+        box->setSelStart(6);
+        box->setSelLength(4);
+        QCOMPARE(box->SelFontName(), std::optional<QString>(QStringLiteral("Arial")));
+        QCOMPARE(box->SelBold(), std::optional<bool>(true));
+    }
+
+    void defaultFontIsTimesNewRomanAt48Points()
+    {
+        ShownBox box;
+        QCOMPARE(box->document()->defaultFont().family(), QStringLiteral("Times New Roman"));
+        QCOMPARE(box->document()->defaultFont().pointSizeF(), 48.0);
+        QCOMPARE(box->SelFontName(), std::optional<QString>(QStringLiteral("Times New Roman")));
+        QCOMPARE(box->SelFontSize(), std::optional<double>(48));
+        QCOMPARE(box->SelColor(), std::optional<std::int32_t>(platform::automaticTextColor));
+        box->setTextRTF(QString());
+        QCOMPARE(box->document()->defaultFont().pointSizeF(), 48.0);
+    }
+
+    void automaticColourContrastsWithTheBackground_data()
+    {
+        QTest::addColumn<int>("backColor");
+        QTest::addColumn<QColor>("base");
+        QTest::addColumn<QColor>("text");
+        QTest::newRow("prompt's dark blue") << 0x400000 << QColor(0, 0, 0x40) << QColor(Qt::white);
+        QTest::newRow("black") << 0 << QColor(Qt::black) << QColor(Qt::white);
+        QTest::newRow("white") << 0xFFFFFF << QColor(Qt::white) << QColor(Qt::black);
+        QTest::newRow("yellow") << 0x00FFFF << QColor(Qt::yellow) << QColor(Qt::black);
+        QTest::newRow("pure red") << 0x0000FF << QColor(Qt::red) << QColor(Qt::white);
+    }
+    void automaticColourContrastsWithTheBackground()
+    {
+        QFETCH(int, backColor);
+        QFETCH(QColor, base);
+        QFETCH(QColor, text);
+        ShownBox box(QSize(300, 120));
+        box->setBackColor(backColor);
+        QCOMPARE(box->BackColor(), backColor);
+        QCOMPARE(box->palette().color(QPalette::Base), base);
+        QCOMPARE(box->palette().color(QPalette::Text), text);
+
+        // On screen: the background, and text in the contrasting colour.
+        box->setPlainText(QStringLiteral("MMMM"));
+        const QImage shot = box->viewport()->grab().toImage();
+        QCOMPARE(QColor(shot.pixel(shot.width() - 30, shot.height() - 5)), base);
+        int textPixels = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 150; ++x)
+                textPixels += QColor(shot.pixel(x, y)) == text;
+        QVERIFY2(textPixels > 100, qPrintable(QString::number(textPixels)));
+    }
+
+    void nothingReplacesTheAccessibleName()
+    {
+        QTemporaryDir dir;
+        ShownBox box;
+        box->setAccessibleName(QStringLiteral("Script"));
+        box->setTextRTF(QString());
+        box->setFileName(writeFile(dir, QStringLiteral("a.txt"), "Some text"));
+        box->setBackColor(0x400000);
+        box->setSelStart(2);
+        QCOMPARE(box->accessibleName(), QStringLiteral("Script"));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box.box.get());
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Script"));
+    }
+};
+
+QTEST_MAIN(tst_RichTextBoxDocument)
+#include "tst_richtextbox_document.moc"

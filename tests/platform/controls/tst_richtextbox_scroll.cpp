@@ -1,0 +1,209 @@
+#include "RichTextBoxFixture.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kHeight = 400;
+
+bool atEnd(const platform::RichTextBox& box, const platform::ScrollBarInfo& info)
+{
+    return double(box.height()) - 1 + info.nPos == double(info.nMax);
+}
+
+bool caretInView(const platform::RichTextBox& box) { return box.viewport()->rect().contains(box.cursorRect()); }
+
+} // namespace
+
+class tst_RichTextBoxScroll : public QObject {
+    Q_OBJECT
+private slots:
+    void pageHeightIsTheControlHeight()
+    {
+        ShownBox box(QSize(500, 333));
+        QVERIFY(box.exposed);
+        QCOMPARE(box->frameShape(), QFrame::NoFrame);
+        QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(box->viewport()->height(), 333);
+        QCOMPARE(box->verticalScrollInfo().nPage, 333);
+        box->resize(500, 720);
+        QCOMPARE(box->verticalScrollInfo().nPage, 720);
+    }
+
+    void shortDocumentCountsAsBeingAtItsEnd()
+    {
+        ShownBox box(QSize(600, kHeight));
+        box->setPlainText(QStringLiteral("One short line."));
+        const platform::ScrollBarInfo info = box->verticalScrollInfo();
+        QCOMPARE(info.cbSize, 28);
+        QCOMPARE(info.fMask, 23);
+        QCOMPARE(info.nMin, 0);
+        QCOMPARE(info.nPage, kHeight);
+        QCOMPARE(info.nPos, 0);
+        QCOMPARE(info.nMax, kHeight - 1);
+        QVERIFY(atEnd(*box, info));
+        box->setScrollPos(QPoint(0, 500));
+        QCOMPARE(box->scrollPos(), QPoint(0, 0));
+    }
+
+    void scrollInfoAtTopMiddleAndBottom()
+    {
+        ShownBox box(QSize(600, kHeight));
+        box->setPlainText(scriptParagraphs(300));
+        const int content = laidOutContentHeight(*box->document());
+        QVERIFY(content > 10 * kHeight);
+
+        platform::ScrollBarInfo info = box->verticalScrollInfo();
+        QCOMPARE(info.nPos, 0);
+        QCOMPARE(info.nMax, content - 1);
+        QCOMPARE(info.nPage, kHeight);
+        QVERIFY(!atEnd(*box, info));
+
+        box->setScrollPos(QPoint(0, 1234));
+        info = box->verticalScrollInfo();
+        QCOMPARE(info.nPos, 1234);
+        QCOMPARE(box->scrollPos(), QPoint(0, 1234));
+        QCOMPARE(info.nMax, content - 1);
+        QVERIFY(!atEnd(*box, info));
+
+        // Past the bottom the position stops where the last page fills the view.
+        box->setScrollPos(QPoint(0, content * 2));
+        info = box->verticalScrollInfo();
+        QCOMPARE(info.nPos, content - kHeight);
+        QCOMPARE(info.nPos, info.nMax - info.nPage + 1);
+        QVERIFY(atEnd(*box, info));
+
+        box->setScrollPos(QPoint(0, -40));
+        QCOMPARE(box->scrollPos(), QPoint(0, 0));
+    }
+
+    // The scroll engine's forward run, at each step size: it must meet the end exactly once the
+    // last page is in view, never before.
+    void forwardRunMeetsTheEnd_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::newRow("1 pixel") << 1;
+        QTest::newRow("2 pixels") << 2;
+        QTest::newRow("5 pixels") << 5;
+    }
+    void forwardRunMeetsTheEnd()
+    {
+        QFETCH(int, step);
+        ShownBox box(QSize(600, kHeight));
+        box->setPlainText(scriptParagraphs(40));
+        const int lastTop = laidOutContentHeight(*box->document()) - kHeight;
+        int y = 0;
+        for (;;) {
+            y += step;
+            box->setScrollPos(QPoint(0, y));
+            const platform::ScrollBarInfo info = box->verticalScrollInfo();
+            if (atEnd(*box, info))
+                break;
+            QVERIFY2(y < lastTop, "the view went past the last page without meeting the end");
+        }
+        QVERIFY(y >= lastTop);
+        QVERIFY(y < lastTop + step);
+        QCOMPARE(box->scrollPos().y(), lastTop);
+    }
+
+    // Qt lays long documents out a slice at a time and meanwhile reports an estimated height.
+    // Every report here must already be the real one, with no event loop run in between.
+    void rangeIsTheFullLayoutHeight_data()
+    {
+        QTest::addColumn<int>("paragraphs");
+        QTest::addColumn<bool>("fromFile");
+        QTest::newRow("2,000 paragraphs") << 2000 << false;
+        QTest::newRow("about 4 MB") << 45000 << false;
+        QTest::newRow("about 4 MB, loaded from a file") << 45000 << true;
+    }
+    void rangeIsTheFullLayoutHeight()
+    {
+        QFETCH(int, paragraphs);
+        QFETCH(bool, fromFile);
+        ShownBox box(QSize(900, kHeight));
+        const QString script = scriptParagraphs(paragraphs) + QStringLiteral("\n__END__");
+        QTemporaryDir dir;
+        if (fromFile) {
+            const QString path = dir.filePath(QStringLiteral("long.txt"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(script.toUtf8());
+            file.close();
+            box->setFileName(path);
+        } else {
+            box->setPlainText(script);
+        }
+        qInfo("range Qt itself reports before the layout is complete: %d", box->verticalScrollBar()->maximum());
+
+        box->setScrollPos(QPoint(0, std::numeric_limits<int>::max()));
+        const platform::ScrollBarInfo info = box->verticalScrollInfo();
+        const int content = laidOutContentHeight(*box->document());
+        QCOMPARE(info.nMax, content - 1);
+        QCOMPARE(info.nPos, content - kHeight);
+        QVERIFY(atEnd(*box, info));
+        // The last paragraph, the marker, is what the view shows at the end.
+        QCOMPARE(box->cursorForPosition(QPoint(20, kHeight - 30)).block(), box->document()->lastBlock());
+    }
+
+    void rangeFollowsWidthChangesAndEdits()
+    {
+        ShownBox box(QSize(900, kHeight));
+        box->setPlainText(scriptParagraphs(3000));
+        const int wide = box->verticalScrollInfo().nMax;
+        QCOMPARE(wide, laidOutContentHeight(*box->document()) - 1);
+
+        // A narrower control wraps into more lines; Qt lays it all out again, lazily.
+        box->resize(500, kHeight);
+        const int narrow = box->verticalScrollInfo().nMax;
+        QVERIFY(narrow > wide);
+        QCOMPARE(narrow, laidOutContentHeight(*box->document()) - 1);
+
+        box->setSelStart(int(box->Text().size()));
+        box->setSelText(QStringLiteral("\nOne more paragraph at the end\nand another"));
+        const int longer = box->verticalScrollInfo().nMax;
+        QVERIFY(longer > narrow);
+        QCOMPARE(longer, laidOutContentHeight(*box->document()) - 1);
+    }
+
+    void findBringsTheMatchIntoViewAndCollapsingItDoesNotScroll_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::newRow("marker at the end") << QStringLiteral("__END__");
+        QTest::newRow("word in the middle") << QStringLiteral("Paragraph 2500:");
+    }
+    void findBringsTheMatchIntoViewAndCollapsingItDoesNotScroll()
+    {
+        QFETCH(QString, word);
+        ShownBox box(QSize(900, kHeight));
+        // Searched at once, before Qt has laid out the end of the script.
+        box->setPlainText(scriptParagraphs(5000) + QStringLiteral("\n__END__"));
+        const int position = box->Find(word);
+        QVERIFY(position > 0);
+        QCOMPARE(box->SelText(), word);
+        QVERIFY(caretInView(*box));
+        const QPoint view = box->scrollPos();
+        QVERIFY(view.y() > 0);
+
+        box->setSelLength(0);
+        QCOMPARE(box->SelStart(), position);
+        QCOMPARE(box->scrollPos(), view);
+    }
+
+    void selectionSettersScrollOnlyToKeepTheCaretVisible()
+    {
+        ShownBox box(QSize(900, kHeight));
+        box->setPlainText(scriptParagraphs(300));
+        box->setScrollPos(QPoint(0, 3000));
+        const int visible = box->cursorForPosition(QPoint(50, kHeight / 2)).position();
+        box->setSelStart(visible);
+        box->setSelLength(3);
+        QCOMPARE(box->scrollPos().y(), 3000);
+        // Far away: the view follows the caret just far enough to show it.
+        box->setSelStart(0);
+        QVERIFY(box->scrollPos().y() <= box->document()->documentMargin());
+        QVERIFY(caretInView(*box));
+    }
+};
+
+QTEST_MAIN(tst_RichTextBoxScroll)
+#include "tst_richtextbox_scroll.moc"

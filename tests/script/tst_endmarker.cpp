@@ -1,0 +1,133 @@
+#include "ScriptTestSupport.h"
+#include "script/EndMarker.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+using testsupport::ProgramFixture;
+
+class tst_EndMarker : public QObject {
+    Q_OBJECT
+private slots:
+    void blockIsTheSeventySixCharacterFragment()
+    {
+        QCOMPARE(script::endMarkerBlock.size(), 76);
+        QVERIFY(script::endMarkerBlock.startsWith(QStringLiteral("\\fs144\\par\\par\\par\\par\\par\\par\\par ")));
+        QVERIFY(script::endMarkerBlock.endsWith(QStringLiteral("\\cf1\\f0\\fs144 __END__}")));
+    }
+
+    void ruleOnRtfText_data()
+    {
+        QTest::addColumn<QString>("rtf");
+        QTest::addColumn<QString>("expected"); // "=" for unchanged, else the kept text before the block
+        const QString block = script::endMarkerBlock;
+        QTest::newRow("par, CR LF, brace, CR LF: keeps the CR")
+            << QStringLiteral("{\\rtf1 Hello\\par\r\n}\r\n") << QStringLiteral("{\\rtf1 Hello\\par\r");
+        QTest::newRow("par, space, brace: keeps the par")
+            << QStringLiteral("{\\rtf1 Hello\\par }") << QStringLiteral("{\\rtf1 Hello\\par");
+        QTest::newRow("only the last brace counts") << QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 Hi\\par }\r\n")
+                                                    << QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 Hi\\par");
+        QTest::newRow("word in the text") << QStringLiteral("{\\rtf1 The end: __END__\\par }") << QStringLiteral("=");
+        QTest::newRow("word inside a longer word") << QStringLiteral("{\\rtf1 x__END__y\\par }") << QStringLiteral("=");
+        QTest::newRow("word outside the text")
+            << QStringLiteral("{\\rtf1{\\info{\\title __END__}}Hi\\par }") << QStringLiteral("=");
+        QTest::newRow("lower case is not the word")
+            << QStringLiteral("{\\rtf1 __end__\\par }") << QStringLiteral("{\\rtf1 __end__\\par");
+        QTest::newRow("mixed case is not the word")
+            << QStringLiteral("{\\rtf1 __End__\\par }") << QStringLiteral("{\\rtf1 __End__\\par");
+        QTest::newRow("one underscore short") << QStringLiteral("{\\rtf1 _END__\\par }") << QStringLiteral("{\\rtf1 _END__\\par");
+        QTest::newRow("no brace keeps nothing") << QStringLiteral("plain words") << QString();
+        QTest::newRow("brace first keeps nothing") << QStringLiteral("}") << QString();
+    }
+    void ruleOnRtfText()
+    {
+        QFETCH(QString, rtf);
+        QFETCH(QString, expected);
+        const QString result = script::withEndMarker(rtf);
+        QCOMPARE(result, expected == QStringLiteral("=") ? rtf : expected + script::endMarkerBlock);
+        // A second pass never adds a second block.
+        QCOMPARE(script::withEndMarker(result), result);
+    }
+
+    void appendsOnceToTheScript()
+    {
+        ProgramFixture fx;
+        platform::RichTextBox& box = frmPrompt::instance().RichTextBox1();
+        box.setTextRTF(QString::fromLatin1(scripttest::sampleRtf));
+        Module1::AppendEndMarker();
+        const QString once = box.TextRTF();
+        QCOMPARE(once.count(script::endMarkerWord), 1);
+        Module1::AppendEndMarker();
+        QCOMPARE(box.TextRTF(), once);
+        QVERIFY(box.Text().startsWith(scripttest::sampleText));
+    }
+
+    void leavesAScriptWithTheWordAlone_data()
+    {
+        QTest::addColumn<QString>("rtf");
+        QTest::newRow("word at the end") << QStringLiteral(
+            "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs40 Intro\\par __END__\\par }");
+        QTest::newRow("inside a longer word")
+            << QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs40 A x__END__y B\\par }");
+        QTest::newRow("marker lines deleted, word kept")
+            << QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs40 Text\\fs144 __END__\\par }");
+    }
+    void leavesAScriptWithTheWordAlone()
+    {
+        QFETCH(QString, rtf);
+        ProgramFixture fx;
+        platform::RichTextBox& box = frmPrompt::instance().RichTextBox1();
+        box.setTextRTF(rtf);
+        const QString before = box.TextRTF();
+        const QString text = box.Text();
+        Module1::AppendEndMarker();
+        QCOMPARE(box.TextRTF(), before);
+        QCOMPARE(box.Text(), text);
+    }
+
+    // The block's own font and colour are entries 0 and 1 of whatever tables the script has.
+    void documentEndsWithSevenLargeLinesThenTheWord()
+    {
+        ProgramFixture fx;
+        platform::RichTextBox& box = frmPrompt::instance().RichTextBox1();
+        box.setTextRTF(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\fmodern Courier New;}{\\f1\\fswiss Arial;}}"
+                                      "{\\colortbl ;\\red10\\green20\\blue200;\\red0\\green128\\blue0;}"
+                                      "\\pard\\f1\\fs24\\cf2 Small green text, __end__ in lower case\\par\r\n}\r\n"));
+        Module1::AppendEndMarker();
+
+        const QStringList paragraphs = scripttest::paragraphsOf(box);
+        QVERIFY(paragraphs.size() >= 9);
+        QCOMPARE(paragraphs.first(), QStringLiteral("Small green text, __end__ in lower case"));
+        QCOMPARE(paragraphs.last(), QStringLiteral("__END__"));
+        const QTextDocument& doc = *box.document();
+        const QTextBlock last = doc.lastBlock();
+        QTextBlock block = last.previous();
+        for (int i = 0; i < 7; ++i, block = block.previous()) {
+            QVERIFY2(block.text().isEmpty(), qPrintable(block.text()));
+            QCOMPARE(block.charFormat().fontPointSize(), 72.0);
+        }
+
+        scripttest::selectInParagraph(box, static_cast<int>(paragraphs.size()), 0, 7);
+        QCOMPARE(box.SelText(), QStringLiteral("__END__"));
+        QCOMPARE(box.SelFontSize(), std::optional<double>(72));
+        QCOMPARE(box.SelFontName(), std::optional<QString>(QStringLiteral("Courier New")));
+        QCOMPARE(box.SelColor(), std::optional<std::int32_t>(0xC8140A)); // 10, 20, 200 as 0x00BBGGRR
+    }
+
+    // The marker goes in through the scroll engine too: the first Start Scroll of a new script.
+    void startScrollAddsTheMarker()
+    {
+        ProgramFixture fx;
+        frmMain::instance().Show();
+        frmMain::instance().NewFile();
+        platform::RichTextBox& box = frmPrompt::instance().RichTextBox1();
+        QVERIFY(!box.TextRTF().contains(script::endMarkerWord));
+        QTest::keyClicks(&box, QStringLiteral("Good evening"));
+        frmPrompt::instance().cmdScroll_Click();
+        QVERIFY(box.Text().startsWith(QStringLiteral("Good evening")));
+        QVERIFY(box.Text().endsWith(QStringLiteral("\n__END__")));
+    }
+};
+
+QTEST_MAIN(tst_EndMarker)
+#include "tst_endmarker.moc"

@@ -1,0 +1,264 @@
+#include "ScriptTestSupport.h"
+#include "script/SaveScript.h"
+#include "script/ScriptFile.h"
+
+#include <QDir>
+
+using scripttest::DialogAnswers;
+using scripttest::Mode;
+using scripttest::readFile;
+using scripttest::writeFile;
+using testsupport::ProgramFixture;
+
+namespace {
+
+const QString saveFilter = QStringLiteral("RTF Files|*.rtf");
+
+void openThroughMain(DialogAnswers& dialog, const QString& path)
+{
+    dialog.choose(path);
+    frmMain::instance().OpenScript();
+}
+
+} // namespace
+
+class tst_SaveScript : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { script::setWriteFailureForTesting(QString()); }
+
+    void proposedName_data()
+    {
+        QTest::addColumn<QString>("loaded");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("text file") << QStringLiteral("/home/ann/Scripts/news.txt")
+                                   << QStringLiteral("/home/ann/Scripts/news.rtf");
+        QTest::newRow("Windows path") << QStringLiteral("C:\\Scripts\\news.txt") << QStringLiteral("C:\\Scripts\\news.rtf");
+        QTest::newRow("capital TXT is not the extension")
+            << QStringLiteral("C:\\Scripts\\NEWS.TXT") << QStringLiteral("C:\\Scripts\\NEWS.TXT");
+        QTest::newRow(".txt only in a folder name") << QStringLiteral("D:\\a.txt.files\\show.rtf") << QStringLiteral("D:\\a.rtf");
+        QTest::newRow("the last .txt counts") << QStringLiteral("/s/a.txt.txt") << QStringLiteral("/s/a.txt.rtf");
+        QTest::newRow("RTF file") << QStringLiteral("/s/talk.rtf") << QStringLiteral("/s/talk.rtf");
+        QTest::newRow("nothing loaded") << QString() << QString();
+    }
+    void proposedName()
+    {
+        QFETCH(QString, loaded);
+        QFETCH(QString, proposed);
+        QCOMPARE(script::proposedSaveName(loaded), proposed);
+    }
+
+    // Saved under the proposed name: the file holds the control's RTF, byte for byte.
+    void savesUnderTheProposedName_data()
+    {
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("news.txt") << QStringLiteral("news.txt") << QStringLiteral("news.rtf");
+        QTest::newRow("NEWS.TXT replaced by RTF") << QStringLiteral("NEWS.TXT") << QStringLiteral("NEWS.TXT");
+        QTest::newRow("a.txt.files/show.rtf") << QStringLiteral("a.txt.files/show.rtf") << QStringLiteral("a.rtf");
+    }
+    void savesUnderTheProposedName()
+    {
+        QFETCH(QString, opened);
+        QFETCH(QString, proposed);
+        ProgramFixture fx;
+        DialogAnswers dialog;
+        frmMain::instance().Show();
+        QVERIFY(QDir(fx.dir.path()).mkpath(QStringLiteral("a.txt.files")));
+        const bool rtf = opened.endsWith(QLatin1String(".rtf"));
+        openThroughMain(dialog, writeFile(fx.dir, opened, rtf ? scripttest::sampleRtf : QByteArray("Plain words\r\n")));
+
+        dialog.acceptProposed();
+        frmMain::instance().mnuSave().trigger();
+        QCOMPARE(dialog.questions.size(), std::size_t(2));
+        const auto& asked = dialog.questions[1];
+        QCOMPARE(asked.mode, Mode::Save);
+        QCOMPARE(asked.filter, saveFilter);
+        QVERIFY(dialog.cancelErrors[1]);
+        QCOMPARE(asked.fileName, fx.dir.filePath(proposed));
+        const QByteArray written = readFile(fx.dir.filePath(proposed));
+        QCOMPARE(written, frmPrompt::instance().RichTextBox1().TextRTF().toLatin1());
+        QVERIFY(written.startsWith("{\\rtf"));
+        QVERIFY(fx.messages.empty());
+    }
+
+    void nothingToProposeWithoutAFile_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("at start-up") << QStringLiteral("start");
+        QTest::newRow("after New") << QStringLiteral("new");
+        QTest::newRow("after the demonstration") << QStringLiteral("demo");
+    }
+    void nothingToProposeWithoutAFile()
+    {
+        QFETCH(QString, before);
+        ProgramFixture fx;
+        DialogAnswers dialog;
+        frmMain& m = frmMain::instance();
+        m.Show();
+        openThroughMain(dialog, writeFile(fx.dir, QStringLiteral("earlier.txt"), "Earlier script"));
+        if (before == QLatin1String("start")) {
+            ProgramFixture::reset();
+            m.Show();
+        } else if (before == QLatin1String("new")) {
+            m.NewFile();
+        } else {
+            m.LoadDemonstration();
+        }
+
+        const QString path = fx.dir.filePath(QStringLiteral("saved.rtf"));
+        dialog.choose(path);
+        Module1::SaveScript();
+        QCOMPARE(dialog.questions.back().fileName, QString());
+        QCOMPARE(readFile(path), frmPrompt::instance().RichTextBox1().TextRTF().toLatin1());
+        QVERIFY(fx.messages.empty());
+    }
+
+    // Saving elsewhere keeps the loaded name: the next Save proposes from it again, while the
+    // dialog keeps the name just used for the next Open.
+    void savingElsewhereKeepsTheProposal()
+    {
+        ProgramFixture fx;
+        DialogAnswers dialog;
+        frmMain::instance().Show();
+        const QString a = writeFile(fx.dir, QStringLiteral("a.txt"), "First script");
+        openThroughMain(dialog, a);
+        const QString b = fx.dir.filePath(QStringLiteral("b.rtf"));
+        dialog.choose(b);
+        frmPrompt::instance().cmdSave_Click();
+        QVERIFY(readFile(b).startsWith("{\\rtf"));
+        QCOMPARE(frmPrompt::instance().RichTextBox1().FileName(), a);
+        QCOMPARE(frmPrompt::instance().CommonDialog1.FileName, b);
+
+        dialog.cancel();
+        frmPrompt::instance().cmdSave_Click();
+        QCOMPARE(dialog.questions.back().fileName, fx.dir.filePath(QStringLiteral("a.rtf")));
+        dialog.cancel();
+        frmMain::instance().OpenScript();
+        QCOMPARE(dialog.questions.back().fileName, fx.dir.filePath(QStringLiteral("a.rtf")));
+        QVERIFY(fx.messages.empty());
+    }
+
+    void nameIsUsedAsTypedAndReplacedWithoutAQuestion()
+    {
+        ProgramFixture fx;
+        DialogAnswers dialog;
+        frmMain::instance().Show();
+        openThroughMain(dialog, writeFile(fx.dir, QStringLiteral("talk.rtf"), scripttest::sampleRtf));
+        const QString typed = fx.dir.filePath(QStringLiteral("plain"));
+        dialog.choose(typed);
+        Module1::SaveScript();
+        QVERIFY(readFile(typed).startsWith("{\\rtf"));
+        QVERIFY(!QFileInfo::exists(typed + QStringLiteral(".rtf")));
+
+        const QString existing = writeFile(fx.dir, QStringLiteral("existing.rtf"), QByteArray(20000, 'x'));
+        dialog.choose(existing);
+        Module1::SaveScript();
+        QCOMPARE(readFile(existing), frmPrompt::instance().RichTextBox1().TextRTF().toLatin1());
+        QVERIFY(fx.messages.empty());
+    }
+
+    void saveDoesNotStopTheScrollAndCancelIsSilent()
+    {
+        ProgramFixture fx;
+        DialogAnswers dialog;
+        frmMain::instance().Show();
+        frmPrompt& p = frmPrompt::instance();
+        p.RichTextBox1().setPlainText(QStringLiteral("A script long enough to scroll. ").repeated(40));
+        frmMain::instance().ShowPrompt();
+        p.Slider().setValue(10);
+        p.cmdScroll_Click();
+        QVERIFY(p.Timer().Enabled());
+
+        dialog.cancel();
+        QTest::mouseClick(&p.cmdSave(), Qt::LeftButton);
+        QCOMPARE(dialog.questions.size(), std::size_t(1));
+        QCOMPARE(dialog.questions[0].mode, Mode::Save);
+        QVERIFY(p.Timer().Enabled());
+        QCOMPARE(p.cmdScroll().text(), QStringLiteral("Stop Scroll"));
+        QVERIFY(fx.messages.empty());
+        QCOMPARE(QDir(fx.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("settings.ini")});
+    }
+
+    // A save that fails leaves the file it would have replaced exactly as it was.
+    void failedSaveKeepsTheOldFile_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("disk full part-way") << QStringLiteral("full");
+        QTest::newRow("a folder at the name") << QStringLiteral("folder");
+    }
+    void failedSaveKeepsTheOldFile()
+    {
+        QFETCH(QString, failure);
+        ProgramFixture fx;
+        DialogAnswers dialog;
+        frmMain::instance().Show();
+        const QByteArray old = "{\\rtf1\\ansi the script that was there\\par }\r\n";
+        const QString target = writeFile(fx.dir, QStringLiteral("talk.rtf"), old);
+        openThroughMain(dialog, writeFile(fx.dir, QStringLiteral("other.rtf"), scripttest::sampleRtf));
+
+        QString path = target;
+        if (failure == QLatin1String("full")) {
+            script::setWriteFailureForTesting(QStringLiteral("No space left on device"));
+        } else {
+            path = fx.dir.filePath(QStringLiteral("folder.rtf"));
+            QVERIFY(QDir(fx.dir.path()).mkdir(QStringLiteral("folder.rtf")));
+        }
+        dialog.choose(path);
+        QTest::mouseClick(&frmPrompt::instance().cmdSave(), Qt::LeftButton);
+
+        QCOMPARE(fx.messages.size(), std::size_t(1));
+        QCOMPARE(fx.messages[0].title, QStringLiteral("Error"));
+        QCOMPARE(fx.messages[0].icon, platform::MessageIcon::Stop);
+        if (failure == QLatin1String("full"))
+            QCOMPARE(fx.messages[0].text,
+                     QStringLiteral("Cannot save %1: No space left on device.").arg(QDir::toNativeSeparators(path)));
+        else
+            QVERIFY2(fx.messages[0].text.startsWith(QStringLiteral("Cannot save %1: ").arg(QDir::toNativeSeparators(path))),
+                     qPrintable(fx.messages[0].text));
+        QCOMPARE(readFile(target), old);
+        QVERIFY(QFileInfo(fx.dir.filePath(QStringLiteral("folder.rtf"))).isDir() || failure == QLatin1String("full"));
+        QCOMPARE(QDir(fx.dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("other.rtf"), QStringLiteral("settings.ini"), QStringLiteral("talk.rtf")}));
+    }
+
+    // What is saved opens again as the same script.
+    void savedScriptOpensAgainTheSame_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("RTF") << QStringLiteral("talk.rtf") << scripttest::sampleRtf;
+        QTest::newRow("plain text") << QStringLiteral("notes.txt") << QByteArray("Caf\xE9 \x80 5\r\nSecond line\r\n");
+    }
+    void savedScriptOpensAgainTheSame()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        ProgramFixture fx;
+        DialogAnswers dialog;
+        frmMain::instance().Show();
+        openThroughMain(dialog, writeFile(fx.dir, name, bytes));
+        platform::RichTextBox& box = frmPrompt::instance().RichTextBox1();
+        const QString text = box.Text();
+        const QString rtf = box.TextRTF();
+
+        const QString copy = fx.dir.filePath(QStringLiteral("copy.rtf"));
+        dialog.choose(copy);
+        Module1::SaveScript();
+        box.setPlainText(QStringLiteral("something else"));
+        openThroughMain(dialog, copy);
+        QCOMPARE(box.FileName(), copy);
+        QCOMPARE(box.Text(), text);
+        QCOMPARE(box.TextRTF(), rtf);
+        if (name.endsWith(QLatin1String(".rtf"))) {
+            scripttest::selectInParagraph(box, 1, 8, 4);
+            QCOMPARE(box.SelText(), QStringLiteral("bold"));
+            QCOMPARE(box.SelBold(), std::optional<bool>(true));
+            QCOMPARE(box.SelFontName(), std::optional<QString>(QStringLiteral("Arial")));
+        }
+        QVERIFY(fx.messages.empty());
+    }
+};
+
+QTEST_MAIN(tst_SaveScript)
+#include "tst_savescript.moc"
