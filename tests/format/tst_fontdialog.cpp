@@ -88,6 +88,8 @@ public:
         frmFont::setShownHookForTesting({});
         frmMain::instance().Show();
         frmMain::instance().ShowPrompt();
+        if (!QTest::qWaitForWindowActive(&frmPrompt::instance().form()))
+            qWarning("the prompt window did not become active");
     }
     ~FontFixture() { frmFont::setShownHookForTesting({}); }
 
@@ -279,6 +281,7 @@ private slots:
         QCOMPARE(FontFixture::looks(), before);
         QCOMPARE(FontFixture::box().SelLength(), 0);
         QCOMPARE(FontFixture::box().SelStart(), 4);
+        QTRY_COMPARE(QApplication::activeWindow(), &frmPrompt::instance().form());
     }
 
     void okMakesAMixedSelectionUniform_data()
@@ -450,6 +453,8 @@ private slots:
         QCOMPARE(FontFixture::looks(), before);
         QCOMPARE(FontFixture::box().SelStart(), 5);
         QCOMPARE(FontFixture::box().SelLength(), closeBox ? 4 : 0);
+        // The prompt window has the keyboard again, so its keys work at once.
+        QTRY_COMPARE(QApplication::activeWindow(), &frmPrompt::instance().form());
         if (closeBox) {
             // The dialog's last choice stays recorded until the selection changes.
             QCOMPARE(AppState.SelColor, palette::colours[5]);
