@@ -46,7 +46,7 @@ prompt=$(wait_for_window "Lectavo 2.0 Main Prompt") || fail "the demonstration d
 read -r px py pw ph < <(geometry "$prompt")
 [ "$pw" -eq 1280 ] && [ "$ph" -eq 800 ] || fail "prompt window is ${pw}x${ph}, not full screen"
 echo "ok - prompt window full screen"
-xdotool windowfocus --sync "$prompt"
+timeout 5 xdotool windowfocus --sync "$prompt" || true
 xdotool key F12 F12 Escape
 sleep 0.5
 xdotool search --onlyvisible --name "^Lectavo 2.0 Main Prompt\$" >/dev/null 2>&1 && fail "Escape left the prompt window open"
@@ -65,7 +65,7 @@ echo "ok - Exit ended the program with code 0"
 # Second run: the File menu's access keys reach Exit, which ends the program with 0.
 "$program" & pid=$!
 main=$(wait_for_window "Lectavo 2.0") || fail "the main window did not appear the second time"
-xdotool windowfocus --sync "$main"
+timeout 5 xdotool windowfocus --sync "$main" || true
 xdotool key alt+f
 sleep 0.3
 xdotool key x
@@ -75,4 +75,4 @@ wait "$pid" || fail "File > Exit ended the program with code $?"
 echo "ok - File > Exit ended the program with code 0"
 SCENARIO
 
-xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/scenario.sh" "$program" "$settings"
+timeout 100 xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/scenario.sh" "$program" "$settings"
