@@ -58,7 +58,7 @@ void frmFont::Load()
 {
     if (m_form)
         return;
-    m_form = std::make_unique<FontForm>(*this);
+    m_form = std::make_unique<FontForm>();
     wireEvents();
     Form_Load();
 }
