@@ -48,7 +48,7 @@ case "$command_name" in
         install_missing
         configure_and_build
         cd "${BUILD_DIR:-build}"
-        QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" "$@"
+        ctest --output-on-failure --parallel "$(nproc)" "$@"
         ;;
     build)
         install_missing

@@ -39,6 +39,7 @@ QString longScript()
     QStringList lines;
     for (int i = 1; i <= 6000; ++i)
         lines << QStringLiteral("Line %1: the presenter reads this sentence as it rolls past the cue.").arg(i);
+    lines << QStringLiteral("__END__");
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -63,23 +64,34 @@ int main(int argc, char* argv[])
     std::printf("script height %d px, %.1f s per speed\n\n", range, seconds);
     std::printf("%6s %10s %12s %12s %8s %12s\n", "v", "nominal", "achieved", "ratio", "target", "CPU %core");
 
-    const int speeds[] = {1, 10, 25, 41, 50, 51, 52, 53};
+    // An optional second argument picks speeds, e.g. "10,-10" (both directions otherwise).
+    QList<int> speeds = {1, 10, 25, 41, 50, 51, 52, 53};
+    QList<int> signs = {1, -1};
+    if (argc > 2) {
+        speeds.clear();
+        signs = {1};
+        for (const QString& s : QString::fromLocal8Bit(argv[2]).split(QLatin1Char(',')))
+            speeds << s.toInt();
+    }
     bool allMet = true;
-    for (int sign : {1, -1}) {
-        for (int speed : speeds) {
-            const int v = sign * speed;
+    for (int sign : signs) {
+        for (int signedSpeed : speeds) {
+            const int v = sign * signedSpeed;
+            const int speed = std::abs(v);
             const auto setting = prompt::speedSetting(v);
             const double nominal = std::abs(setting->step) * 1000.0 / setting->interval * (setting->secondTimer ? 2 : 1);
             // Start where the run has room: forward runs near the top, reverse runs near the end.
-            const int startAt = sign > 0 ? 0 : range;
+            const int startAt = v > 0 ? 0 : range;
             prompt.RichTextBox1().setScrollPos(QPoint(0, startAt));
             prompt.Slider().setValue(v);
             runEventLoopFor(100);
+            // Measure the steady run: the first ticks after Start are left out.
+            prompt.cmdScroll_Click();
+            runEventLoopFor(300);
             const int from = prompt.RichTextBox1().scrollPos().y();
             QElapsedTimer clock;
             const double cpuBefore = cpuSeconds();
             clock.start();
-            prompt.cmdScroll_Click();
             runEventLoopFor(int(seconds * 1000));
             const int to = prompt.RichTextBox1().scrollPos().y();
             const double elapsed = clock.nsecsElapsed() / 1e9;

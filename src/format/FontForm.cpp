@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-FontForm::FontForm(frmFont&)
+FontForm::FontForm()
     : QDialog(nullptr,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {

@@ -9,13 +9,11 @@
 #include <QLabel>
 #include <QPushButton>
 
-class frmFont;
-
 // The widgets of the Edit Selected Text dialog, at their design pixels. The dialog holds no state
 // of its own beyond its controls: the sample label carries the format that OK applies.
 class FontForm : public QDialog {
 public:
-    explicit FontForm(frmFont& owner);
+    FontForm();
 
     QLabel Label1;
     QComboBox lstFontName;

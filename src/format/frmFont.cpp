@@ -6,7 +6,9 @@
 #include "prefs/AppState.h"
 #include "prompt/frmPrompt.h"
 
+#include <QApplication>
 #include <QFontDatabase>
+#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -56,7 +58,7 @@ void frmFont::Load()
 {
     if (m_form)
         return;
-    m_form = std::make_unique<FontForm>(*this);
+    m_form = std::make_unique<FontForm>();
     wireEvents();
     Form_Load();
 }
@@ -80,8 +82,13 @@ void frmFont::ShowModal()
             if (shownHook())
                 shownHook()();
         });
+    const QPointer<QWidget> opener = QApplication::activeWindow();
     f.exec();
     m_form.reset();
+    // The window the dialog was opened over takes the keyboard back, as a desktop owner window
+    // does when its modal dialog closes; some platforms leave no window active otherwise.
+    if (opener && opener->isVisible())
+        opener->activateWindow();
 }
 
 QDialog& frmFont::form() { return Load(), *m_form; }

@@ -68,5 +68,4 @@ private:
     void wireEvents();
 
     std::unique_ptr<FontForm> m_form;
-    friend class FontForm;
 };

@@ -173,8 +173,11 @@ void frmSetup::Form_Load()
     const std::int32_t current = platform::colorValueFromText(AppState.PromptBackColor, -1);
     for (int i = 0; i < palette::swatchCount; ++i)
         f.swatches->Shape1(i).setVisible(palette::colours[static_cast<std::size_t>(i)] == current);
-    // A hand-edited height beyond the slider's range shows at the nearer end.
+    // A height beyond the slider's range shows at the nearer end, and the cue goes where the
+    // slider says even when setting the slider raised nothing (it already stood at that end).
     f.SliderReaderCue.setValue(std::clamp<int>(AppState.CueHeight, cueHeightMinimum, cueHeightMaximum));
+    if (AppState.CueHeight != f.SliderReaderCue.value())
+        SliderReaderCue_Change();
 }
 
 void frmSetup::Form_Unload() { PendingBackColor = AppState.PromptBackColor; }

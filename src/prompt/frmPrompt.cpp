@@ -66,7 +66,9 @@ PromptForm::PromptForm(frmPrompt& owner)
     readerCue.setFillColor(Qt::red);
     readerCue.setBorderWidth(2);
     readerCue.setAccessibleName(QStringLiteral("Reader cue"));
-    // The marker lies over its strip.
+    // The strip lies beneath the script, which it touches by one pixel: a widget stacked over the
+    // script would stop the view from scrolling by blitting, and every tick would repaint it whole.
+    cueBackground.lower();
     readerCue.raise();
 
     Timer.setInterval(10);

@@ -10,6 +10,8 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The program must open real windows on the virtual display, whatever the caller's platform.
+unset QT_QPA_PLATFORM
 export HOME=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 settings=$XDG_CONFIG_HOME/Lectavo/Lecta2.0.ini
@@ -46,7 +48,7 @@ prompt=$(wait_for_window "Lectavo 2.0 Main Prompt") || fail "the demonstration d
 read -r px py pw ph < <(geometry "$prompt")
 [ "$pw" -eq 1280 ] && [ "$ph" -eq 800 ] || fail "prompt window is ${pw}x${ph}, not full screen"
 echo "ok - prompt window full screen"
-xdotool windowfocus --sync "$prompt"
+timeout 5 xdotool windowfocus --sync "$prompt" || true
 xdotool key F12 F12 Escape
 sleep 0.5
 xdotool search --onlyvisible --name "^Lectavo 2.0 Main Prompt\$" >/dev/null 2>&1 && fail "Escape left the prompt window open"
@@ -65,7 +67,7 @@ echo "ok - Exit ended the program with code 0"
 # Second run: the File menu's access keys reach Exit, which ends the program with 0.
 "$program" & pid=$!
 main=$(wait_for_window "Lectavo 2.0") || fail "the main window did not appear the second time"
-xdotool windowfocus --sync "$main"
+timeout 5 xdotool windowfocus --sync "$main" || true
 xdotool key alt+f
 sleep 0.3
 xdotool key x
@@ -75,4 +77,4 @@ wait "$pid" || fail "File > Exit ended the program with code $?"
 echo "ok - File > Exit ended the program with code 0"
 SCENARIO
 
-xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/scenario.sh" "$program" "$settings"
+timeout 100 xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/scenario.sh" "$program" "$settings"

@@ -88,6 +88,8 @@ public:
         frmFont::setShownHookForTesting({});
         frmMain::instance().Show();
         frmMain::instance().ShowPrompt();
+        if (!QTest::qWaitForWindowActive(&frmPrompt::instance().form()))
+            qWarning("the prompt window did not become active");
     }
     ~FontFixture() { frmFont::setShownHookForTesting({}); }
 
@@ -279,6 +281,7 @@ private slots:
         QCOMPARE(FontFixture::looks(), before);
         QCOMPARE(FontFixture::box().SelLength(), 0);
         QCOMPARE(FontFixture::box().SelStart(), 4);
+        QTRY_COMPARE(QApplication::activeWindow(), &frmPrompt::instance().form());
     }
 
     void okMakesAMixedSelectionUniform_data()
@@ -328,8 +331,10 @@ private slots:
         Look large = small;
         large.points = 30;
         FontFixture::setScript({{QStringLiteral("ab"), small}, {QStringLiteral("cd"), large}});
-        FontFixture::select(1, 2); // mixed sizes: nothing recorded since the start
-        QCOMPARE(AppState.SelFontSize, std::int16_t(0));
+        // Mixed sizes keep the recorded size; as at start-up, when every selection so far had
+        // mixed sizes, none is recorded.
+        FontFixture::select(1, 2);
+        AppState.SelFontSize = 0;
         const Seen seen = FontFixture::open(&FontFixture::clickOK);
         QCOMPARE(seen.fontSize, QStringLiteral("8"));
         QCOMPARE(seen.sampleFont.pointSizeF(), 8.0);
@@ -448,6 +453,8 @@ private slots:
         QCOMPARE(FontFixture::looks(), before);
         QCOMPARE(FontFixture::box().SelStart(), 5);
         QCOMPARE(FontFixture::box().SelLength(), closeBox ? 4 : 0);
+        // The prompt window has the keyboard again, so its keys work at once.
+        QTRY_COMPARE(QApplication::activeWindow(), &frmPrompt::instance().form());
         if (closeBox) {
             // The dialog's last choice stays recorded until the selection changes.
             QCOMPARE(AppState.SelColor, palette::colours[5]);

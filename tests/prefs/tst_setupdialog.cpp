@@ -137,6 +137,8 @@ private slots:
         frmSetup& s = frmSetup::instance();
         s.Show();
         QCOMPARE(s.SliderReaderCue().value(), shown);
+        QCOMPARE(int(AppState.CueHeight), shown);
+        QCOMPARE(SetupFixture::cueTop(), 48 * shown);
         QTest::mouseClick(&s.cmdSave(), Qt::LeftButton);
         QCOMPARE(fx.storedPreference(QStringLiteral("ReaderCueHeight")), QString::number(shown));
         QCOMPARE(int(AppState.CueHeight), shown);

@@ -30,8 +30,9 @@ private slots:
         frmMain::instance().Show();
         frmMain::instance().LoadDemonstration();
         const QStringList paragraphs = scripttest::paragraphsOf(frmPrompt::instance().RichTextBox1());
-        QCOMPARE(paragraphs.size(), 59);
-        for (int i : {1, 2, 3, 4, 6, 7, 9, 38, 39, 41, 43, 45, 47, 52, 57, 59})
+        // The final paragraph mark closes paragraph 58; it opens no empty paragraph after it.
+        QCOMPARE(paragraphs.size(), 58);
+        for (int i : {1, 2, 3, 4, 6, 7, 9, 38, 39, 41, 43, 45, 47, 52, 57})
             QVERIFY2(paragraphs[i - 1].isEmpty(), qPrintable(QStringLiteral("paragraph %1: %2").arg(i).arg(paragraphs[i - 1])));
         QCOMPARE(paragraphs[4], QStringLiteral("Welcome to Lectavo v2.0"));
         QCOMPARE(paragraphs[36], QStringLiteral("Demonstration:"));
@@ -107,8 +108,10 @@ private slots:
         platform::RichTextBox& box = frmPrompt::instance().RichTextBox1();
         QCOMPARE(box.TextRTF().count(script::endMarkerWord), 1);
         QCOMPARE(box.Text().count(script::endMarkerWord), 1);
-        // A block would have put "__END__" after seven more paragraphs, without a trailing space.
-        QVERIFY(box.Text().endsWith(QStringLiteral("\n__END__ \n")));
+        // The script ends as the demonstration wrote it: eleven empty paragraphs, then the word
+        // with its space. A block would have added seven more and a word without the space.
+        QVERIFY(box.Text().endsWith(QString(12, QLatin1Char('\n')) + QStringLiteral("__END__ ")));
+        QVERIFY(!box.Text().endsWith(QString(13, QLatin1Char('\n')) + QStringLiteral("__END__ ")));
     }
 
     void promptIsReadyWithTheToolbarHidden()
@@ -170,7 +173,7 @@ private slots:
         ProgramFixture fx;
         frmMain& m = frmMain::instance();
         m.Show();
-        script::setDemonstrationRtfForTesting(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\bin999999999999 "));
+        script::setDemonstrationRtfForTesting(QStringLiteral("This is not RTF."));
         m.LoadDemonstration();
         QCOMPARE(fx.messages.size(), std::size_t(1));
         const QString expected = QStringLiteral("Error loading ") + QCoreApplication::applicationDirPath() + QDir::separator() +

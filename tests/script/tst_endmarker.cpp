@@ -85,19 +85,20 @@ private slots:
         QCOMPARE(box.Text(), text);
     }
 
-    // The block's own font and colour are entries 0 and 1 of whatever tables the script has.
+    // The block's font and colour are entries 0 and 1 of the tables the control writes, which hold
+    // the fonts and colours in use: here the script's one font and one colour.
     void documentEndsWithSevenLargeLinesThenTheWord()
     {
         ProgramFixture fx;
         platform::RichTextBox& box = frmPrompt::instance().RichTextBox1();
-        box.setTextRTF(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\fmodern Courier New;}{\\f1\\fswiss Arial;}}"
-                                      "{\\colortbl ;\\red10\\green20\\blue200;\\red0\\green128\\blue0;}"
-                                      "\\pard\\f1\\fs24\\cf2 Small green text, __end__ in lower case\\par\r\n}\r\n"));
+        box.setTextRTF(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\fmodern Courier New;}}"
+                                      "{\\colortbl ;\\red10\\green20\\blue200;}"
+                                      "\\pard\\f0\\fs24\\cf1 Small blue text, __end__ in lower case\\par\r\n}\r\n"));
         Module1::AppendEndMarker();
 
         const QStringList paragraphs = scripttest::paragraphsOf(box);
-        QVERIFY(paragraphs.size() >= 9);
-        QCOMPARE(paragraphs.first(), QStringLiteral("Small green text, __end__ in lower case"));
+        QCOMPARE(paragraphs.size(), 9);
+        QCOMPARE(paragraphs.first(), QStringLiteral("Small blue text, __end__ in lower case"));
         QCOMPARE(paragraphs.last(), QStringLiteral("__END__"));
         const QTextDocument& doc = *box.document();
         const QTextBlock last = doc.lastBlock();

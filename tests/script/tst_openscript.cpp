@@ -225,7 +225,10 @@ private slots:
             const QByteArray where = fromPrompt ? ", prompt Open" : ", main Open";
             QTest::newRow("missing file" + where) << QStringLiteral("missing") << fromPrompt;
             QTest::newRow("a folder" + where) << QStringLiteral("folder") << fromPrompt;
-            QTest::newRow("not valid RTF" + where) << QStringLiteral("bad rtf") << fromPrompt;
+            QTest::newRow("too large to load" + where) << QStringLiteral("too large") << fromPrompt;
+#ifdef Q_OS_UNIX
+            QTest::newRow("a device, not a file" + where) << QStringLiteral("device") << fromPrompt;
+#endif
         }
     }
     void unloadableFiles()

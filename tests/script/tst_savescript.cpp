@@ -14,6 +14,14 @@ namespace {
 
 const QString saveFilter = QStringLiteral("RTF Files|*.rtf");
 
+// The files in the test folder, apart from the settings file the program may have written there.
+QStringList filesIn(const QTemporaryDir& dir)
+{
+    QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    files.removeAll(QStringLiteral("settings.ini"));
+    return files;
+}
+
 void openThroughMain(DialogAnswers& dialog, const QString& path)
 {
     dialog.choose(path);
@@ -177,7 +185,7 @@ private slots:
         QVERIFY(p.Timer().Enabled());
         QCOMPARE(p.cmdScroll().text(), QStringLiteral("Stop Scroll"));
         QVERIFY(fx.messages.empty());
-        QCOMPARE(QDir(fx.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("settings.ini")});
+        QCOMPARE(filesIn(fx.dir), QStringList());
     }
 
     // A save that fails leaves the file it would have replaced exactly as it was.
@@ -218,8 +226,7 @@ private slots:
                      qPrintable(fx.messages[0].text));
         QCOMPARE(readFile(target), old);
         QVERIFY(QFileInfo(fx.dir.filePath(QStringLiteral("folder.rtf"))).isDir() || failure == QLatin1String("full"));
-        QCOMPARE(QDir(fx.dir.path()).entryList(QDir::Files | QDir::Hidden),
-                 (QStringList{QStringLiteral("other.rtf"), QStringLiteral("settings.ini"), QStringLiteral("talk.rtf")}));
+        QCOMPARE(filesIn(fx.dir), (QStringList{QStringLiteral("other.rtf"), QStringLiteral("talk.rtf")}));
     }
 
     // What is saved opens again as the same script.

@@ -25,6 +25,8 @@ DocumentBuilder::DocumentBuilder(QTextDocument& document, const FontTable& fonts
     : cursor_(&document), fonts_(fonts), colours_(colours)
 {
     runs_.reserve(16);
+    // Outside an edit block every insertion lays out its block again to place the cursor.
+    cursor_.beginEditBlock();
 }
 
 void DocumentBuilder::setDefaultFont(int font)
@@ -169,6 +171,7 @@ void DocumentBuilder::finish(const ParaProps& para, const CharProps& mark)
     if (!text_.isEmpty() || paragraphsEnded_ == 0)
         emitParagraph(para, mark);
     flushInsertion();
+    cursor_.endEditBlock();
 }
 
 void DocumentBuilder::emitParagraph(const ParaProps& para, const CharProps& markIn)

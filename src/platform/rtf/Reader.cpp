@@ -266,8 +266,7 @@ void Reader::character(char16_t c)
     if (s.destination == Destination::Text) {
         bodyStarted_ = true;
         builder_.appendChar(c, s.chars);
-    }
-    else if (s.destination == Destination::FontTable && fontEntry_ >= 0 && fontName_.size() < MaxFontName)
+    } else if (s.destination == Destination::FontTable && fontEntry_ >= 0 && fontName_.size() < MaxFontName)
         fontName_.append(QChar(c));
 }
 
@@ -296,8 +295,7 @@ void Reader::symbol(const Token& t)
         if (stack_.top().destination == Destination::Text || stack_.top().destination == Destination::FontTable) {
             bodyStarted_ = bodyStarted_ || stack_.top().destination == Destination::Text;
             pendingBytes_.append(t.symbol);
-        }
-        else
+        } else
             text(std::string_view(&t.symbol, 1));
         break;
     case '~':

@@ -57,7 +57,8 @@ private:
     int fallbackToSkip_ = 0;  // bytes still to skip after \uN
     bool groupStart_ = false; // the last token opened a group: \* may follow
     bool starred_ = false;
-    bool bodyStarted_ = false; // text or a paragraph end has been read    // the group began with \*: skip it unless its destination is known
+    bool bodyStarted_ =
+        false; // text or a paragraph end has been read    // the group began with \*: skip it unless its destination is known
 
     int fontEntry_ = -1;     // the font table entry being read
     int fontEntryDepth_ = 0; // the group depth at which that entry began

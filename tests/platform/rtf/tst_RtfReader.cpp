@@ -55,8 +55,8 @@ private slots:
         QTest::newRow("empty group") << QByteArray("{}") << "Not an RTF file: it does not begin with {\\rtf (byte 0).";
         QTest::newRow("other control word") << QByteArray("{\\foobar}")
                                             << "Not an RTF file: it does not begin with {\\rtf (byte 0).";
-        QTest::newRow("text before the brace") << QByteArray("/{\\rtf1 x}")
-                                               << "Not an RTF file: it does not begin with {\\rtf (byte 0).";
+        QTest::newRow("text before the brace")
+            << QByteArray("/{\\rtf1 x}") << "Not an RTF file: it does not begin with {\\rtf (byte 0).";
         QTest::newRow("after a byte-order mark and a line end")
             << QByteArray("\xEF\xBB\xBF\r\nHello") << "Not an RTF file: it does not begin with {\\rtf (byte 5).";
     }
@@ -81,8 +81,8 @@ private slots:
         QTest::newRow("two final \\par make one") << QByteArray("{\\rtf1 A\\par\\par }") << "A|";
         QTest::newRow("text without \\par") << QByteArray("{\\rtf1 A\\par B}") << "A|B";
         QTest::newRow("nothing at all") << QByteArray("{\\rtf1 }") << "";
-        QTest::newRow("spaces between header groups") << QByteArray("{\\rtf1 {\\fonttbl{\\f0 A;}} {\\colortbl ;} \\pard{\\b  }x}")
-                                                      << " x";
+        QTest::newRow("spaces between header groups")
+            << QByteArray("{\\rtf1 {\\fonttbl{\\f0 A;}} {\\colortbl ;} \\pard{\\b  }x}") << " x";
         QTest::newRow("a lone \\par") << QByteArray("{\\rtf1 \\par}") << "";
         QTest::newRow("backslash before a line end is \\par") << QByteArray("{\\rtf1 A\\\r\nB}") << "A|B";
         QTest::newRow("line ends in the file are not text") << QByteArray("{\\rtf1 A\r\nB\nC}") << "ABC";
@@ -97,7 +97,7 @@ private slots:
         QTest::newRow("a second closing brace ends the document") << QByteArray("{\\rtf1 A}} more {\\b text}\\par}") << "A";
         QTest::newRow("plain text after the final brace") << QByteArray("{\\rtf1 A}-\r\n") << "A";
         QTest::newRow("stray closing brace before more RTF") << QByteArray("{\\rtf1 A\\par}\r\n{\\b B}\\par}") << "A|B";
-        QTest::newRow("control characters in the text") << QByteArray("{\\rtf1 a\x01" "b\0c\\'0ad}", 23) << "abc\u2028d";
+        QTest::newRow("control characters in the text") << (QByteArray("{\\rtf1 a\001b") + '\0' + "c\\'0ad}") << "abc\u2028d";
     }
     void paragraphs()
     {
@@ -111,9 +111,11 @@ private slots:
         QTest::addColumn<QByteArray>("rtf");
         QTest::addColumn<QString>("text");
         QTest::newRow("\\ansicpg1251") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}") << "Привет";
-        QTest::newRow("\\fcharset204 font") << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 \\'cf\\'f0\\'e8}")
+        QTest::newRow("\\fcharset204 font") << QByteArray(
+                                                   "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 \\'cf\\'f0\\'e8}")
                                             << "При";
-        QTest::newRow("\\fcharset161 font") << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f3\\fcharset161 Arial;}}\\f3 \\'e1\\'e2\\'e3}")
+        QTest::newRow("\\fcharset161 font") << QByteArray(
+                                                   "{\\rtf1\\ansi{\\fonttbl{\\f3\\fcharset161 Arial;}}\\f3 \\'e1\\'e2\\'e3}")
                                             << "αβγ";
         QTest::newRow("font changes the code page back and forth")
             << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Arial;}}\\f0 \\'e9{\\f1 \\'e9}\\'e9}") << "éйé";
@@ -125,7 +127,8 @@ private slots:
         QTest::newRow("Shift_JIS trail bytes } and \\ in raw text")
             << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f5\\fcharset128 MS Mincho;}}\\f5 \x84\x7d\x84\x5c\\par}") << "мЫ";
         QTest::newRow("GBK") << QByteArray("{\\rtf1\\ansi\\ansicpg936 \\'c4\\'e3\\'ba\\'c3}") << "你好";
-        QTest::newRow("Big5") << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset136 MingLiU;}}\\f0 \\'a7\\'41\\'a6\\'6e}") << "你好";
+        QTest::newRow("Big5") << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset136 MingLiU;}}\\f0 \\'a7\\'41\\'a6\\'6e}")
+                              << "你好";
         QTest::newRow("Korean") << QByteArray("{\\rtf1\\ansi\\ansicpg949 \\'c7\\'d1}") << "한";
         QTest::newRow("UTF-8 code page") << QByteArray("{\\rtf1\\ansi\\ansicpg65001 \\'e2\\'82\\'ac}") << "€";
         QTest::newRow("\\mac") << QByteArray("{\\rtf1\\mac \\'8e\\'a5}") << "é•";
@@ -164,8 +167,8 @@ private slots:
             << QByteArray("{\\rtf1{\\info{\\title T}}{\\stylesheet{\\s1 Normal;}}a{\\header H}{\\footer F}{\\footnote N}"
                           "{\\pict\\wmetafile8 0102ff}{\\fldinst X}b}")
             << "ab";
-        QTest::newRow("object shows its result") << QByteArray("{\\rtf1 {\\object\\objemb{\\*\\objdata 0102}{\\result shown}}}")
-                                                 << "shown";
+        QTest::newRow("object shows its result")
+            << QByteArray("{\\rtf1 {\\object\\objemb{\\*\\objdata 0102}{\\result shown}}}") << "shown";
         QTest::newRow("\\bin data skipped by its length") << QByteArray("{\\rtf1 a\\bin4 }{\\xb}") << "ab";
         QTest::newRow("\\bin longer than the file") << QByteArray("{\\rtf1 a\\bin2147483647 bc}") << "a";
         QTest::newRow("\\bin in a skipped group") << QByteArray("{\\rtf1 a{\\*\\blob\\bin3 }}{}b}") << "ab";
@@ -173,12 +176,15 @@ private slots:
                                                  "{\\pntext\\f1\\'b7\\tab}Two\\par}")
                                    << "\t1.\tOne|•\tTwo";
         QTest::newRow("Unicode alternative of \\upr") << QByteArray("{\\rtf1 {\\upr{ansi}{\\*\\ud{uni}}}}") << "uni";
-        QTest::newRow("table row") << QByteArray("{\\rtf1 \\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row\\pard after\\par}")
-                                   << "a\tb|after";
-        QTest::newRow("paragraphs in a cell") << QByteArray("{\\rtf1 \\pard\\intbl a1\\par a2\\cell b\\cell\\row}")
-                                              << "a1\u2028a2\tb";
-        QTest::newRow("empty cells") << QByteArray("{\\rtf1 \\pard\\intbl \\cell a\\cell\\cell c\\cell\\cell\\row}") << "\ta\t\tc";
-        QTest::newRow("two rows") << QByteArray("{\\rtf1 \\intbl a\\cell b\\cell\\row\\intbl c\\cell d\\cell\\row}") << "a\tb|c\td";
+        QTest::newRow("table row")
+            << QByteArray("{\\rtf1 \\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row\\pard after\\par}")
+            << "a\tb|after";
+        QTest::newRow("paragraphs in a cell")
+            << QByteArray("{\\rtf1 \\pard\\intbl a1\\par a2\\cell b\\cell\\row}") << "a1\u2028a2\tb";
+        QTest::newRow("empty cells") << QByteArray("{\\rtf1 \\pard\\intbl \\cell a\\cell\\cell c\\cell\\cell\\row}")
+                                     << "\ta\t\tc";
+        QTest::newRow("two rows") << QByteArray("{\\rtf1 \\intbl a\\cell b\\cell\\row\\intbl c\\cell d\\cell\\row}")
+                                  << "a\tb|c\td";
     }
     void destinations()
     {
@@ -194,21 +200,51 @@ private slots:
         QTest::addColumn<double>("points");
         QTest::addColumn<QString>("styles"); // b i u s
         QTest::addColumn<QString>("colour"); // empty: automatic
-        QTest::newRow("default font and size") << "plain" << "Times New Roman" << 12.0 << "" << "";
-        QTest::newRow("\\b") << "bold" << "Times New Roman" << 12.0 << "b" << "";
-        QTest::newRow("\\i") << "italic" << "Times New Roman" << 12.0 << "i" << "";
-        QTest::newRow("\\ul") << "under" << "Times New Roman" << 12.0 << "u" << "";
-        QTest::newRow("\\uldb reads as underline") << "double" << "Times New Roman" << 12.0 << "u" << "";
-        QTest::newRow("\\ulnone") << "none" << "Times New Roman" << 12.0 << "" << "";
-        QTest::newRow("\\strike") << "strike" << "Times New Roman" << 12.0 << "s" << "";
-        QTest::newRow("\\cf") << "red" << "Times New Roman" << 12.0 << "" << "#ff0000";
-        QTest::newRow("\\cf0 is automatic") << "auto" << "Times New Roman" << 12.0 << "" << "";
-        QTest::newRow("\\cf beyond the table is automatic") << "missing" << "Times New Roman" << 12.0 << "" << "";
-        QTest::newRow("\\f and \\fs") << "arial24" << "Arial" << 24.0 << "" << "";
-        QTest::newRow("\\b0 switches off") << "notbold" << "Times New Roman" << 12.0 << "" << "";
-        QTest::newRow("\\plain resets") << "plain2" << "Times New Roman" << 12.0 << "" << "";
-        QTest::newRow("group end restores") << "after" << "Times New Roman" << 9.0 << "" << "#008000";
-        QTest::newRow("huge \\fs is clamped") << "huge" << "Times New Roman" << 1638.0 << "" << "#008000";
+        QTest::newRow("default font and size") << "plain"
+                                               << "Times New Roman" << 12.0 << ""
+                                               << "";
+        QTest::newRow("\\b") << "bold"
+                             << "Times New Roman" << 12.0 << "b"
+                             << "";
+        QTest::newRow("\\i") << "italic"
+                             << "Times New Roman" << 12.0 << "i"
+                             << "";
+        QTest::newRow("\\ul") << "under"
+                              << "Times New Roman" << 12.0 << "u"
+                              << "";
+        QTest::newRow("\\uldb reads as underline") << "double"
+                                                   << "Times New Roman" << 12.0 << "u"
+                                                   << "";
+        QTest::newRow("\\ulnone") << "none"
+                                  << "Times New Roman" << 12.0 << ""
+                                  << "";
+        QTest::newRow("\\strike") << "strike"
+                                  << "Times New Roman" << 12.0 << "s"
+                                  << "";
+        QTest::newRow("\\cf") << "red"
+                              << "Times New Roman" << 12.0 << ""
+                              << "#ff0000";
+        QTest::newRow("\\cf0 is automatic") << "auto"
+                                            << "Times New Roman" << 12.0 << ""
+                                            << "";
+        QTest::newRow("\\cf beyond the table is automatic") << "missing"
+                                                            << "Times New Roman" << 12.0 << ""
+                                                            << "";
+        QTest::newRow("\\f and \\fs") << "arial24"
+                                      << "Arial" << 24.0 << ""
+                                      << "";
+        QTest::newRow("\\b0 switches off") << "notbold"
+                                           << "Times New Roman" << 12.0 << ""
+                                           << "";
+        QTest::newRow("\\plain resets") << "plain2"
+                                        << "Times New Roman" << 12.0 << ""
+                                        << "";
+        QTest::newRow("group end restores") << "after"
+                                            << "Times New Roman" << 9.0 << ""
+                                            << "#008000";
+        QTest::newRow("huge \\fs is clamped") << "huge"
+                                              << "Times New Roman" << 1638.0 << ""
+                                              << "#008000";
     }
     void characterFormatting()
     {
@@ -236,8 +272,9 @@ private slots:
 
     void paragraphFormatting()
     {
-        const auto d = rtf::read("{\\rtf1 \\pard\\qc centre\\par \\qr right\\par \\qj\\li720\\ri360\\fi-360\\sb120\\sa240 just\\par"
-                                 "{\\ql\\li1440 group\\par}restored\\par\\pard reset\\par}");
+        const auto d =
+            rtf::read("{\\rtf1 \\pard\\qc centre\\par \\qr right\\par \\qj\\li720\\ri360\\fi-360\\sb120\\sa240 just\\par"
+                      "{\\ql\\li1440 group\\par}restored\\par\\pard reset\\par}");
         const QList<Block> b = summarise(*d);
         QCOMPARE(b.size(), 6);
         QCOMPARE(b[0].alignment, int(Qt::AlignHCenter));
@@ -261,7 +298,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("colourTable");
         QTest::addColumn<std::optional<QRgb>>("colour");
-        QTest::newRow("colour 1 of the table") << QByteArray("{\\colortbl ;\\red0\\green128\\blue0;}") << std::optional<QRgb>(qRgb(0, 128, 0));
+        QTest::newRow("colour 1 of the table")
+            << QByteArray("{\\colortbl ;\\red0\\green128\\blue0;}") << std::optional<QRgb>(qRgb(0, 128, 0));
         QTest::newRow("no colour 1: automatic") << QByteArray("{\\colortbl ;}") << std::optional<QRgb>();
         QTest::newRow("no colour table: automatic") << QByteArray() << std::optional<QRgb>();
     }
@@ -269,8 +307,9 @@ private slots:
     {
         QFETCH(QByteArray, colourTable);
         QFETCH(std::optional<QRgb>, colour);
-        const QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Tahoma;}{\\f1\\froman Times New Roman;}}" +
-                               colourTable + "\r\n\\viewkind4\\uc1\\pard\\f1\\fs48 last\\par\r" + markerBlock;
+        const QByteArray rtf =
+            "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Tahoma;}{\\f1\\froman Times New Roman;}}" + colourTable +
+            "\r\n\\viewkind4\\uc1\\pard\\f1\\fs48 last\\par\r" + markerBlock;
         const QList<Block> b = summarise(*rtf::read(rtf));
         QCOMPARE(b.size(), 9);
         QCOMPARE(b[0].text(), QStringLiteral("last"));
@@ -291,10 +330,11 @@ private slots:
             "\\red0\\green0\\blue128;\\red255\\green0\\blue0;\\red192\\green255\\blue255;\\red128\\green128\\blue0;"
             "\\red0\\green128\\blue128;\\red0\\green192\\blue192;\\red224\\green224\\blue224;\\red192\\green192\\blue192;} "
             "\\viewkind4\\uc1\\pard\\nowidctlpar\\cf1\\f0\\fs96 ";
-        const QByteArray body = "\\par\r\n\\par\r\n\\par\r\n\\par\r\nWelcome to \\cf2 Lectavo\\cf1  \\fs48 v2.0\\fs96\\par\r\n\\par\r\n"
-                                "\\cf3\\f1\\fs24\\par\r\n\\cf4\\f0\\fs96\\ul Keyboard shortcuts:\\ulnone\\par\r\n"
-                                "\\cf3\\f1\\fs24\\par\r\n\\cf5\\fs56      F5 = Stop / Start Scroll Up \\par\r\n"
-                                "\\cf3\\fs144 __END__ \\par }";
+        const QByteArray body =
+            "\\par\r\n\\par\r\n\\par\r\n\\par\r\nWelcome to \\cf2 Lectavo\\cf1  \\fs48 v2.0\\fs96\\par\r\n\\par\r\n"
+            "\\cf3\\f1\\fs24\\par\r\n\\cf4\\f0\\fs96\\ul Keyboard shortcuts:\\ulnone\\par\r\n"
+            "\\cf3\\f1\\fs24\\par\r\n\\cf5\\fs56      F5 = Stop / Start Scroll Up \\par\r\n"
+            "\\cf3\\fs144 __END__ \\par }";
         const QList<Block> b = summarise(*rtf::read(header + body));
         const QRgb white = qRgb(255, 255, 255);
         QCOMPARE(b.size(), 11);

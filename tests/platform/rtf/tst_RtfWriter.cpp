@@ -86,7 +86,8 @@ private slots:
     {
         const auto d = generate(QStringLiteral("Erste Zeile\n\nПривет, мир\n日本語のテキスト 😀"));
         const QByteArray rtf = rtf::write(*d);
-        QVERIFY2(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}"), rtf.left(200));
+        QVERIFY2(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}"),
+                 rtf.left(200));
         QVERIFY(rtf.contains("}\r\n{\\colortbl ;\\red255\\green255\\blue255;"));
         QVERIFY(rtf.contains("\\viewkind4\\uc1"));
         QVERIFY2(rtf.endsWith("\\par\r\n}\r\n"), rtf.right(40));
@@ -167,8 +168,8 @@ private slots:
         const auto original = generate(QStringLiteral("first\nsecond ends the script"));
         const QByteArray rtf = rtf::write(*original);
         const qsizetype lastBrace = rtf.lastIndexOf('}');
-        const QByteArray marked =
-            rtf.left(lastBrace - 1) + "\\fs144\\par\\par\\par\\par\\par\\par\\par \\viewkind4\\uc1\\pard\\cf1\\f0\\fs144 __END__}";
+        const QByteArray marked = rtf.left(lastBrace - 1) +
+                                  "\\fs144\\par\\par\\par\\par\\par\\par\\par \\viewkind4\\uc1\\pard\\cf1\\f0\\fs144 __END__}";
         const QList<Block> before = summarise(*original);
         const QList<Block> after = summarise(*rtf::read(marked));
         QCOMPARE(after.size(), before.size() + 8);
