@@ -13,10 +13,11 @@ QByteArray generateScript(qsizetype bytes)
         "{\\f1\\froman\\fprq2\\fcharset0 Times New Roman;}{\\f2\\fnil\\fcharset204 Arial;}}\r\n"
         "{\\colortbl ;\\red255\\green255\\blue255;\\red0\\green128\\blue0;\\red0\\green0\\blue128;\\red255\\green0\\blue0;}\r\n"
         "\\viewkind4\\uc1\\pard\\cf1\\f1\\fs96 ";
-    const std::array<const char*, 12> words = {"the",        "presenter", "reads",        "caf\\'e9",  "while", "scrolling",
-                                               "{\\b text}", "moves",     "{\\cf2 past}", "na\\'efve", "a",     "{\\ul line}"};
-    const std::array<const char*, 4> extras = {" {\\f2 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}", " \\u26085?\\u26412?", " \\emdash ",
-                                               " {\\cf4\\b\\ul Note:}"};
+    const std::array<const char*, 10> words = {"the",       "presenter", "reads",     "caf\\'e9", "while",
+                                               "scrolling", "moves",     "na\\'efve", "a",        "line"};
+    const std::array<const char*, 7> marked = {
+        "{\\b text}",          "{\\cf2 past}", "{\\ul line}",          " {\\f2 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}",
+        " \\u26085?\\u26412?", " \\emdash ",   " {\\cf4\\b\\ul Note:}"};
     unsigned seed = 12345;
     auto next = [&seed] {
         seed = seed * 1103515245u + 12345u;
@@ -27,12 +28,11 @@ QByteArray generateScript(qsizetype bytes)
         int length = 0;
         const int target = 200 + int(next() % 400);
         while (length < target) {
-            const char* w = words[next() % words.size()];
+            // About one word in thirty is formatted or from another script, as in a marked-up script.
+            const char* w = next() % 30 == 0 ? marked[next() % marked.size()] : words[next() % words.size()];
             out += w;
             out += ' ';
             length += int(qstrlen(w)) + 1;
-            if (next() % 40 == 0)
-                out += extras[next() % extras.size()];
         }
         out += "\\par\r\n";
         if (++paragraph % 5 == 0)

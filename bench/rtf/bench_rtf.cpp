@@ -14,6 +14,7 @@
 #include <QTextDocument>
 #include <cstdio>
 #include <optional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -26,34 +27,52 @@ struct Input {
 
 double megabytes(qint64 bytes) { return bytes / 1e6; }
 
-// Best of a few runs, in seconds: the least disturbed one.
-template <typename F> double bestOf(int runs, F f)
+// Wall-clock and CPU seconds. The machine is shared: CPU time is what the work itself costs, wall
+// time what a user waits under the load of the moment.
+struct Cost {
+    double wall = 0;
+    double cpu = 0;
+};
+
+double cpuSeconds(int who)
 {
-    double best = 1e30;
+    rusage u{};
+    getrusage(who, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Best of a few runs: the least disturbed one. The work may keep results alive until the next run:
+// freeing them is not part of the figure.
+template <typename F> Cost bestOf(int runs, F work)
+{
+    Cost best{1e30, 1e30};
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
+        const double cpu = cpuSeconds(RUSAGE_SELF);
         t.start();
-        f();
-        best = std::min(best, t.nsecsElapsed() / 1e9);
+        work();
+        best.wall = std::min(best.wall, t.nsecsElapsed() / 1e9);
+        best.cpu = std::min(best.cpu, cpuSeconds(RUSAGE_SELF) - cpu);
     }
     return best;
 }
 
-// Seconds for a peer to convert every file of the input, one process per file as it is used;
-// nothing when the tool is missing. A file taking over 10 s is stopped and counts as failed.
-std::optional<double> peerSeconds(const QString& program, const QStringList& arguments, const Input& input, int& failures)
+// A peer converting every file of the input, one process per file as it is used; nothing when the
+// tool is missing. A file taking longer than the limit is stopped and counts as failed.
+std::optional<Cost> peerCost(const QString& program, const QStringList& arguments, const Input& input, int& failures, int limitMs)
 {
     if (QStandardPaths::findExecutable(program).isEmpty())
         return std::nullopt;
     failures = 0;
     QElapsedTimer t;
+    const double cpu = cpuSeconds(RUSAGE_CHILDREN);
     t.start();
     for (const QString& path : input.paths) {
         QProcess p;
         p.setStandardOutputFile(QProcess::nullDevice());
         p.setStandardErrorFile(QProcess::nullDevice());
         p.start(program, arguments + QStringList{path});
-        if (!p.waitForFinished(10000)) {
+        if (!p.waitForFinished(limitMs)) {
             p.kill();
             p.waitForFinished();
             ++failures;
@@ -61,14 +80,21 @@ std::optional<double> peerSeconds(const QString& program, const QStringList& arg
             ++failures;
         }
     }
-    return t.nsecsElapsed() / 1e9;
+    return Cost{t.nsecsElapsed() / 1e9, cpuSeconds(RUSAGE_CHILDREN) - cpu};
 }
 
-void report(const Input& input)
+void line(const char* what, const Cost& c, double mb, const QString& note = QString())
+{
+    std::printf("  %-32s %8.3f %8.3f %10.1f %10.1f  %s\n", what, c.wall, c.cpu, mb / c.wall, mb / c.cpu, qPrintable(note));
+}
+
+void report(const Input& input, int limitMs)
 {
     std::vector<std::unique_ptr<QTextDocument>> documents;
+    std::vector<std::unique_ptr<QTextDocument>> previous;
     int rejected = 0;
-    const double read = bestOf(3, [&] {
+    const Cost read = bestOf(3, [&] {
+        previous = std::move(documents);
         documents.clear();
         rejected = 0;
         for (const QByteArray& bytes : input.contents) {
@@ -79,35 +105,39 @@ void report(const Input& input)
             }
         }
     });
+    previous.clear();
     qint64 written = 0;
-    const double write = bestOf(3, [&] {
+    const Cost write = bestOf(3, [&] {
         written = 0;
         for (const auto& d : documents)
             written += rtf::write(*d).size();
     });
     int pandocFailures = 0, unrtfFailures = 0;
-    const auto pandoc = peerSeconds(QStringLiteral("pandoc"),
-                                    {QStringLiteral("-f"), QStringLiteral("rtf"), QStringLiteral("-t"), QStringLiteral("plain")},
-                                    input, pandocFailures);
-    const auto unrtf = peerSeconds(QStringLiteral("unrtf"), {QStringLiteral("--text")}, input, unrtfFailures);
+    const auto pandoc = peerCost(QStringLiteral("pandoc"),
+                                 {QStringLiteral("-f"), QStringLiteral("rtf"), QStringLiteral("-t"), QStringLiteral("plain")},
+                                 input, pandocFailures, limitMs);
+    const auto unrtf = peerCost(QStringLiteral("unrtf"), {QStringLiteral("--text")}, input, unrtfFailures, limitMs);
 
     const double mb = megabytes(input.bytes);
     std::printf("\n%s: %lld files, %.2f MB\n", qPrintable(input.name), static_cast<long long>(input.paths.size()), mb);
-    std::printf("  %-34s %9.3f s %9.1f MB/s\n", "ours: read into QTextDocument", read, mb / read);
-    std::printf("  %-34s %9.3f s %9.1f MB/s (%.2f MB of RTF)\n", "ours: write", write, megabytes(written) / write,
-                megabytes(written));
-    if (rejected)
-        std::printf("  (%d files rejected as not RTF)\n", rejected);
-    auto peer = [&](const char* name, const std::optional<double>& seconds, int failures) {
-        if (!seconds) {
-            std::printf("  %-34s not installed\n", name);
+    std::printf("  %-32s %8s %8s %10s %10s  %s\n", "", "wall s", "CPU s", "MB/s wall", "MB/s CPU", "ours reads faster by");
+    line("ours: read into QTextDocument", read, mb,
+         rejected ? QStringLiteral("(%1 files rejected: not RTF)").arg(rejected) : QString());
+    line("ours: write", write, megabytes(written), QStringLiteral("(%1 MB of RTF written)").arg(megabytes(written), 0, 'f', 2));
+    auto peer = [&](const char* name, const std::optional<Cost>& c, int failures) {
+        if (!c) {
+            std::printf("  %-32s not installed\n", name);
             return;
         }
-        std::printf("  %-34s %9.3f s %9.1f MB/s   ours reads %.1fx as fast%s\n", name, *seconds, mb / *seconds, *seconds / read,
-                    failures ? qPrintable(QStringLiteral(" (%1 files failed)").arg(failures)) : "");
+        line(name, *c, mb,
+             QStringLiteral("%1x wall, %2x CPU%3")
+                 .arg(c->wall / read.wall, 0, 'f', 1)
+                 .arg(c->cpu / read.cpu, 0, 'f', 1)
+                 .arg(failures ? QStringLiteral(" (%1 files failed or timed out)").arg(failures) : QString()));
     };
     peer("pandoc -f rtf -t plain", pandoc, pandocFailures);
     peer("unrtf --text", unrtf, unrtfFailures);
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -117,7 +147,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    std::printf("RTF reading and writing. Ours: in-process, best of 3. Peers: one process per file, as run.\n");
+    std::printf("RTF reading and writing. Ours: in-process, best of 3. Peers: one process per file, as a user runs them.\n");
 
     QTemporaryDir dir;
     Input script;
@@ -131,7 +161,7 @@ int main(int argc, char** argv)
         return 1;
     }
     f.close();
-    report(script);
+    report(script, 300'000);
 
     Input corpus;
     corpus.name = QStringLiteral("RTF corpus " LECTAVO_RTF_CORPUS);
@@ -145,6 +175,6 @@ int main(int argc, char** argv)
     if (corpus.paths.isEmpty())
         std::printf("\nRTF corpus not found at %s\n", LECTAVO_RTF_CORPUS);
     else
-        report(corpus);
+        report(corpus, 10'000); // the limit other readers' figures for this corpus were taken with
     return 0;
 }

@@ -23,7 +23,11 @@ std::unique_ptr<QTextDocument> read(const QByteArray& bytes)
         ++start;
     if (start >= bytes.size())
         throw AppError(platform::errors::BadFileFormat, QStringLiteral("Not an RTF file: it is empty (byte %1).").arg(start));
-    if (!QByteArrayView(bytes).sliced(start).startsWith("{\\rtf"))
+    // Pretty-printed files put white space between the brace and \rtf; Word's files never do.
+    qsizetype word = start + 1;
+    while (word < bytes.size() && isSpace(bytes.at(word)))
+        ++word;
+    if (bytes.at(start) != '{' || !QByteArrayView(bytes).sliced(word).startsWith("\\rtf"))
         throw AppError(platform::errors::BadFileFormat,
                        QStringLiteral("Not an RTF file: it does not begin with {\\rtf (byte %1).").arg(start));
 

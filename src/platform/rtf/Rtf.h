@@ -10,6 +10,19 @@ namespace rtf {
 // Reads RTF bytes into a new document. Never crashes, never hangs, and takes memory in proportion
 // to its input whatever the bytes; input that cannot be read as RTF throws platform::AppError with
 // a description that says what is wrong and at which byte.
+//
+// What the document holds:
+// - one block per paragraph; a final \par just before the closing brace makes no empty paragraph;
+// - a table row is one paragraph, its cells' text separated by tabs; list numbers and bullets are
+//   the text they show;
+// - character formats carry the font family, the size in points, bold, italic, underline, strike
+//   and the colour. The automatic colour (\cf0, or an index the colour table lacks) is no
+//   foreground at all, so the control can paint it in a contrasting colour;
+// - a block's own character format is that of its paragraph mark: it gives an empty line its height;
+// - indents and spacing in pixels at 96 dpi (15 twips each), which the writer turns back exactly.
+// Headers, footers, footnotes, pictures, objects (other than their result), field instructions and
+// hidden text are not read. Groups nested more than a thousand deep are skipped whole. A closing
+// brace too many in the middle of a file does not end it when more RTF follows.
 std::unique_ptr<QTextDocument> read(const QByteArray& bytes);
 
 // Writes a document as RTF: ASCII only, a font table of the fonts used, a colour table whose entry

@@ -232,7 +232,11 @@ QByteArray Writer::run()
     }
     if (fonts_.isEmpty())
         fonts_.append(defaultFont_.family());
-    return header() + body_ + "}\r\n";
+    QByteArray out = header();
+    out.reserve(out.size() + body_.size() + 3);
+    out += body_;
+    out += "}\r\n";
+    return out;
 }
 
 } // namespace rtf

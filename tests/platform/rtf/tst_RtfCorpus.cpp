@@ -105,7 +105,8 @@ private slots:
                 d = rtf::read(bytes);
             } catch (const platform::AppError& e) {
                 // Only what is no RTF document at all (pandoc's body fragments among them).
-                QVERIFY2(!bytes.trimmed().startsWith("{\\rtf") && !bytes.mid(3).trimmed().startsWith("{\\rtf"),
+                static const QRegularExpression rtfStart(QStringLiteral("^(\\x{EF}\\x{BB}\\x{BF})?\\s*\\{\\s*\\\\rtf"));
+                QVERIFY2(!rtfStart.match(QString::fromLatin1(bytes.left(64))).hasMatch(),
                          qPrintable(path + ": " + e.description));
                 QCOMPARE(e.number, platform::errors::BadFileFormat);
                 QVERIFY2(e.description.contains(QRegularExpression(QStringLiteral("\\(byte \\d+\\)\\.$"))),

@@ -81,6 +81,7 @@ private slots:
         QTest::newRow("two final \\par make one") << QByteArray("{\\rtf1 A\\par\\par }") << "A|";
         QTest::newRow("text without \\par") << QByteArray("{\\rtf1 A\\par B}") << "A|B";
         QTest::newRow("nothing at all") << QByteArray("{\\rtf1 }") << "";
+        QTest::newRow("white space around the opening") << QByteArray("\xEF\xBB\xBF \r\n{\r\n  \\rtf1 A}") << "A";
         QTest::newRow("spaces between header groups")
             << QByteArray("{\\rtf1 {\\fonttbl{\\f0 A;}} {\\colortbl ;} \\pard{\\b  }x}") << " x";
         QTest::newRow("a lone \\par") << QByteArray("{\\rtf1 \\par}") << "";
