@@ -154,9 +154,7 @@ void frmAbout::Show()
     Load();
     if (!m_form->isVisible())
         platform::centreOnScreen(*m_form);
-    m_form->show();
-    m_form->raise();
-    m_form->activateWindow();
+    platform::bringToFront(*m_form);
 }
 
 QWidget& frmAbout::form() { return Load(), *m_form; }

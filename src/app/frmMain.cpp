@@ -9,10 +9,10 @@
 #include "prompt/frmPrompt.h"
 #include "script/SaveScript.h"
 
+#include "platform/Screen.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
-#include <QScreen>
 
 // The window's widgets while it is loaded.
 class MainForm : public QMainWindow {
@@ -135,15 +135,9 @@ void frmMain::Show()
 {
     const bool first = !m_form;
     Load();
-    if (first) {
-        const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 1024, 768);
-        QRect frame = m_form->frameGeometry();
-        frame.moveCenter(screen.center());
-        m_form->move(frame.topLeft());
-    }
-    m_form->show();
-    m_form->raise();
-    m_form->activateWindow();
+    if (first)
+        platform::centreOnScreen(*m_form);
+    platform::bringToFront(*m_form);
 }
 
 void frmMain::Hide()

@@ -34,4 +34,11 @@ void centreOnScreen(QWidget& window)
 
 void setScreenSizeForTesting(QSize size) { forcedSize() = size; }
 
+void bringToFront(QWidget& window)
+{
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 } // namespace platform

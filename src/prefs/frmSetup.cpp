@@ -135,9 +135,7 @@ void frmSetup::Show()
     Load();
     if (!m_form->isVisible())
         platform::centreOnScreen(*m_form);
-    m_form->show();
-    m_form->raise();
-    m_form->activateWindow();
+    platform::bringToFront(*m_form);
 }
 
 QWidget& frmSetup::form() { return Load(), *m_form; }

@@ -6,6 +6,7 @@
 #include "prompt/PromptForm.h"
 #include "platform/Keys.h"
 
+#include "platform/Screen.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -147,9 +148,7 @@ void frmPrompt::Unload()
 void frmPrompt::Show()
 {
     Load();
-    m_form->show();
-    m_form->raise();
-    m_form->activateWindow();
+    platform::bringToFront(*m_form);
 }
 
 void frmPrompt::Hide()
