@@ -17,16 +17,25 @@ QString askForScript(QWidget* owner)
     return dialog.FileName;
 }
 
+// The part both Opens share: ask, load, and make sure the script ends with its marker.
+// Returns false when no file was chosen.
+bool openChosenScript(QWidget* owner)
+{
+    const QString path = askForScript(owner);
+    if (path.isEmpty())
+        return false;
+    script::loadScriptFile(path);
+    Module1::AppendEndMarker();
+    return true;
+}
+
 } // namespace
 
 void frmMain::OpenScript()
 {
     script::runFileOperation([this] {
-        const QString path = askForScript(&form());
-        if (path.isEmpty())
+        if (!openChosenScript(&form()))
             return;
-        script::loadScriptFile(path);
-        Module1::AppendEndMarker();
         cmdPrompt().setEnabled(true);
         mnuShowPrompt().setEnabled(true);
         mnuClearPrompt().setEnabled(true);
@@ -38,11 +47,8 @@ void frmPrompt::cmdOpen_Click()
     // The prompt stops first, whatever the operator then does in the dialog.
     stopScrollDirectly();
     script::runFileOperation([this] {
-        const QString path = askForScript(&form());
-        if (path.isEmpty())
+        if (!openChosenScript(&form()))
             return;
-        script::loadScriptFile(path);
-        Module1::AppendEndMarker();
         cmdScroll().setEnabled(true);
         cmdScroll().setText(QStringLiteral("Start Scroll"));
         cmdTop().setEnabled(true);
