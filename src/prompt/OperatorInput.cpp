@@ -13,8 +13,6 @@ using Module1::AppState;
 
 namespace {
 
-const QString startCaption = QStringLiteral("Start Scroll");
-
 enum KeyCode : int {
     vbKeyEscape = 27,
     vbKeyH = 72,
@@ -65,12 +63,12 @@ void frmPrompt::Form_KeyDown(int KeyCode, int Shift)
         cmdClose_Click();
         break;
     case vbKeyF5:
-        if (cmdScroll().text() == startCaption && Slider().value() >= 0)
+        if (cmdScroll().text() == startScrollCaption && Slider().value() >= 0)
             Slider().setValue(-1);
         cmdScroll_Click();
         break;
     case vbKeyF6:
-        if (cmdScroll().text() == startCaption && Slider().value() <= 0)
+        if (cmdScroll().text() == startScrollCaption && Slider().value() <= 0)
             Slider().setValue(1);
         cmdScroll_Click();
         break;

@@ -14,9 +14,6 @@ using Module1::AppState;
 
 namespace {
 
-const QString startCaption = QStringLiteral("Start Scroll");
-const QString stopCaption = QStringLiteral("Stop Scroll");
-
 // The accumulator saturates at its 32-bit limits instead of wrapping: a run that never meets the
 // end (days at full speed) stays where it is rather than jumping to the other end of the script.
 std::int32_t saturatingAdd(std::int32_t position, std::int16_t step)
@@ -42,7 +39,7 @@ void frmPrompt::ApplySpeed()
     // In this order: the second timer, the interval, the step.
     if (!setting->secondTimer)
         Timer1().setEnabled(false);
-    else if (cmdScroll().text() == stopCaption)
+    else if (cmdScroll().text() == stopScrollCaption)
         Timer1().setEnabled(true);
     Timer().setInterval(setting->interval);
     AppState.ScrollStep = setting->step;
@@ -62,7 +59,7 @@ void frmPrompt::stopScrollDirectly()
 {
     Timer().setEnabled(false);
     Timer1().setEnabled(false);
-    cmdScroll().setText(startCaption);
+    cmdScroll().setText(startScrollCaption);
 }
 
 void frmPrompt::Timer_Timer()
@@ -109,7 +106,7 @@ void frmPrompt::cmdScroll_Click()
         Timer1().setEnabled(true);
     if (Slider().value() < -50)
         Timer1().setEnabled(true);
-    cmdScroll().setText(stopCaption);
+    cmdScroll().setText(stopScrollCaption);
     Slider().setFocus();
 }
 
@@ -117,12 +114,10 @@ void frmPrompt::cmdTop_Click()
 {
     ScrollPoint.y = 0;
     sendScrollPoint();
-    if (cmdScroll().text() == stopCaption && !AppState.ToolbarHidden) {
+    if (cmdScroll().text() == stopScrollCaption && !AppState.ToolbarHidden) {
         if (Slider().value() < 0)
             Slider().setValue(1);
-        cmdScroll().setText(startCaption);
-        Timer().setEnabled(false);
-        Timer1().setEnabled(false);
+        stopScrollDirectly();
         cmdScroll().setFocus();
     }
 }
@@ -134,11 +129,8 @@ void frmPrompt::cmdEnd_Click()
     RichTextBox1().Find(script::endMarkerWord);
     RichTextBox1().setSelLength(0);
     readScrollPoint();
-    if (Slider().value() >= 0 && cmdScroll().text() == stopCaption) {
-        cmdScroll().setText(startCaption);
-        Timer().setEnabled(false);
-        Timer1().setEnabled(false);
-    }
+    if (Slider().value() >= 0 && cmdScroll().text() == stopScrollCaption)
+        stopScrollDirectly();
     Slider().setFocus();
 }
 

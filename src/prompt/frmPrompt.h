@@ -64,7 +64,9 @@ public:
     void Form_Activate();
     void cmdHide_Click();
 
-    // Scroll engine
+    // Scroll engine. The Start/Stop button's caption always tells whether the prompt scrolls.
+    static inline const QString startScrollCaption = QStringLiteral("Start Scroll");
+    static inline const QString stopScrollCaption = QStringLiteral("Stop Scroll");
     POINTAPI ScrollPoint;   // the accumulator: where the view should be, unclamped
     POINTAPI ReadPoint;     // where the view was when last read back
     void ApplySpeed();

@@ -50,7 +50,7 @@ void frmPrompt::cmdOpen_Click()
         if (!openChosenScript(&form()))
             return;
         cmdScroll().setEnabled(true);
-        cmdScroll().setText(QStringLiteral("Start Scroll"));
+        cmdScroll().setText(startScrollCaption);
         cmdTop().setEnabled(true);
         cmdEnd().setEnabled(true);
         ScrollPoint.y = 0;
