@@ -33,7 +33,10 @@ configure_and_build() {
     local sanitize=OFF
     [ "${SANITIZE:-0}" = 1 ] && sanitize=ON
     if [ ! -f "$dir/build.ninja" ] || [ "${RECONFIGURE:-0}" = 1 ]; then
-        cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DLECTAVO_SANITIZE="$sanitize"
+        local launcher=()
+        # ccache, when the machine has it, makes rebuilds in several checkouts cheap.
+        command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+        cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DLECTAVO_SANITIZE="$sanitize" "${launcher[@]}"
     fi
     cmake --build "$dir" --parallel "$(nproc)"
 }
