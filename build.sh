@@ -3,7 +3,7 @@
 #   ./build.sh run      build and start Lectavo
 #   ./build.sh test     build and run the whole test suite through ctest
 #   ./build.sh build    build only
-#   ./build.sh package  build a Release and make the Debian package (lectavo_<version>_<arch>.deb)
+#   ./build.sh package  build without tests and make the Debian package (lectavo_<version>_<arch>.deb)
 # Environment: BUILD_TYPE (Debug, Release, RelWithDebInfo; default RelWithDebInfo),
 #              BUILD_DIR (default build), SANITIZE=1 for an address + undefined-behaviour build.
 set -euo pipefail
@@ -62,8 +62,9 @@ case "$command_name" in
         ;;
     package)
         install_missing
-        # A build folder of its own: the package is an optimised build without the tests.
-        export BUILD_DIR=${BUILD_DIR:-build-package} BUILD_TYPE=${BUILD_TYPE:-Release}
+        # A build folder of its own, without the tests; optimised with -O2 -g and stripped when
+        # packed, as Debian builds its own packages.
+        export BUILD_DIR=${BUILD_DIR:-build-package}
         configure_and_build -DBUILD_TESTING=OFF
         (cd "$BUILD_DIR" && cpack -G DEB)
         ls "$BUILD_DIR"/lectavo_*.deb
