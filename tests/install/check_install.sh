@@ -82,8 +82,11 @@ SCENARIO
         || fail "the installed program did not show its main window: $class_line"
     # WM_CLASS(STRING) = "lectavo", "Lectavo": instance, then class.
     class=$(sed -n 's/.*= ".*", "\(.*\)"$/\1/p' <<<"$class_line")
-    [ "$class" = "$wm_class" ] || fail "windows have WM_CLASS class '$class', the entry says StartupWMClass=$wm_class"
-    echo "ok - StartupWMClass=$wm_class matches the windows' $class_line"
+    if [ "$class" = "$wm_class" ]; then
+        echo "ok - StartupWMClass=$wm_class matches the windows' $class_line"
+    else
+        fail "windows have WM_CLASS class '$class', the entry says StartupWMClass=$wm_class"
+    fi
 else
     skip "xvfb-run, xdotool and xprop are needed to compare StartupWMClass with the windows"
 fi
