@@ -3,6 +3,7 @@
 #   ./build.sh run      build and start Lectavo
 #   ./build.sh test     build and run the whole test suite through ctest
 #   ./build.sh build    build only
+#   ./build.sh package  build without tests and make the Debian package (lectavo_<version>_<arch>.deb)
 # Environment: BUILD_TYPE (Debug, Release, RelWithDebInfo; default RelWithDebInfo),
 #              BUILD_DIR (default build), SANITIZE=1 for an address + undefined-behaviour build.
 set -euo pipefail
@@ -11,8 +12,10 @@ cd "$(dirname "$0")"
 command_name=${1:-run}
 shift || true
 
+# The last line: tools the install and package tests use (validators, dpkg-shlibdeps, lintian).
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
-          libgl-dev fonts-dejavu-core fonts-liberation xvfb xauth xdotool x11-utils)
+          libgl-dev fonts-dejavu-core fonts-liberation xvfb xauth xdotool x11-utils
+          desktop-file-utils appstream dpkg-dev file lintian)
 
 install_missing() {
     local missing=()
@@ -27,7 +30,7 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-configure_and_build() {
+configure_and_build() {   # extra arguments go to the first configuration
     local build_type=${BUILD_TYPE:-RelWithDebInfo}
     local dir=${BUILD_DIR:-build}
     local sanitize=OFF
@@ -36,7 +39,7 @@ configure_and_build() {
         local launcher=()
         # ccache, when the machine has it, makes rebuilds in several checkouts cheap.
         command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-        cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DLECTAVO_SANITIZE="$sanitize" "${launcher[@]}"
+        cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DLECTAVO_SANITIZE="$sanitize" "${launcher[@]}" "$@"
     fi
     cmake --build "$dir" --parallel "$(nproc)"
 }
@@ -57,8 +60,17 @@ case "$command_name" in
         install_missing
         configure_and_build
         ;;
+    package)
+        install_missing
+        # A build folder of its own, without the tests; optimised with -O2 -g and stripped when
+        # packed, as Debian builds its own packages.
+        export BUILD_DIR=${BUILD_DIR:-build-package}
+        configure_and_build -DBUILD_TESTING=OFF
+        (cd "$BUILD_DIR" && cpack -G DEB)
+        ls "$BUILD_DIR"/lectavo_*.deb
+        ;;
     *)
-        echo "usage: $0 run|test|build" >&2
+        echo "usage: $0 run|test|build|package" >&2
         exit 2
         ;;
 esac

@@ -1,9 +1,16 @@
 #include "app/Application.h"
-#include "app/frmMain.h"
+#include "app/CommandLine.h"
+
+#include <QTextStream>
 
 int main(int argc, char* argv[])
 {
     Application app(argc, argv);
-    frmMain::instance().Show();
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const commandline::Request request = commandline::parse(Application::arguments(), out, err);
+    if (request.exitCode)
+        return *request.exitCode;
+    commandline::start(request);
     return Application::exec();
 }

@@ -8,8 +8,11 @@
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
+    // The application name is also the class part of WM_CLASS on X11, which the desktop entry's
+    // StartupWMClass names; the desktop file name ties the windows to that entry on Wayland.
     setApplicationName(QStringLiteral("Lectavo"));
-    setApplicationVersion(QStringLiteral("2.0"));
+    setApplicationVersion(QStringLiteral(LECTAVO_VERSION));
+    setDesktopFileName(QStringLiteral(LECTAVO_APP_ID));
     // The program ends through Exit or the main window's close box, not when a window hides.
     setQuitOnLastWindowClosed(false);
     // The windows are laid out in fixed pixels; a compact dialog font keeps every caption inside
@@ -26,7 +29,8 @@ bool Application::notify(QObject* receiver, QEvent* event)
     } catch (const std::exception& error) {
         platform::messageBox(QString::fromLocal8Bit(error.what()), platform::MessageIcon::Stop, QStringLiteral("Error"));
     } catch (...) {
-        platform::messageBox(QStringLiteral("An unexpected error occurred."), platform::MessageIcon::Stop, QStringLiteral("Error"));
+        platform::messageBox(QStringLiteral("An unexpected error occurred."), platform::MessageIcon::Stop,
+                             QStringLiteral("Error"));
     }
     return false;
 }

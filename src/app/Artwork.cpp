@@ -4,31 +4,11 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSize>
 
 namespace artwork {
 
 namespace {
-
-// A page of script with a red reader cue at its left edge: what the program is about.
-QPixmap drawIcon()
-{
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0, 0, 64), 1));
-    p.setBrush(QColor(0, 0, 64));
-    p.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 4, 4);
-    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
-    for (int i = 0; i < 5; ++i) {
-        const int y = 7 + i * 4;
-        p.drawLine(11, y, i % 2 ? 22 : 26, y);
-    }
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::red);
-    p.drawRect(3, 13, 5, 7);
-    return pixmap;
-}
 
 QPixmap drawBanner()
 {
@@ -60,7 +40,7 @@ QPixmap drawBanner()
     QFont version(QStringLiteral("DejaVu Sans"), 20);
     p.setFont(version);
     p.setPen(QColor(255, 80, 80));
-    p.drawText(QRect(250, 110, 290, 40), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("2.0"));
+    p.drawText(QRect(250, 110, 290, 40), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral(LECTAVO_VERSION));
     QFont tagline(QStringLiteral("DejaVu Sans"), 11);
     p.setFont(tagline);
     p.setPen(QColor(200, 200, 255));
@@ -70,8 +50,16 @@ QPixmap drawBanner()
 
 } // namespace
 
-// Drawn afresh at each call: a few windows open at a time, and no pixmap outlives the application.
-QIcon icon() { return QIcon(drawIcon()); }
+QIcon icon()
+{
+    // The sizes rendered from the program's icon artwork, the window's own 32 x 32 first; the
+    // others serve the desktop's task switcher and panels. Built afresh at each call: a few
+    // windows open at a time, and no pixmap outlives the application.
+    QIcon result;
+    for (const int size : {32, 16, 22, 24, 48, 64, 128, 256})
+        result.addFile(QStringLiteral(":/icons/hicolor/%1x%1/" LECTAVO_APP_ID ".png").arg(size), QSize(size, size));
+    return result;
+}
 
 QPixmap banner() { return drawBanner(); }
 

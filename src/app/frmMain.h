@@ -46,6 +46,9 @@ public:
     // Operations
     void NewFile();
     void OpenScript();
+    // Opens the file at path as OpenScript does once its dialog has chosen that file (the
+    // command line's FILE, "Open With Lectavo").
+    void OpenScriptFile(const QString& path);
     void LoadDemonstration();
     void ShowPrompt();
     void Exit();
@@ -71,6 +74,8 @@ private:
     frmMain() = default;
     ~frmMain() override;
     void wireEvents();
+    // Show Prompt and Clear Prompt once a script is loaded.
+    void enableScriptCommands();
 
     std::unique_ptr<MainForm> m_form;
     friend class MainForm;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QTextStream;
+
+// The command line a desktop needs: `lectavo [FILE]`, `--help`, `--version`.
+namespace commandline {
+
+struct Request {
+    std::optional<int> exitCode; // set: the run ends at once with this code, nothing is started
+    QString scriptFile;          // the script to open at start, "" for none
+};
+
+// Reads the arguments, the program's name first and the toolkit's own options already taken out.
+// Help and version go to out; an error goes to err as one line followed by the usage.
+Request parse(const QStringList& arguments, QTextStream& out, QTextStream& err);
+
+// Starts the program as the request asks: the main window as always, then the script file, if
+// any, opened as Open File opens a chosen file, once the event loop runs.
+void start(const Request& request);
+
+} // namespace commandline
