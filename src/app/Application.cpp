@@ -6,13 +6,18 @@
 #include <QFont>
 #include <exception>
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+void Application::setIdentity()
 {
     // The application name is also the class part of WM_CLASS on X11, which the desktop entry's
     // StartupWMClass names; the desktop file name ties the windows to that entry on Wayland.
-    setApplicationName(QStringLiteral("Lectavo"));
-    setApplicationVersion(QStringLiteral(LECTAVO_VERSION));
-    setDesktopFileName(QStringLiteral(LECTAVO_APP_ID));
+    QCoreApplication::setApplicationName(QStringLiteral("Lectavo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LECTAVO_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(LECTAVO_APP_ID));
+}
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setIdentity();
     // The program ends through Exit or the main window's close box, not when a window hides.
     setQuitOnLastWindowClosed(false);
     // The windows are laid out in fixed pixels; a compact dialog font keeps every caption inside

@@ -8,5 +8,8 @@ class Application : public QApplication {
 public:
     Application(int& argc, char** argv);
 
+    // The program's name and version, which --version prints and the desktop knows it by.
+    static void setIdentity();
+
     bool notify(QObject* receiver, QEvent* event) override;
 };

@@ -125,11 +125,19 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("errStart");
-        QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0
-                                   << QStringLiteral("Lectavo " LECTAVO_EXPECTED_VERSION "\n") << QString();
-        QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral("Usage: ") << QString();
-        QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate"), QStringLiteral("talk.rtf")} << 2
-                                        << QString() << QStringLiteral("lectavo: Unknown option 'frobnicate'.\nUsage: ");
+        QTest::addColumn<bool>("display");
+        // Without a display, as in a terminal over SSH, the answers are the same.
+        for (const bool display : {true, false}) {
+            const QByteArray where = display ? " (offscreen)" : " (no display)";
+            QTest::newRow("--version" + where)
+                << QStringList{QStringLiteral("--version")} << 0 << QStringLiteral("Lectavo " LECTAVO_EXPECTED_VERSION "\n")
+                << QString() << display;
+            QTest::newRow("--help" + where) << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral("Usage: ")
+                                            << QString() << display;
+            QTest::newRow("unknown option" + where)
+                << QStringList{QStringLiteral("--frobnicate"), QStringLiteral("talk.rtf")} << 2 << QString()
+                << QStringLiteral("lectavo: Unknown option 'frobnicate'.\nUsage: ") << display;
+        }
     }
     void program()
     {
@@ -137,9 +145,13 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, out);
         QFETCH(QString, errStart);
+        QFETCH(bool, display);
         QProcess lectavo;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        if (display)
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         // Without a runtime folder Qt warns on standard error, which must hold only the program's words.
         QTemporaryDir runtime;
         QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
