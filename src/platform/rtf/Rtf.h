@@ -1,11 +1,20 @@
 #pragma once
 
+#include "Faults.h"
+
 #include <QByteArray>
+#include <QByteArrayView>
 #include <memory>
+#include <optional>
 
 class QTextDocument;
 
 namespace rtf {
+
+// Where the RTF document in `bytes` begins: the offset of its opening brace when the bytes start
+// (after an optional UTF-8 byte order mark and white space) with "{", optional white space and
+// "\rtf". Nothing when they do not: then the bytes are no RTF. The one test of "is this RTF?".
+std::optional<qsizetype> documentStart(QByteArrayView bytes);
 
 // Reads RTF bytes into a new document. Never crashes, never hangs, and takes memory in proportion
 // to its input whatever the bytes; input that cannot be read as RTF throws platform::AppError with
@@ -23,7 +32,9 @@ namespace rtf {
 // Headers, footers, footnotes, pictures, objects (other than their result), field instructions and
 // hidden text are not read. Groups nested more than a thousand deep are skipped whole. A closing
 // brace too many in the middle of a file does not end it when more RTF follows.
-std::unique_ptr<QTextDocument> read(const QByteArray& bytes);
+// `faults`, when given, receives the damage read around (see Faults.h): a file cut off, \bin data
+// past its end, nesting too deep. What was read before and after the damage is in the document.
+std::unique_ptr<QTextDocument> read(const QByteArray& bytes, Faults* faults = nullptr);
 
 // Writes a document as RTF: ASCII only, a font table of the fonts used, a colour table whose entry
 // 0 is the automatic colour. The output ends with the last paragraph, a line break, "}" and a line
