@@ -18,6 +18,8 @@ constexpr qsizetype MaxFontName = 255;
 
 int clampTwips(int v) { return std::clamp(v, -TwipsLimit, TwipsLimit); }
 
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
 // The kind of face a font is, so that a machine without it shows one of the same kind.
 QFont::StyleHint styleHintOf(Keyword family)
 {
@@ -52,6 +54,15 @@ Reader::Reader(const QByteArray& bytes, qsizetype start, QTextDocument& document
 
 void Reader::run()
 {
+    // White space between the document's brace and \rtf is layout of the file, not text.
+    const Token open = tokenizer_.next();
+    groupOpenedAt_ = open.offset;
+    groupOpen();
+    qsizetype blanks = 0;
+    for (qsizetype i = tokenizer_.position(); i < bytes_.size() && isBlank(bytes_[i]); ++i)
+        ++blanks;
+    tokenizer_.skipBytes(blanks);
+
     for (;;) {
         Token t = tokenizer_.next();
         if (fallbackToSkip_ > 0) {

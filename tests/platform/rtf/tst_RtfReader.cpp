@@ -426,7 +426,7 @@ private slots:
         QTest::newRow("plain") << QByteArray("{\\rtf1 x}") << 0;
         QTest::newRow("space after the brace") << QByteArray("{ \\rtf1 x}") << 0;
         QTest::newRow("line break after the brace") << QByteArray("{\r\n  \\rtf1\\ansi x}") << 0;
-        QTest::newRow("byte order mark, blank lines, tab") << QByteArray("\xEF\xBB\xBF\r\n{\t\\rtf1 x}") << 5;
+        QTest::newRow("byte order mark, blank lines, tab") << QByteArray("\xEF\xBB\xBF\r\n{\t \r\n\t\\rtf1 x}") << 5;
         QTest::newRow("text before the brace") << QByteArray("x{\\rtf1 x}") << -1;
         QTest::newRow("another word") << QByteArray("{ \\rtfx}") << 0;
         QTest::newRow("no backslash") << QByteArray("{ rtf1}") << -1;
@@ -439,6 +439,9 @@ private slots:
         QFETCH(int, start);
         const std::optional<qsizetype> found = rtf::documentStart(bytes);
         QCOMPARE(found ? int(*found) : -1, start);
+        // The blanks between the brace and \rtf are no text of the document.
+        if (found && bytes.endsWith(" x}"))
+            QCOMPARE(rtf::read(bytes)->toPlainText(), QStringLiteral("x"));
     }
 
     // The damage the reader read around, and the text it still got.
