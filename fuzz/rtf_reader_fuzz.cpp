@@ -26,11 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     std::unique_ptr<QTextDocument> first;
+    rtf::Faults faults;
     try {
-        first = rtf::read(bytes);
+        first = rtf::read(bytes, &faults);
     } catch (const platform::AppError&) {
         return 0;
     }
+    for (const rtf::Fault& f : faults)
+        if (rtf::describe(f).isEmpty() || f.offset < 0 || f.offset > bytes.size())
+            fail("a fault was reported without a place in the input", QByteArray());
     const QByteArray written = rtf::write(*first);
     for (char c : written)
         if (static_cast<unsigned char>(c) > 0x7F)
@@ -39,10 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fail("the output does not end with the last paragraph, a line break, } and a line break", written);
     std::unique_ptr<QTextDocument> second;
     try {
-        second = rtf::read(written);
+        second = rtf::read(written, &faults);
     } catch (const platform::AppError&) {
         fail("the reader rejected what the writer wrote", written);
     }
+    if (!faults.empty())
+        fail("the reader found damage in what the writer wrote", written);
     if (second->toRawText() != first->toRawText())
         fail("the text changed on the way through the writer", written);
     if (rtf::write(*second) != written)

@@ -31,11 +31,11 @@ QFont defaultScriptFont()
 }
 
 // Whatever the reader throws reaches the caller as an AppError.
-std::unique_ptr<QTextDocument> readRtf(const QByteArray& bytes)
+std::unique_ptr<QTextDocument> readRtf(const QByteArray& bytes, rtf::Faults* faults = nullptr)
 {
     std::unique_ptr<QTextDocument> document;
     try {
-        document = rtf::read(bytes);
+        document = rtf::read(bytes, faults);
     } catch (const AppError&) {
         throw;
     } catch (const std::bad_alloc&) {
@@ -114,11 +114,17 @@ void RichTextBox::setFileName(const QString& path)
     ScriptFile file = readScriptFile(path);
     std::unique_ptr<QTextDocument> document;
     if (file.isRtf) {
+        rtf::Faults faults;
         try {
-            document = readRtf(file.rtf);
+            document = readRtf(file.rtf, &faults);
         } catch (const AppError& e) {
             throw AppError(e.number, QStringLiteral("Cannot open %1. %2").arg(QDir::toNativeSeparators(path), e.description));
         }
+        // Damage that left nothing to show is a file the control cannot load, not an empty script;
+        // damage after readable text loads what was read.
+        if (!faults.empty() && document->toPlainText().trimmed().isEmpty())
+            throw AppError(errors::BadFileFormat, QStringLiteral("Cannot open %1: no text could be read from it, because %2.")
+                                                      .arg(QDir::toNativeSeparators(path), rtf::describe(faults.front())));
     } else {
         document = std::make_unique<QTextDocument>();
         document->setDefaultFont(font());

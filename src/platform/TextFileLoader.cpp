@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/RichTextBox.h"
+#include "platform/rtf/Rtf.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,14 +59,11 @@ QString normaliseLineEnds(QString text)
 
 bool isRtf(const QByteArray& bytes, qsizetype* start)
 {
-    qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n'))
-        ++i;
-    if (!QByteArrayView(bytes).sliced(i).startsWith("{\\rtf"))
-        return false;
-    if (start)
-        *start = i;
-    return true;
+    // The reader's own test, so that what the loader takes for RTF is what the reader reads.
+    const std::optional<qsizetype> found = rtf::documentStart(bytes);
+    if (found && start)
+        *start = *found;
+    return found.has_value();
 }
 
 QString decodePlainText(const QByteArray& bytes)

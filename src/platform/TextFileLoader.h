@@ -12,9 +12,10 @@ struct ScriptFile {
     QString text;
 };
 
-// Reads the file at `path`. RTF when its bytes start with "{\rtf" (after an optional UTF-8 byte
-// order mark and blanks); anything else is plain text. Throws AppError with a sentence naming the
-// file when it is missing, a folder, unreadable or too large.
+// Reads the file at `path`. RTF when its bytes start with "{\rtf", white space allowed before and
+// after the brace (and an optional UTF-8 byte order mark before it); anything else is plain text.
+// Throws AppError with a sentence naming the file when it is missing, a folder, unreadable or too
+// large.
 ScriptFile readScriptFile(const QString& path);
 
 // Plain text from bytes: UTF-8 (with or without a byte order mark, as long as it is valid), UTF-16

@@ -110,6 +110,38 @@ private slots:
         QVERIFY(fx.messages.empty());
     }
 
+    // RTF as some generators and hand edits lay it out: white space between "{" and "\rtf".
+    void prettyPrintedRtfOpensAsRtf_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("fromPrompt");
+        const QByteArray pretty =
+            "{\r\n  \\rtf1\\ansi\r\n  {\\fonttbl{\\f0\\fswiss Arial;}}\r\n  \\f0\\fs40 Opening \\b words\\b0\\par\r\n}\r\n";
+        QTest::newRow("line break after the brace, main Open") << pretty << false;
+        QTest::newRow("spaces after the brace, prompt Open")
+            << QByteArray(pretty).replace("{\r\n  \\rtf1", "{ \t \\rtf1") << true;
+    }
+    void prettyPrintedRtfOpensAsRtf()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, fromPrompt);
+        ProgramFixture fx;
+        DialogAnswers dialog;
+        frmMain::instance().Show();
+        dialog.choose(scripttest::writeFile(fx.dir, QStringLiteral("pretty.rtf"), bytes));
+        if (fromPrompt)
+            QTest::mouseClick(&frmPrompt::instance().cmdOpen(), Qt::LeftButton);
+        else
+            frmMain::instance().mnuOpen().trigger();
+
+        platform::RichTextBox& box = frmPrompt::instance().RichTextBox1();
+        QVERIFY2(box.Text().startsWith(QStringLiteral("Opening words\n")), qPrintable(box.Text()));
+        scripttest::selectInParagraph(box, 0, 8, 5);
+        QCOMPARE(box.SelFontName(), std::optional<QString>(QStringLiteral("Arial")));
+        QCOMPARE(box.SelBold(), std::optional<bool>(true));
+        QVERIFY(fx.messages.empty());
+    }
+
     void endMarkerOnlyWhenTheWordIsMissing_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -225,6 +257,7 @@ private slots:
             const QByteArray where = fromPrompt ? ", prompt Open" : ", main Open";
             QTest::newRow("missing file" + where) << QStringLiteral("missing") << fromPrompt;
             QTest::newRow("a folder" + where) << QStringLiteral("folder") << fromPrompt;
+            QTest::newRow("a damaged RTF file" + where) << QStringLiteral("bad rtf") << fromPrompt;
             QTest::newRow("too large to load" + where) << QStringLiteral("too large") << fromPrompt;
 #ifdef Q_OS_UNIX
             QTest::newRow("a device, not a file" + where) << QStringLiteral("device") << fromPrompt;
@@ -268,6 +301,8 @@ private slots:
         QCOMPARE(fx.messages[0].title, QStringLiteral("Error"));
         QCOMPARE(fx.messages[0].icon, platform::MessageIcon::Stop);
         QVERIFY2(fx.messages[0].text.contains(QDir::toNativeSeparators(path)), qPrintable(fx.messages[0].text));
+        if (kind == QLatin1String("bad rtf"))
+            QVERIFY2(fx.messages[0].text.contains(QLatin1String("binary data")), qPrintable(fx.messages[0].text));
         QVERIFY(ScriptSnapshot::take() == before);
         if (fromPrompt) {
             QVERIFY(!p.cmdTop().isEnabled());

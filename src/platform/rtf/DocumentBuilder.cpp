@@ -17,6 +17,7 @@ size_t DocumentBuilder::PropsHash::operator()(const CharProps& p) const noexcept
     size_t h = static_cast<size_t>(p.font) * 1000003u;
     h ^= static_cast<size_t>(p.halfPoints) * 7919u;
     h ^= static_cast<size_t>(p.colour) * 104729u;
+    h ^= static_cast<size_t>(p.highlight) * 15485863u;
     h ^= (p.bold ? 1u : 0u) | (p.italic ? 2u : 0u) | (p.underline ? 4u : 0u) | (p.strike ? 8u : 0u) | (p.hidden ? 16u : 0u);
     return h;
 }
@@ -44,6 +45,9 @@ QTextCharFormat DocumentBuilder::charFormat(const CharProps& props)
     const FontEntry* font = fonts_.find(props.font >= 0 ? props.font : defaultFont_);
     if (font && !font->name.isEmpty())
         f.setFontFamilies(QStringList{font->name});
+    // Where the named font is missing, the hint picks a face of the same kind.
+    if (font && font->kind != QFont::AnyStyle)
+        f.setFontStyleHint(font->kind);
     f.setFontPointSize(props.halfPoints / 2.0);
     if (props.bold)
         f.setFontWeight(QFont::Bold);
@@ -55,6 +59,8 @@ QTextCharFormat DocumentBuilder::charFormat(const CharProps& props)
         f.setFontStrikeOut(true);
     if (std::optional<QRgb> c = colours_.at(props.colour))
         f.setForeground(QColor(*c));
+    if (std::optional<QRgb> c = colours_.at(props.highlight))
+        f.setBackground(QColor(*c));
     if (formats_.size() > 4096)
         formats_.clear(); // a file that keeps changing its formatting cannot grow the cache
     formats_.emplace(props, f);
@@ -95,7 +101,7 @@ void DocumentBuilder::appendText(QStringView text, const CharProps& props)
     if (text.isEmpty() || props.hidden)
         return;
     flushPendingSeparators(props);
-    if (runs_.empty() || !(runs_.back().props == props))
+    if (runs_.empty() || !(runs_.back().props == props) || runs_.back().picture >= 0)
         runs_.push_back({text_.size(), props});
     const qsizetype from = text_.size();
     text_.append(text);
@@ -108,11 +114,21 @@ void DocumentBuilder::appendChar(char16_t c, const CharProps& props)
     appendText(QStringView(&ch, 1), props);
 }
 
+void DocumentBuilder::appendPicture(const QTextImageFormat& picture, const CharProps& props)
+{
+    if (props.hidden)
+        return;
+    flushPendingSeparators(props);
+    runs_.push_back({text_.size(), props, static_cast<int>(pictures_.size())});
+    pictures_.push_back(picture);
+    text_.append(QChar::ObjectReplacementCharacter);
+}
+
 void DocumentBuilder::flushPendingSeparators(const CharProps& props)
 {
     if (pendingSeparators_.isEmpty())
         return;
-    if (runs_.empty() || !(runs_.back().props == props))
+    if (runs_.empty() || !(runs_.back().props == props) || runs_.back().picture >= 0)
         runs_.push_back({text_.size(), props});
     text_.append(pendingSeparators_);
     pendingSeparators_.clear();
@@ -214,6 +230,13 @@ void DocumentBuilder::emitParagraph(const ParaProps& para, const CharProps& mark
         if (end <= start)
             continue;
         const CharProps& props = runs_[r].props;
+        if (runs_[r].picture >= 0) {
+            flushInsertion();
+            QTextCharFormat f = charFormat(props);
+            f.merge(pictures_[static_cast<size_t>(runs_[r].picture)]);
+            cursor_.insertText(QString(QChar::ObjectReplacementCharacter), f);
+            continue;
+        }
         if (!insertionOpen_ || !(props == insertionProps_)) {
             flushInsertion();
             insertionProps_ = props;
@@ -223,6 +246,7 @@ void DocumentBuilder::emitParagraph(const ParaProps& para, const CharProps& mark
     }
     text_.truncate(0);
     runs_.clear();
+    pictures_.clear();
 }
 
 void DocumentBuilder::flushInsertion()

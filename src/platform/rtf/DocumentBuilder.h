@@ -7,6 +7,7 @@
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextImageFormat>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
 
     void appendText(QStringView text, const CharProps& props);
     void appendChar(char16_t c, const CharProps& props);
+    // A picture, shown where it stands in the text; `picture` says what it shows.
+    void appendPicture(const QTextImageFormat& picture, const CharProps& props);
     bool paragraphEmpty() const { return text_.isEmpty(); }
     void cellEnd();
     void lineBreakInCell();
@@ -47,6 +50,7 @@ private:
     struct Run {
         qsizetype start;
         CharProps props;
+        int picture = -1; // a picture's run: its index in pictures_
     };
     struct PropsHash {
         size_t operator()(const CharProps& p) const noexcept;
@@ -68,6 +72,7 @@ private:
     QString text_;
     std::vector<Run> runs_;
     QString pendingSeparators_; // cell and line separators waiting for text after them in the row
+    std::vector<QTextImageFormat> pictures_; // the pictures of the paragraph being read
 
     // What has been read but not yet inserted into the document.
     bool firstBlock_ = true;

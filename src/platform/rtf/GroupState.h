@@ -12,6 +12,7 @@ struct CharProps {
     int font = -1;       // \fN; -1: the document's default font (\deffN)
     int halfPoints = 24; // \fsN
     int colour = 0;      // \cfN; 0: the automatic colour
+    int highlight = 0;   // \highlightN (or \cbN, \chcbpatN); 0: none
     bool bold = false;
     bool italic = false;
     bool underline = false;

@@ -28,10 +28,19 @@ enum class Keyword : std::uint8_t {
     UnicodePair,
     UnicodeAlternative,
     SkippedDestination,
+    Picture,      // \pict: a picture, read whole
+    ShapePicture, // \shppict: holds the \pict that readers of pictures use
     // font and colour tables
     Font,
     FontCharset,
     FontCodePage,
+    FontFamilyNil,
+    FontFamilyRoman,
+    FontFamilySwiss,
+    FontFamilyModern,
+    FontFamilyScript,
+    FontFamilyDecorative,
+    FontFamilyTechnical,
     Red,
     Green,
     Blue,
@@ -45,6 +54,7 @@ enum class Keyword : std::uint8_t {
     Strike,
     StrikeDouble,
     Colour,
+    Highlight, // \highlightN, \cbN, \chcbpatN: the background behind the text
     Hidden,
     // paragraph formatting
     Pard,

@@ -18,10 +18,33 @@ constexpr qsizetype MaxFontName = 255;
 
 int clampTwips(int v) { return std::clamp(v, -TwipsLimit, TwipsLimit); }
 
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+// The kind of face a font is, so that a machine without it shows one of the same kind.
+QFont::StyleHint styleHintOf(Keyword family)
+{
+    switch (family) {
+    case Keyword::FontFamilyRoman:
+        return QFont::Serif;
+    case Keyword::FontFamilySwiss:
+        return QFont::SansSerif;
+    case Keyword::FontFamilyModern:
+        return QFont::Monospace;
+    case Keyword::FontFamilyScript:
+        return QFont::Cursive;
+    case Keyword::FontFamilyDecorative:
+        return QFont::Fantasy;
+    case Keyword::FontFamilyTechnical:
+        return QFont::System;
+    default:
+        return QFont::AnyStyle;
+    }
+}
+
 } // namespace
 
 Reader::Reader(const QByteArray& bytes, qsizetype start, QTextDocument& document)
-    : bytes_(bytes), tokenizer_(bytes.constData(), bytes.size(), start), builder_(document, fonts_, colours_)
+    : bytes_(bytes), tokenizer_(bytes.constData(), bytes.size(), start), builder_(document, fonts_, colours_), pictures_(document)
 {
     lastMarkup_ = std::max(bytes.lastIndexOf('\\'), bytes.lastIndexOf('{'));
     pendingBytes_.reserve(4096);
@@ -31,6 +54,15 @@ Reader::Reader(const QByteArray& bytes, qsizetype start, QTextDocument& document
 
 void Reader::run()
 {
+    // White space between the document's brace and \rtf is layout of the file, not text.
+    const Token open = tokenizer_.next();
+    groupOpenedAt_ = open.offset;
+    groupOpen();
+    qsizetype blanks = 0;
+    for (qsizetype i = tokenizer_.position(); i < bytes_.size() && isBlank(bytes_[i]); ++i)
+        ++blanks;
+    tokenizer_.skipBytes(blanks);
+
     for (;;) {
         Token t = tokenizer_.next();
         if (fallbackToSkip_ > 0) {
@@ -67,10 +99,12 @@ void Reader::run()
 
         switch (t.kind) {
         case TokenKind::End:
+            fault(FaultKind::CutOff, t.offset);
             flushText();
             builder_.finish(stack_.top().para, stack_.top().chars);
             return;
         case TokenKind::GroupOpen:
+            groupOpenedAt_ = t.offset;
             groupOpen();
             break;
         case TokenKind::GroupClose:
@@ -78,6 +112,7 @@ void Reader::run()
                 return;
             break;
         case TokenKind::Word:
+            wordOpensGroup_ = atGroupStart;
             word(t);
             break;
         case TokenKind::Symbol:
@@ -99,11 +134,30 @@ void Reader::run()
     }
 }
 
+void Reader::fault(FaultKind kind, qsizetype offset)
+{
+    for (const Fault& f : faults_)
+        if (f.kind == kind)
+            return;
+    faults_.push_back({kind, offset});
+}
+
+Faults Reader::faults() const
+{
+    // Data that ran past the end explains the rest: it comes first.
+    Faults all;
+    if (tokenizer_.binPastEnd() >= 0)
+        all.push_back({FaultKind::BinaryPastEnd, tokenizer_.binPastEnd()});
+    all.insert(all.end(), faults_.begin(), faults_.end());
+    return all;
+}
+
 void Reader::groupOpen()
 {
     flushText();
     if (!stack_.push()) {
         // Nesting this deep is no real document: the group is skipped whole.
+        fault(FaultKind::NestedTooDeep, groupOpenedAt_);
         tokenizer_.skipGroup();
         return;
     }
@@ -150,6 +204,19 @@ bool Reader::strayBrace() const
     while (next < bytes_.size() && (bytes_[next] == ' ' || bytes_[next] == '\r' || bytes_[next] == '\n' || bytes_[next] == '\t'))
         ++next;
     return next < bytes_.size() && bytes_[next] != '}' && next <= lastMarkup_;
+}
+
+// A picture: read whole, shown in the text where it stands.
+void Reader::pictureGroup()
+{
+    std::optional<Picture> picture = readPicture(tokenizer_, bytes_, groupOpenedAt_);
+    if (!picture)
+        return; // the file ends inside the picture: the end of the file is read next
+    stack_.pop();
+    if (!stack_.top().chars.hidden)
+        builder_.appendPicture(pictures_.format(*picture), stack_.top().chars);
+    bodyStarted_ = true;
+    updateCodePage();
 }
 
 void Reader::skipCurrentGroup()
@@ -326,7 +393,7 @@ void Reader::word(const Token& t)
     if (starred_) {
         starred_ = false;
         // An ignorable destination we know nothing of: skip it whole.
-        if (k != Keyword::UnicodeAlternative) {
+        if (k != Keyword::UnicodeAlternative && k != Keyword::ShapePicture) {
             skipCurrentGroup();
             return;
         }
@@ -348,6 +415,15 @@ void Reader::word(const Token& t)
     case Keyword::SkippedDestination:
         skipCurrentGroup();
         return;
+    case Keyword::Picture:
+        // Only a group that is a picture from its opening brace can be kept whole.
+        if (s.destination == Destination::Text && wordOpensGroup_ && stack_.depth() > 1)
+            pictureGroup();
+        else
+            skipCurrentGroup();
+        return;
+    case Keyword::ShapePicture:
+        return; // the picture in it is read like any other
     case Keyword::FontTable:
         s.destination = Destination::FontTable;
         fontEntry_ = -1;
@@ -423,6 +499,16 @@ void Reader::word(const Token& t)
                 updateCodePage();
             }
             break;
+        case Keyword::FontFamilyNil:
+        case Keyword::FontFamilyRoman:
+        case Keyword::FontFamilySwiss:
+        case Keyword::FontFamilyModern:
+        case Keyword::FontFamilyScript:
+        case Keyword::FontFamilyDecorative:
+        case Keyword::FontFamilyTechnical:
+            if (fontEntry_ >= 0)
+                fonts_.entry(fontEntry_).kind = styleHintOf(k);
+            break;
         default:
             break;
         }
@@ -493,6 +579,9 @@ void Reader::bodyWord(Keyword k, const Token& t)
         break;
     case Keyword::Colour:
         s.chars.colour = std::max(p, 0);
+        break;
+    case Keyword::Highlight:
+        s.chars.highlight = std::max(p, 0);
         break;
     case Keyword::Pard:
         s.para = ParaProps{};

@@ -2,8 +2,10 @@
 
 #include "CodePages.h"
 #include "DocumentBuilder.h"
+#include "Faults.h"
 #include "GroupState.h"
 #include "Keywords.h"
+#include "Pictures.h"
 #include "Tables.h"
 #include "Tokenizer.h"
 
@@ -23,6 +25,8 @@ public:
     // start: the byte offset of the document's opening brace.
     Reader(const QByteArray& bytes, qsizetype start, QTextDocument& document);
     void run();
+    // The damage met on the way, each kind once.
+    Faults faults() const;
 
 private:
     void groupOpen();
@@ -35,6 +39,8 @@ private:
     void character(char16_t c);
     void flushText();
     void skipCurrentGroup();
+    void pictureGroup();
+    void fault(FaultKind kind, qsizetype offset);
     bool strayBrace() const;
     void updateCodePage();
     int fontCodePage(int font) const;
@@ -48,6 +54,10 @@ private:
     ColourTable colours_;
     CodePages codePages_;
     DocumentBuilder builder_;
+    PictureFormats pictures_;
+    Faults faults_;
+    qsizetype groupOpenedAt_ = 0; // where the last opening brace stands
+    bool wordOpensGroup_ = false; // the word being read came right after an opening brace
 
     int documentCodePage_ = 1252;
     int defaultFont_ = 0;

@@ -11,30 +11,48 @@ namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
+qsizetype skipSpace(QByteArrayView bytes, qsizetype i)
+{
+    while (i < bytes.size() && isSpace(bytes.at(i)))
+        ++i;
+    return i;
+}
+
+qsizetype afterByteOrderMark(QByteArrayView bytes) { return bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0; }
+
 } // namespace
 
-std::unique_ptr<QTextDocument> read(const QByteArray& bytes)
+std::optional<qsizetype> documentStart(QByteArrayView bytes)
+{
+    const qsizetype start = skipSpace(bytes, afterByteOrderMark(bytes));
+    if (start >= bytes.size() || bytes.at(start) != '{')
+        return std::nullopt;
+    // Pretty-printed files put white space between the brace and \rtf; Word's files never do.
+    if (!bytes.sliced(skipSpace(bytes, start + 1)).startsWith("\\rtf"))
+        return std::nullopt;
+    return start;
+}
+
+std::unique_ptr<QTextDocument> read(const QByteArray& bytes, Faults* faults)
 {
     using platform::AppError;
-    qsizetype start = 0;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        start = 3;
-    while (start < bytes.size() && isSpace(bytes.at(start)))
-        ++start;
-    if (start >= bytes.size())
-        throw AppError(platform::errors::BadFileFormat, QStringLiteral("Not an RTF file: it is empty (byte %1).").arg(start));
-    // Pretty-printed files put white space between the brace and \rtf; Word's files never do.
-    qsizetype word = start + 1;
-    while (word < bytes.size() && isSpace(bytes.at(word)))
-        ++word;
-    if (bytes.at(start) != '{' || !QByteArrayView(bytes).sliced(word).startsWith("\\rtf"))
+    const std::optional<qsizetype> found = documentStart(bytes);
+    if (!found) {
+        const qsizetype at = skipSpace(bytes, afterByteOrderMark(bytes));
+        if (at >= bytes.size())
+            throw AppError(platform::errors::BadFileFormat, QStringLiteral("Not an RTF file: it is empty (byte %1).").arg(at));
         throw AppError(platform::errors::BadFileFormat,
-                       QStringLiteral("Not an RTF file: it does not begin with {\\rtf (byte %1).").arg(start));
+                       QStringLiteral("Not an RTF file: it does not begin with {\\rtf (byte %1).").arg(at));
+    }
+    const qsizetype start = *found;
 
     auto document = std::make_unique<QTextDocument>();
     // Undo steps for the load would only cost memory: nobody undoes opening a file.
     document->setUndoRedoEnabled(false);
-    Reader(bytes, start, *document).run();
+    Reader reader(bytes, start, *document);
+    reader.run();
+    if (faults)
+        *faults = reader.faults();
     document->setUndoRedoEnabled(true);
     document->setModified(false);
     return document;

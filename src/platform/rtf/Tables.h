@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QHash>
 #include <QRgb>
 #include <QString>
@@ -12,6 +13,7 @@ struct FontEntry {
     QString name;
     int charset = -1;   // \fcharsetN; -1 when not given
     int codePage = 0;   // \cpgN; 0 when not given
+    QFont::StyleHint kind = QFont::AnyStyle; // \froman, \fswiss, ...: the face to fall back on
     bool named = false; // the name has ended with ";"
 };
 

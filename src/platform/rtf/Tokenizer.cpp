@@ -139,6 +139,8 @@ void Tokenizer::skipBytes(qsizetype count)
 {
     if (count <= 0)
         return;
+    if (count > size_ - pos_ && binPastEnd_ < 0)
+        binPastEnd_ = pos_;
     pos_ = count >= size_ - pos_ ? size_ : pos_ + count;
 }
 

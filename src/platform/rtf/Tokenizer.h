@@ -38,8 +38,10 @@ public:
     // the next byte with it, even a brace or a backslash.
     void setLeadBytes(const std::array<bool, 256>* lead) { lead_ = lead; }
 
-    // Skips the data of \binN; never past the end.
+    // Skips the data of \binN; never past the end. A count past the end is noted: see binPastEnd().
     void skipBytes(qsizetype count);
+    // Where the first \bin data that claimed more bytes than were left began; -1 when none did.
+    qsizetype binPastEnd() const { return binPastEnd_; }
 
     // Skips to the end of the group whose opening brace was the last token, consuming its closing
     // brace; \bin data and escaped braces inside are passed over correctly.
@@ -58,6 +60,7 @@ private:
     qsizetype size_;
     qsizetype pos_;
     const std::array<bool, 256>* lead_ = nullptr;
+    qsizetype binPastEnd_ = -1;
 };
 
 } // namespace rtf

@@ -1,6 +1,7 @@
 #include "Writer.h"
 
 #include "CodePages.h"
+#include "Pictures.h"
 
 #include <QTextBlock>
 #include <QTextCharFormat>
@@ -20,6 +21,41 @@ int twips(double pixels)
 
 constexpr char hexDigits[] = "0123456789abcdef";
 
+// The font family word for a kind of face; what the reader turns back into the same kind.
+const char* familyWord(QFont::StyleHint kind)
+{
+    switch (kind) {
+    case QFont::Serif:
+        return "\\froman";
+    case QFont::SansSerif:
+        return "\\fswiss";
+    case QFont::TypeWriter:
+    case QFont::Monospace:
+        return "\\fmodern";
+    case QFont::Cursive:
+        return "\\fscript";
+    case QFont::Decorative:
+    case QFont::Fantasy:
+        return "\\fdecor";
+    case QFont::System:
+        return "\\ftech";
+    default:
+        return "\\fnil";
+    }
+}
+
+QFont::StyleHint canonicalKind(QFont::StyleHint kind)
+{
+    switch (kind) {
+    case QFont::TypeWriter:
+        return QFont::Monospace;
+    case QFont::Decorative:
+        return QFont::Fantasy;
+    default:
+        return kind;
+    }
+}
+
 } // namespace
 
 Writer::Writer(const QTextDocument& document) : document_(document), defaultFont_(document.defaultFont())
@@ -29,14 +65,16 @@ Writer::Writer(const QTextDocument& document) : document_(document), defaultFont
     current_.font = -1;
 }
 
-int Writer::fontIndex(const QString& family)
+int Writer::fontIndex(const QString& family, QFont::StyleHint kind)
 {
-    auto it = fontIndexes_.constFind(family);
+    kind = canonicalKind(kind);
+    const QString key = family + QChar(0) + QString::number(int(kind));
+    auto it = fontIndexes_.constFind(key);
     if (it != fontIndexes_.constEnd())
         return *it;
     const int index = static_cast<int>(fonts_.size());
-    fonts_.append(family);
-    fontIndexes_.insert(family, index);
+    fonts_.push_back({family, kind});
+    fontIndexes_.insert(key, index);
     return index;
 }
 
@@ -63,7 +101,7 @@ Writer::Look Writer::lookOf(const QTextCharFormat& f)
         family = f.property(QTextFormat::FontFamily).toString();
     if (family.isEmpty())
         family = defaultFont_.family();
-    look.font = fontIndex(family);
+    look.font = fontIndex(family, f.hasProperty(QTextFormat::FontStyleHint) ? f.fontStyleHint() : defaultFont_.styleHint());
 
     double points = f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : defaultFont_.pointSizeF();
     if (!(points > 0))
@@ -78,6 +116,8 @@ Writer::Look Writer::lookOf(const QTextCharFormat& f)
     look.strike = f.hasProperty(QTextFormat::FontStrikeOut) ? f.fontStrikeOut() : defaultFont_.strikeOut();
     const QBrush fg = f.foreground();
     look.colour = fg.style() == Qt::NoBrush ? 0 : colourIndex(fg.color().rgb());
+    const QBrush bg = f.background();
+    look.highlight = bg.style() == Qt::NoBrush ? 0 : colourIndex(bg.color().rgb());
     return look;
 }
 
@@ -115,6 +155,8 @@ void Writer::switchTo(const Look& look)
         controlWord(look.strike ? "strike" : "strike0");
     if (look.colour != current_.colour)
         controlWord("cf", look.colour);
+    if (look.highlight != current_.highlight)
+        controlWord("highlight", look.highlight);
     current_ = look;
 }
 
@@ -169,6 +211,18 @@ void Writer::text(QStringView s)
     }
 }
 
+// Each object character of an image fragment is one picture; one the writer has nothing for is left out.
+void Writer::pictures(const QTextImageFormat& format, QStringView text)
+{
+    const QByteArray group = pictureGroup(format, document_);
+    for (const QChar c : text) {
+        if (c != QChar::ObjectReplacementCharacter || group.isEmpty())
+            continue;
+        body_.append(group);
+        delimiterNeeded_ = false;
+    }
+}
+
 void Writer::escapedName(QByteArray& out, const QString& name)
 {
     // ";" ends a name in the table, so it goes as an escape like every byte outside ASCII.
@@ -191,11 +245,12 @@ void Writer::escapedName(QByteArray& out, const QString& name)
 QByteArray Writer::header() const
 {
     QByteArray h = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
-    for (qsizetype i = 0; i < fonts_.size(); ++i) {
+    for (qsizetype i = 0; i < qsizetype(fonts_.size()); ++i) {
         h.append("{\\f");
         h.append(QByteArray::number(i));
-        h.append("\\fnil\\fcharset0 ");
-        escapedName(h, fonts_.at(i));
+        h.append(familyWord(fonts_[size_t(i)].kind));
+        h.append("\\fcharset0 ");
+        escapedName(h, fonts_[size_t(i)].family);
         h.append(";}");
     }
     h.append("}\r\n{\\colortbl ;");
@@ -221,7 +276,13 @@ QByteArray Writer::run()
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())
                 continue;
-            switchTo(lookOf(fragment.charFormat()));
+            const QTextCharFormat format = fragment.charFormat();
+            // A picture takes the character format around it, as the reader gives it back.
+            switchTo(lookOf(format));
+            if (format.isImageFormat()) {
+                pictures(format.toImageFormat(), fragment.text());
+                continue;
+            }
             text(fragment.text());
         }
         // The paragraph mark's own format: it gives an empty line its height.
@@ -230,8 +291,8 @@ QByteArray Writer::run()
         body_.append("\r\n");
         delimiterNeeded_ = false;
     }
-    if (fonts_.isEmpty())
-        fonts_.append(defaultFont_.family());
+    if (fonts_.empty())
+        fonts_.push_back({defaultFont_.family(), canonicalKind(defaultFont_.styleHint())});
     QByteArray out = header();
     out.reserve(out.size() + body_.size() + 3);
     out += body_;

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QTextCharFormat;
+class QTextImageFormat;
 class QTextBlockFormat;
 class QTextDocument;
 
@@ -32,16 +33,18 @@ private:
         bool italic = false;
         bool underline = false;
         bool strike = false;
-        int colour = 0; // colour table index; 0 automatic
+        int colour = 0;    // colour table index; 0 automatic
+        int highlight = 0; // colour table index; 0 none
     };
 
     Look lookOf(const QTextCharFormat& format);
-    int fontIndex(const QString& family);
+    int fontIndex(const QString& family, QFont::StyleHint kind);
     int colourIndex(QRgb rgb);
     void paragraphFormat(const QTextBlockFormat& format);
     void switchTo(const Look& look);
     void controlWord(const char* word, std::optional<int> parameter = std::nullopt);
     void text(QStringView text);
+    void pictures(const QTextImageFormat& format, QStringView text);
     void literal(char c);
     QByteArray header() const;
     static void escapedName(QByteArray& out, const QString& name);
@@ -51,8 +54,12 @@ private:
     QByteArray body_;
     Look current_;
     bool delimiterNeeded_ = false;
-    QStringList fonts_;
-    QHash<QString, int> fontIndexes_;
+    struct Font {
+        QString family;
+        QFont::StyleHint kind;
+    };
+    std::vector<Font> fonts_;
+    QHash<QString, int> fontIndexes_; // by family and kind
     std::vector<QRgb> colours_;
     QHash<QRgb, int> colourIndexes_;
 };

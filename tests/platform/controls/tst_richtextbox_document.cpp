@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 
 #include <QAccessible>
+#include <QFontDatabase>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -82,6 +83,11 @@ private slots:
         QTest::newRow("RTF") << QByteArray("{\\rtf1\\ansi Hello\\par World}") << QStringLiteral("Hello\nWorld") << false;
         QTest::newRow("RTF after a byte order mark and blank lines")
             << QByteArray("\xEF\xBB\xBF \r\n{\\rtf1\\ansi Hello\\par World}") << QStringLiteral("Hello\nWorld") << false;
+        QTest::newRow("RTF with a line break between the brace and \\rtf")
+            << QByteArray("{\r\n \t \\rtf1\\ansi\r\nHello\\par World}") << QStringLiteral("Hello\nWorld") << false;
+        QTest::newRow("RTF that is an empty document") << QByteArray("{\\rtf1}") << QString() << false;
+        QTest::newRow("RTF damaged after its text")
+            << QByteArray("{\\rtf1\\ansi Hello\\par World\\bin999 x") << QStringLiteral("Hello\nWorld") << false;
     }
     void loadsScriptFiles()
     {
@@ -128,6 +134,20 @@ private slots:
                                     << QStringLiteral(": it is not a regular file.");
         QTest::newRow("larger than 256 MB") << QStringLiteral("huge") << platform::errors::OutOfMemory
                                             << QStringLiteral(": the file is larger than 256 MB.");
+        // RTF from which damage left no text at all.
+        QTest::newRow("RTF whose \\bin runs past the end")
+            << QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\bin999999999999 ") << platform::errors::BadFileFormat
+            << QStringLiteral(": no text could be read from it, because its binary data at byte 50 claims more bytes than the "
+                              "file holds.");
+        QTest::newRow("RTF cut off inside its header")
+            << QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Tim") << platform::errors::BadFileFormat
+            << QStringLiteral(": no text could be read from it, because the file is cut off at byte 40, before the brace "
+                              "that closes it.");
+        QTest::newRow("RTF nested too deep")
+            << QStringLiteral("{\\rtf1 ") + QString(1001, QLatin1Char('{')) + QStringLiteral("x") +
+                   QString(1001, QLatin1Char('}')) + QStringLiteral("}")
+            << platform::errors::BadFileFormat
+            << QStringLiteral(": no text could be read from it, because its groups are nested more than 1000 deep at byte 1006.");
     }
     void failedLoadChangesNothing()
     {
@@ -142,6 +162,8 @@ private slots:
             QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("talk.rtf")));
         } else if (kind == QLatin1String("pipe")) {
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind.startsWith(QLatin1String("{\\rtf"))) {
+            path = writeFile(dir, QStringLiteral("talk.rtf"), kind.toLatin1());
         } else if (kind == QLatin1String("huge")) {
             // A sparse file: its size is checked before a byte of it is read.
             QFile file(path);
@@ -247,6 +269,29 @@ private slots:
         box->setSelLength(4);
         QCOMPARE(box->SelFontName(), std::optional<QString>(QStringLiteral("Arial")));
         QCOMPARE(box->SelBold(), std::optional<bool>(true));
+    }
+
+    // A font the machine lacks falls back to a face of its family's kind: "Tahoma", swiss, to a
+    // sans-serif face; a roman font to a serif one.
+    void missingFontFallsBackToItsKind()
+    {
+        if (QFontDatabase::hasFamily(QStringLiteral("Tahoma")) || QFontDatabase::hasFamily(QStringLiteral("Garamond")))
+            QSKIP("This machine has Tahoma or Garamond: nothing falls back.");
+        const QString sans = QFontInfo(QFont(QStringLiteral("sans-serif"))).family();
+        const QString serif = QFontInfo(QFont(QStringLiteral("serif"))).family();
+        if (sans == serif)
+            QSKIP("This machine's sans-serif and serif faces are the same.");
+        ShownBox box;
+        box->setTextRTF(QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Garamond;}{\\f1\\fswiss Tahoma;}}"
+                                       "\\f1\\fs40 Heading\\par\\f0 Body text\\par}"));
+        // The face the control draws a block's first run in: its format over the control's font.
+        auto shownIn = [&](int blockNumber) {
+            const QTextBlock block = box->document()->findBlockByNumber(blockNumber);
+            const QFont font = block.begin().fragment().charFormat().font().resolve(box->document()->defaultFont());
+            return QFontInfo(font).family();
+        };
+        QCOMPARE(shownIn(0), sans);
+        QCOMPARE(shownIn(1), serif);
     }
 
     void defaultFontIsTimesNewRomanAt48Points()

@@ -4,7 +4,10 @@
 // effective character formatting of every run (with the document's default font filled in), so
 // that two documents can be compared for "same text and formatting".
 
+#include "platform/rtf/PictureProperties.h"
+
 #include <QColor>
+#include <QCryptographicHash>
 #include <QFont>
 #include <QList>
 #include <QString>
@@ -24,19 +27,25 @@ struct Look {
     bool underline = false;
     bool strike = false;
     std::optional<QRgb> colour; // none: the automatic colour
+    QFont::StyleHint kind = QFont::AnyStyle;
+    std::optional<QRgb> highlight;
+    QString picture; // what an image shows: the file it was read from, or the RTF group kept
 
     friend bool operator==(const Look&, const Look&) = default;
 
     QString toString() const
     {
-        return QStringLiteral("%1 %2pt%3%4%5%6 %7")
+        return QStringLiteral("%1 %2pt%3%4%5%6 %7%8%9%10")
             .arg(family)
             .arg(points)
             .arg(bold ? QStringLiteral(" bold") : QString())
             .arg(italic ? QStringLiteral(" italic") : QString())
             .arg(underline ? QStringLiteral(" underline") : QString())
             .arg(strike ? QStringLiteral(" strike") : QString())
-            .arg(colour ? QColor(*colour).name() : QStringLiteral("auto"));
+            .arg(colour ? QColor(*colour).name() : QStringLiteral("auto"))
+            .arg(kind != QFont::AnyStyle ? QStringLiteral(" kind %1").arg(int(kind)) : QString())
+            .arg(highlight ? QStringLiteral(" on ") + QColor(*highlight).name() : QString())
+            .arg(picture.isEmpty() ? QString() : QLatin1Char(' ') + picture);
     }
 };
 
@@ -52,6 +61,24 @@ inline Look lookOf(const QTextCharFormat& f, const QFont& fallback)
     look.strike = f.fontStrikeOut();
     if (f.foreground().style() != Qt::NoBrush)
         look.colour = f.foreground().color().rgb();
+    look.kind = f.hasProperty(QTextFormat::FontStyleHint) ? f.fontStyleHint() : fallback.styleHint();
+    if (look.kind == QFont::TypeWriter)
+        look.kind = QFont::Monospace;
+    if (look.kind == QFont::Decorative)
+        look.kind = QFont::Fantasy;
+    if (f.background().style() != Qt::NoBrush)
+        look.highlight = f.background().color().rgb();
+    if (f.isImageFormat()) {
+        const QTextImageFormat image = f.toImageFormat();
+        const QByteArray kept = f.property(rtf::UnshownPictureGroup).toByteArray();
+        const QByteArray file = f.property(rtf::PictureFileData).toByteArray();
+        const QByteArray hash = QCryptographicHash::hash(kept.isEmpty() ? file : kept, QCryptographicHash::Md5).toHex().left(12);
+        look.picture =
+            QStringLiteral("%1 %2 %3x%4")
+                .arg(kept.isEmpty() ? QStringLiteral("picture") : QStringLiteral("kept picture"), QString::fromLatin1(hash))
+                .arg(std::lround(image.width() * 15))
+                .arg(std::lround(image.height() * 15));
+    }
     return look;
 }
 

@@ -1,6 +1,7 @@
 // The reader against real files from many producers: the shared corpus, read where it lies.
 #include "DocumentSummary.h"
 #include "platform/AppError.h"
+#include "platform/rtf/PictureProperties.h"
 #include "platform/rtf/Rtf.h"
 
 #include <QDir>
@@ -38,6 +39,8 @@ QString normalised(QString s)
     s.replace(QLatin1Char('|'), QLatin1Char(' '));
     s.replace(QChar::Nbsp, QLatin1Char(' '));
     s.replace(QChar::LineSeparator, QLatin1Char(' '));
+    s.remove(QChar::ObjectReplacementCharacter); // a picture is no text
+
     return s.simplified();
 }
 
@@ -78,6 +81,12 @@ const QStringList mustMatch = {
     QStringLiteral("striprtf__specialchars"),
     QStringLiteral("striprtf__test_line_breaks_google_docs"),
     QStringLiteral("striprtf__unicode"),
+};
+
+// The files with no readable text because of damage, and why.
+const QStringList expectedRefused = {
+    QStringLiteral("malformed/gen__deep_nesting_100k.rtf (its groups are nested more than 1000 deep at byte 1011)"),
+    QStringLiteral("tika__test_list_override.rtf (the file is cut off at byte 1250, before the brace that closes it)"),
 };
 
 } // namespace
@@ -121,6 +130,49 @@ private slots:
         }
         qInfo("%d files: %d read and written back unchanged, %d rejected as not RTF", total, read, rejected);
         QVERIFY(read > 0);
+    }
+
+    // Files damaged so that no text can be read are the files the script control refuses; the
+    // others keep their pictures and highlights.
+    void faultsPicturesAndHighlights()
+    {
+        QStringList refused, shown, kept, highlighted;
+        for (const QString& path : rtfFiles()) {
+            const QByteArray bytes = contents(path);
+            if (!rtf::documentStart(bytes))
+                continue;
+            rtf::Faults faults;
+            const auto d = rtf::read(bytes, &faults);
+            const QString name = QDir(corpus()).relativeFilePath(path);
+            if (!faults.empty() && d->toPlainText().trimmed().isEmpty())
+                refused << name + QStringLiteral(" (") + rtf::describe(faults.front()) + QLatin1Char(')');
+            bool hasShown = false, hasKept = false, hasHighlight = false;
+            for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
+                for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+                    const QTextCharFormat f = it.fragment().charFormat();
+                    hasShown = hasShown || f.hasProperty(rtf::PictureFileData);
+                    hasKept = hasKept || f.hasProperty(rtf::UnshownPictureGroup);
+                    hasHighlight = hasHighlight || f.background().style() != Qt::NoBrush;
+                }
+            }
+            if (hasShown)
+                shown << name;
+            if (hasKept)
+                kept << name;
+            if (hasHighlight)
+                highlighted << name;
+        }
+        qInfo("refused, no text because of damage (%lld):\n  %s", static_cast<long long>(refused.size()),
+              qPrintable(refused.join(QStringLiteral("\n  "))));
+        qInfo("pictures shown (%lld): %s", static_cast<long long>(shown.size()), qPrintable(shown.join(QStringLiteral(", "))));
+        qInfo("pictures kept as an empty frame (%lld): %s", static_cast<long long>(kept.size()),
+              qPrintable(kept.join(QStringLiteral(", "))));
+        qInfo("highlights (%lld): %s", static_cast<long long>(highlighted.size()),
+              qPrintable(highlighted.join(QStringLiteral(", "))));
+        QCOMPARE(refused, expectedRefused);
+        QVERIFY(!shown.isEmpty());
+        QVERIFY(!kept.isEmpty());
+        QVERIFY(!highlighted.isEmpty());
     }
 
     void expectedPlainText()

@@ -1,8 +1,10 @@
 // What the writer writes must open in another word processor with the same text and formatting:
 // LibreOffice converts our file to plain text and to flat OpenDocument, and we compare.
+#include "platform/rtf/PictureProperties.h"
 #include "platform/rtf/Rtf.h"
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -10,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 namespace {
 
@@ -74,6 +77,22 @@ private slots:
         c.insertBlock();
         c.insertBlock();
         c.insertText(QStringLiteral("     F5 = Stop / Start Scroll Up "));
+        // A highlighted cue, a picture and a picture kept as the group it was read from.
+        c.insertBlock();
+        QTextCharFormat cue = format(QStringLiteral("DejaVu Sans"), 12);
+        cue.setBackground(QColor(255, 255, 0));
+        c.insertText(QStringLiteral("Cue"), cue);
+        QImage image(20, 10, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        document_.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("blue.png")), image);
+        QTextImageFormat picture;
+        picture.setName(QStringLiteral("blue.png"));
+        picture.setWidth(40);
+        picture.setHeight(20);
+        c.insertImage(picture);
+        const auto withKept = rtf::read("{\\rtf1 {\\pict\\wmetafile8\\picw2540\\pich2540\\picwgoal1440\\pichgoal1440 "
+                                        "010009000003230000000000}}");
+        c.insertFragment(QTextDocumentFragment(withKept.get()));
 
         rtfPath_ = dir_.path() + QStringLiteral("/script.rtf");
         QFile f(rtfPath_);
@@ -90,7 +109,9 @@ private slots:
         // LibreOffice keeps each space of a run as a six-per-em space and a space, on import of any
         // RTF: that is its way of holding runs of spaces, not a change of text.
         text.replace(QStringLiteral("\u2006 "), QStringLiteral(" "));
-        QCOMPARE(text.split(QLatin1Char('\n')), (document_.toPlainText() + QLatin1Char('\n')).split(QLatin1Char('\n')));
+        // Pictures are no text in LibreOffice's plain text.
+        const QString expected = document_.toPlainText().remove(QChar::ObjectReplacementCharacter);
+        QCOMPARE(text.split(QLatin1Char('\n')), (expected + QLatin1Char('\n')).split(QLatin1Char('\n')));
     }
 
     void sameFormatting()
@@ -100,8 +121,10 @@ private slots:
         for (const char* expected :
              {"DejaVu Serif", "DejaVu Sans", "fo:font-size=\"36pt\"", "fo:font-size=\"24pt\"", "fo:font-weight=\"bold\"",
               "fo:color=\"#ff0000\"", "fo:font-style=\"italic\"", "style:text-underline-style=\"solid\"",
-              "style:text-line-through-style=\"solid\"", "fo:text-align=\"center\""})
+              "style:text-line-through-style=\"solid\"", "fo:text-align=\"center\"", "fo:background-color=\"#ffff00\""})
             QVERIFY2(xml.contains(expected), expected);
+        // Both pictures arrive as images of their own.
+        QCOMPARE(xml.count("<draw:image"), 2);
     }
 };
 

@@ -1,7 +1,10 @@
 #include "DocumentSummary.h"
 #include "platform/AppError.h"
+#include "platform/rtf/PictureProperties.h"
 #include "platform/rtf/Rtf.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTest>
 
 using namespace rtftest;
@@ -34,7 +37,46 @@ Look look(const QString& family, double points, std::optional<QRgb> colour = std
     l.family = family;
     l.points = points;
     l.colour = colour;
+    // The fixtures below give these fonts their families: \froman Times New Roman, \fswiss the others.
+    if (family == QLatin1String("Times New Roman"))
+        l.kind = QFont::Serif;
+    else if (family == QLatin1String("Tahoma") || family == QLatin1String("Arial"))
+        l.kind = QFont::SansSerif;
     return l;
+}
+
+// The image formats of a document's pictures, in order.
+QList<QTextImageFormat> pictures(const QTextDocument& d)
+{
+    QList<QTextImageFormat> found;
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next())
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                for (qsizetype i = 0; i < it.fragment().length(); ++i)
+                    found << it.fragment().charFormat().toImageFormat();
+    return found;
+}
+
+// A small image file of the given format, as an RTF picture's hex digits would hold it.
+QByteArray imageFile(const char* format, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(200, 30, 40));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QString kinds(const rtf::Faults& faults)
+{
+    QStringList names;
+    for (const rtf::Fault& f : faults)
+        names << (f.kind == rtf::FaultKind::BinaryPastEnd   ? QStringLiteral("bin")
+                  : f.kind == rtf::FaultKind::NestedTooDeep ? QStringLiteral("deep")
+                                                            : QStringLiteral("cut"));
+    return names.join(QLatin1Char(','));
 }
 
 const QByteArray markerBlock = "\\fs144\\par\\par\\par\\par\\par\\par\\par \\viewkind4\\uc1\\pard\\cf1\\f0\\fs144 __END__}";
@@ -166,7 +208,7 @@ private slots:
         QTest::newRow("unknown ignorable destination") << QByteArray("{\\rtf1 a{\\*\\foo bar{\\b x}}b}") << "ab";
         QTest::newRow("known destinations without \\*")
             << QByteArray("{\\rtf1{\\info{\\title T}}{\\stylesheet{\\s1 Normal;}}a{\\header H}{\\footer F}{\\footnote N}"
-                          "{\\pict\\wmetafile8 0102ff}{\\fldinst X}b}")
+                          "{\\fldinst X}b}")
             << "ab";
         QTest::newRow("object shows its result")
             << QByteArray("{\\rtf1 {\\object\\objemb{\\*\\objdata 0102}{\\result shown}}}") << "shown";
@@ -374,6 +416,261 @@ private slots:
         QFETCH(QString, text);
         const QByteArray rtf = "{\\rtf1 a" + QByteArray(depth - 1, '{') + "x" + QByteArray(depth - 1, '}') + "b}";
         QCOMPARE(rtf::read(rtf)->toPlainText(), text);
+    }
+
+    // One test of "is this RTF?" for the reader and the file loader.
+    void documentStart_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("start"); // -1: not RTF
+        QTest::newRow("plain") << QByteArray("{\\rtf1 x}") << 0;
+        QTest::newRow("space after the brace") << QByteArray("{ \\rtf1 x}") << 0;
+        QTest::newRow("line break after the brace") << QByteArray("{\r\n  \\rtf1\\ansi x}") << 0;
+        QTest::newRow("byte order mark, blank lines, tab") << QByteArray("\xEF\xBB\xBF\r\n{\t \r\n\t\\rtf1 x}") << 5;
+        QTest::newRow("text before the brace") << QByteArray("x{\\rtf1 x}") << -1;
+        QTest::newRow("another word") << QByteArray("{ \\rtfx}") << 0;
+        QTest::newRow("no backslash") << QByteArray("{ rtf1}") << -1;
+        QTest::newRow("only a brace") << QByteArray("{  ") << -1;
+        QTest::newRow("empty") << QByteArray() << -1;
+    }
+    void documentStart()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, start);
+        const std::optional<qsizetype> found = rtf::documentStart(bytes);
+        QCOMPARE(found ? int(*found) : -1, start);
+        // The blanks between the brace and \rtf are no text of the document.
+        if (found && bytes.endsWith(" x}"))
+            QCOMPARE(rtf::read(bytes)->toPlainText(), QStringLiteral("x"));
+    }
+
+    // The damage the reader read around, and the text it still got.
+    void faults_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("faults");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("first"); // how the first fault is told
+        QTest::newRow("\\bin past the end in the header")
+            << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\bin999999999999 ") << "bin,cut"
+            << ""
+            << "its binary data at byte 50 claims more bytes than the file holds";
+        QTest::newRow("\\bin past the end in a skipped group")
+            << QByteArray("{\\rtf1 {\\*\\foo\\bin50 xy}") << "bin,cut"
+            << ""
+            << "its binary data at byte 21 claims more bytes than the file holds";
+        QTest::newRow("cut off inside the header")
+            << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1 Ari") << "cut"
+            << ""
+            << "the file is cut off at byte 63, before the brace that closes it";
+        QTest::newRow("nested too deep") << QByteArray("{\\rtf1 " + QByteArray(1001, '{') + "x" + QByteArray(1001, '}') + "}")
+                                         << "deep"
+                                         << ""
+                                         << "its groups are nested more than 1000 deep at byte 1006";
+        QTest::newRow("cut off inside a picture") << QByteArray("{\\rtf1 {\\pict\\pngblip 89504e47") << "cut"
+                                                  << ""
+                                                  << "the file is cut off at byte 30, before the brace that closes it";
+        QTest::newRow("damage after text") << QByteArray("{\\rtf1 Hello\\par\\bin999 xyz") << "bin,cut"
+                                           << "Hello"
+                                           << "its binary data at byte 24 claims more bytes than the file holds";
+        QTest::newRow("cut off after text") << QByteArray("{\\rtf1 Hello\\par Wor") << "cut"
+                                            << "Hello\nWor"
+                                            << "the file is cut off at byte 20, before the brace that closes it";
+        QTest::newRow("empty document") << QByteArray("{\\rtf1}") << ""
+                                        << ""
+                                        << "";
+        QTest::newRow("\\bin within the file") << QByteArray("{\\rtf1 {\\*\\foo\\bin2 }{}a}") << ""
+                                               << "a"
+                                               << "";
+        QTest::newRow("brace too many at the end") << QByteArray("{\\rtf1 a}}") << ""
+                                                   << "a"
+                                                   << "";
+    }
+    void faults()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, faults);
+        QFETCH(QString, text);
+        QFETCH(QString, first);
+        rtf::Faults met;
+        const auto d = rtf::read(rtf, &met);
+        QCOMPARE(kinds(met), faults);
+        QCOMPARE(d->toPlainText(), text);
+        QCOMPARE(met.empty() ? QString() : rtf::describe(met.front()), first);
+    }
+
+    // A font's family is the kind of face to fall back on where the font is missing.
+    void fontFamilyIsTheStyleHint_data()
+    {
+        QTest::addColumn<QByteArray>("family");
+        QTest::addColumn<int>("hint");
+        QTest::newRow("\\froman") << QByteArray("\\froman") << int(QFont::Serif);
+        QTest::newRow("\\fswiss") << QByteArray("\\fswiss") << int(QFont::SansSerif);
+        QTest::newRow("\\fmodern") << QByteArray("\\fmodern") << int(QFont::Monospace);
+        QTest::newRow("\\fscript") << QByteArray("\\fscript") << int(QFont::Cursive);
+        QTest::newRow("\\fdecor") << QByteArray("\\fdecor") << int(QFont::Fantasy);
+        QTest::newRow("\\ftech") << QByteArray("\\ftech") << int(QFont::System);
+        QTest::newRow("\\fnil") << QByteArray("\\fnil") << int(QFont::AnyStyle);
+        QTest::newRow("none given") << QByteArray() << int(QFont::AnyStyle);
+    }
+    void fontFamilyIsTheStyleHint()
+    {
+        QFETCH(QByteArray, family);
+        QFETCH(int, hint);
+        const auto d = rtf::read("{\\rtf1\\deff0{\\fonttbl{\\f0\\froman Times;}{\\f1" + family +
+                                 "\\fcharset0 Tahoma;}}\\f1 Heading\\par\\f0 Body}");
+        const QTextCharFormat heading = d->begin().begin().fragment().charFormat();
+        QCOMPARE(heading.fontFamilies().toStringList(), QStringList{QStringLiteral("Tahoma")});
+        QCOMPARE(heading.hasProperty(QTextFormat::FontStyleHint) ? int(heading.fontStyleHint()) : int(QFont::AnyStyle), hint);
+        QCOMPARE(int(d->lastBlock().begin().fragment().charFormat().fontStyleHint()), int(QFont::Serif));
+    }
+
+    void highlight_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("highlight"); // empty: none
+        QTest::newRow("\\highlight") << "yellow"
+                                     << "#ffff00";
+        QTest::newRow("\\cb") << "green"
+                              << "#00ff00";
+        QTest::newRow("\\chcbpat") << "cyan"
+                                   << "#00ffff";
+        QTest::newRow("\\highlight0 is none") << "off"
+                                              << "";
+        QTest::newRow("the automatic colour is none") << "auto"
+                                                      << "";
+        QTest::newRow("an index the table lacks is none") << "missing"
+                                                          << "";
+        QTest::newRow("\\plain ends it") << "plain"
+                                         << "";
+        QTest::newRow("the group's end ends it") << "after"
+                                                 << "";
+    }
+    void highlight()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, highlight);
+        const auto d =
+            rtf::read("{\\rtf1{\\colortbl ;\\red255\\green255\\blue0;\\red0\\green255\\blue0;\\red0\\green255\\blue255;}"
+                      "{\\highlight1 yellow} {\\cb2 green} {\\chcbpat3 cyan} {\\highlight1\\highlight0 off} "
+                      "{\\highlight0 auto} {\\highlight9 missing} {\\highlight1\\plain plain} {\\highlight2 x}after}");
+        const std::optional<Look> found = lookAt(*d, text);
+        QVERIFY(found);
+        QCOMPARE(found->highlight ? QColor(*found->highlight).name() : QString(), highlight);
+    }
+
+    // PNG and JPEG pictures are shown at their size; the file they came from is kept for writing.
+    void shownPictures_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<QByteArray>("words");
+        QTest::addColumn<QSizeF>("shown");
+        QTest::newRow("PNG at its goal size")
+            << QByteArray("png") << QByteArray("\\pngblip\\picw40\\pich20\\picwgoal1500\\pichgoal750") << QSizeF(100, 50);
+        QTest::newRow("JPEG at its goal size")
+            << QByteArray("jpeg") << QByteArray("\\jpegblip\\picwgoal600\\pichgoal300") << QSizeF(40, 20);
+        QTest::newRow("PNG without a goal: its pixels") << QByteArray("png") << QByteArray("\\pngblip") << QSizeF(40, 20);
+        QTest::newRow("PNG scaled") << QByteArray("png")
+                                    << QByteArray("\\pngblip\\picwgoal1500\\pichgoal750\\picscalex50\\picscaley200")
+                                    << QSizeF(50, 100);
+        QTest::newRow("PNG in \\shppict, beside \\nonshppict")
+            << QByteArray("png") << QByteArray("\\pngblip\\picwgoal300\\pichgoal150") << QSizeF(20, 10);
+    }
+    void shownPictures()
+    {
+        QFETCH(QByteArray, format);
+        QFETCH(QByteArray, words);
+        QFETCH(QSizeF, shown);
+        const QByteArray file = imageFile(format.constData(), QSize(40, 20));
+        QByteArray group = "{\\pict" + words + "\r\n" + file.toHex() + "}";
+        if (QByteArray(QTest::currentDataTag()).contains("shppict"))
+            group = "{\\*\\shppict" + group + "}{\\nonshppict{\\pict\\wmetafile8\\picw100\\pich100 0100}}";
+        const auto d = rtf::read("{\\rtf1 before " + group + " after\\par}");
+        QCOMPARE(d->toPlainText(), QStringLiteral("before \uFFFC after"));
+        const QList<QTextImageFormat> found = pictures(*d);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(QSizeF(found[0].width(), found[0].height()), shown);
+        QCOMPARE(found[0].property(rtf::PictureFileData).toByteArray(), file);
+        QVERIFY(!found[0].hasProperty(rtf::UnshownPictureGroup));
+        const QImage image = d->resource(QTextDocument::ImageResource, QUrl(found[0].name())).value<QImage>();
+        QCOMPARE(image.size(), QSize(40, 20));
+        QVERIFY2(std::abs(QColor(image.pixel(5, 5)).red() - 200) <= 8, "the picture's own pixels are shown");
+    }
+
+    // Pictures Qt cannot show keep their group as it was and show as an empty frame of their size.
+    void keptPictures_data()
+    {
+        QTest::addColumn<QByteArray>("group");
+        QTest::addColumn<QByteArray>("kept"); // empty: the group itself
+        QTest::addColumn<QSizeF>("shown");
+        QTest::newRow("WMF at its goal size")
+            << QByteArray("{\\pict\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720\r\n0100090000036e00}")
+            << QByteArray() << QSizeF(96, 48);
+        QTest::newRow("EMF by \\picw in hundredths of a millimetre")
+            << QByteArray("{\\pict{\\*\\blipuid 0123}\\emfblip\\picw5080\\pich2540 01000000}") << QByteArray() << QSizeF(192, 96);
+        QTest::newRow("bitmap by \\picw in pixels, scaled")
+            << QByteArray("{\\pict\\dibitmap0\\picw80\\pich40\\picscalex50\\picscaley50 28000000}") << QByteArray()
+            << QSizeF(40, 20);
+        QTest::newRow("PNG that does not decode")
+            << QByteArray("{\\pict\\pngblip\\picwgoal300\\pichgoal300 89504e470d0a1a0a0000}") << QByteArray() << QSizeF(20, 20);
+        QTest::newRow("no size at all") << QByteArray("{\\pict\\macpict 0011}") << QByteArray() << QSizeF(32, 32);
+        QTest::newRow("huge goal is bounded")
+            << QByteArray("{\\pict\\wmetafile8\\picwgoal99999999\\pichgoal-5 01}") << QByteArray() << QSizeF(2112, 32);
+        QTest::newRow("binary data is kept in hex")
+            << QByteArray("{\\pict\\wmetafile8\\picwgoal150\\pichgoal150\\bin3 \x01\xff}}")
+            << QByteArray("{\\pict\\wmetafile8\\picwgoal150\\pichgoal150\r\n01ff7d}") << QSizeF(10, 10);
+    }
+    void keptPictures()
+    {
+        QFETCH(QByteArray, group);
+        QFETCH(QByteArray, kept);
+        QFETCH(QSizeF, shown);
+        const auto d = rtf::read("{\\rtf1 a" + group + "b}");
+        QCOMPARE(d->toPlainText(), QStringLiteral("a\uFFFCb"));
+        const QList<QTextImageFormat> found = pictures(*d);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found[0].property(rtf::UnshownPictureGroup).toByteArray(), kept.isEmpty() ? group : kept);
+        QVERIFY(!found[0].hasProperty(rtf::PictureFileData));
+        QCOMPARE(QSizeF(found[0].width(), found[0].height()), shown);
+        // The frame: an image with a border and nothing inside.
+        const QImage frame = d->resource(QTextDocument::ImageResource, QUrl(found[0].name())).value<QImage>();
+        QVERIFY(!frame.isNull());
+        QVERIFY(qAlpha(frame.pixel(0, 0)) > 0);
+        if (frame.width() > 2 && frame.height() > 2)
+            QCOMPARE(qAlpha(frame.pixel(frame.width() / 2, frame.height() / 2)), 0);
+    }
+
+    void picturesThatAreNotRead_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("hidden") << QByteArray("{\\rtf1 a{\\v{\\pict\\wmetafile8 01}}b}") << "ab";
+        QTest::newRow("\\pict not at its group's start") << QByteArray("{\\rtf1 a{x\\pict\\wmetafile8 01}b}") << "axb";
+        QTest::newRow("in \\nonshppict") << QByteArray("{\\rtf1 a{\\nonshppict{\\pict\\wmetafile8 01}}b}") << "ab";
+        QTest::newRow("in the font table") << QByteArray("{\\rtf1{\\fonttbl{\\f0{\\pict\\wmetafile8 01} Arial;}}a}") << "a";
+    }
+    void picturesThatAreNotRead()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, text);
+        const auto d = rtf::read(rtf);
+        QCOMPARE(d->toPlainText(), text);
+        QVERIFY(pictures(*d).isEmpty());
+    }
+
+    // A file of many small pictures that decode to many pixels shows only a budget's worth.
+    void decodedPixelsAreBounded()
+    {
+        const QByteArray file = imageFile("png", QSize(4000, 4000)); // 16 M pixels, a few kB of PNG
+        QByteArray rtf = "{\\rtf1 ";
+        for (int i = 0; i < 8; ++i)
+            rtf += "{\\pict\\pngblip " + file.toHex() + "}";
+        const auto d = rtf::read(rtf + "}");
+        int shown = 0;
+        for (const QTextImageFormat& f : pictures(*d))
+            shown += f.hasProperty(rtf::PictureFileData) ? 1 : 0;
+        QCOMPARE(pictures(*d).size(), 8);
+        QCOMPARE(shown, 4); // 64 M pixels in all
     }
 };
 

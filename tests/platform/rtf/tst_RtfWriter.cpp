@@ -1,6 +1,9 @@
 #include "DocumentSummary.h"
+#include "platform/rtf/PictureProperties.h"
 #include "platform/rtf/Rtf.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTest>
 #include <QTextCursor>
 
@@ -13,18 +16,21 @@ struct Style {
     double points;      // 0: leave the size to the default font
     bool bold, italic, underline, strike;
     std::optional<QRgb> colour;
+    QFont::StyleHint kind;
+    std::optional<QRgb> highlight;
 };
 
 // Formats the words of generated documents cycle through: every attribute on and off, sizes on
 // half points, families with spaces and outside ASCII, explicit black beside automatic.
 const Style styles[] = {
-    {"Times New Roman", 12, false, false, false, false, std::nullopt},
-    {"Tahoma", 48, true, false, false, false, qRgb(255, 255, 255)},
-    {"Arial", 7.5, false, true, false, false, qRgb(0, 128, 0)},
-    {nullptr, 0, false, false, true, false, std::nullopt},
-    {"DejaVu Sans", 72, false, false, false, true, qRgb(0, 0, 0)},
-    {"ＭＳ 明朝", 10.5, true, true, true, true, qRgb(192, 255, 255)},
-    {"Times New Roman", 1638, false, false, false, false, qRgb(255, 0, 0)},
+    {"Times New Roman", 12, false, false, false, false, std::nullopt, QFont::Serif, std::nullopt},
+    {"Tahoma", 48, true, false, false, false, qRgb(255, 255, 255), QFont::SansSerif, qRgb(255, 255, 0)},
+    {"Arial", 7.5, false, true, false, false, qRgb(0, 128, 0), QFont::AnyStyle, std::nullopt},
+    {nullptr, 0, false, false, true, false, std::nullopt, QFont::AnyStyle, qRgb(0, 255, 0)},
+    {"DejaVu Sans", 72, false, false, false, true, qRgb(0, 0, 0), QFont::Monospace, std::nullopt},
+    {"ＭＳ 明朝", 10.5, true, true, true, true, qRgb(192, 255, 255), QFont::Cursive, qRgb(0, 0, 0)},
+    {"Times New Roman", 1638, false, false, false, false, qRgb(255, 0, 0), QFont::Fantasy, std::nullopt},
+    {"Symbol", 9, false, false, false, false, std::nullopt, QFont::System, qRgb(255, 0, 0)},
 };
 
 QTextCharFormat formatOf(const Style& s)
@@ -41,6 +47,10 @@ QTextCharFormat formatOf(const Style& s)
     f.setFontStrikeOut(s.strike);
     if (s.colour)
         f.setForeground(QColor(*s.colour));
+    if (s.kind != QFont::AnyStyle)
+        f.setFontStyleHint(s.kind);
+    if (s.highlight)
+        f.setBackground(QColor(*s.highlight));
     return f;
 }
 
@@ -76,6 +86,17 @@ std::unique_ptr<QTextDocument> generate(const QString& text)
     return d;
 }
 
+QByteArray imageFile(const char* format, QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
 } // namespace
 
 class tst_RtfWriter : public QObject {
@@ -86,7 +107,7 @@ private slots:
     {
         const auto d = generate(QStringLiteral("Erste Zeile\n\nПривет, мир\n日本語のテキスト 😀"));
         const QByteArray rtf = rtf::write(*d);
-        QVERIFY2(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}"),
+        QVERIFY2(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}"),
                  rtf.left(200));
         QVERIFY(rtf.contains("}\r\n{\\colortbl ;\\red255\\green255\\blue255;"));
         QVERIFY(rtf.contains("\\viewkind4\\uc1"));
@@ -145,6 +166,89 @@ private slots:
         QCOMPARE(back->toRawText(), original->toRawText());
         const QString difference = firstDifference(*original, *back);
         QVERIFY2(difference.isEmpty(), qPrintable(difference + "\n" + QString::fromLatin1(rtf.left(3000))));
+    }
+
+    // The font table names each font's family, so a reader without the font picks one of its kind.
+    void fontFamiliesAreWritten()
+    {
+        QTextDocument d;
+        QTextCursor c(&d);
+        c.insertText(QStringLiteral("Heading"), formatOf(styles[1]));
+        c.insertText(QStringLiteral("Body"), formatOf(styles[0]));
+        c.insertText(QStringLiteral("Code"), formatOf(styles[4]));
+        QTextCharFormat plainTahoma = formatOf(styles[1]);
+        plainTahoma.clearProperty(QTextFormat::FontStyleHint);
+        c.insertText(QStringLiteral("Other"), plainTahoma);
+        const QByteArray rtf = rtf::write(d);
+        QVERIFY2(rtf.contains("{\\fonttbl{\\f0\\fswiss\\fcharset0 Tahoma;}{\\f1\\froman\\fcharset0 Times New Roman;}"
+                              "{\\f2\\fmodern\\fcharset0 DejaVu Sans;}{\\f3\\fnil\\fcharset0 Tahoma;}"),
+                 rtf.left(300));
+    }
+
+    void highlightIsWritten()
+    {
+        QTextDocument d;
+        QTextCursor c(&d);
+        c.insertText(QStringLiteral("cue"), formatOf(styles[1]));
+        c.insertText(QStringLiteral(" plain"), formatOf(styles[0]));
+        const QByteArray rtf = rtf::write(d);
+        QVERIFY2(rtf.contains("\\colortbl ;\\red255\\green255\\blue255;\\red255\\green255\\blue0;}"), rtf);
+        QVERIFY2(rtf.contains("\\cf1\\highlight2 cue"), rtf);
+        QVERIFY2(rtf.contains("\\highlight0  plain"), rtf);
+    }
+
+    // Pictures read from a file are written back: PNG and JPEG files byte for byte, a picture
+    // Qt cannot show as the group it was read from; all read back the same.
+    void picturesRoundTrip()
+    {
+        const QByteArray png = imageFile("png", QSize(30, 10), Qt::red);
+        const QByteArray jpeg = imageFile("jpeg", QSize(16, 16), Qt::blue);
+        const QByteArray wmf = "{\\pict{\\*\\blipuid 00ff}\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720\r\n"
+                               "0100090000036e0000000000}";
+        const QByteArray source =
+            "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\f0 A {\\pict\\pngblip\\picwgoal900\\pichgoal300 " + png.toHex() +
+            "} B {\\*\\shppict{\\pict\\jpegblip " + jpeg.toHex() + "}} C " + wmf + " D\\par}";
+        const auto first = rtf::read(source);
+        QCOMPARE(first->toPlainText(), QStringLiteral("A \uFFFC B \uFFFC C \uFFFC D"));
+        const QByteArray written = rtf::write(*first);
+        QVERIFY2(written.contains(wmf), written);
+        QVERIFY2(written.contains("{\\pict\\pngblip\\picw30\\pich10\\picwgoal900\\pichgoal300\r\n" + png.left(64).toHex()),
+                 written);
+        QVERIFY2(written.contains("{\\pict\\jpegblip\\picw16\\pich16\\picwgoal240\\pichgoal240\r\n"), written);
+        QVERIFY(!written.contains("\\u-4?"));
+        const auto back = rtf::read(written);
+        QCOMPARE(back->toRawText(), first->toRawText());
+        const QString difference = firstDifference(*first, *back);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        QCOMPARE(rtf::write(*back), written);
+    }
+
+    // An image the document got from elsewhere (a paste, say) is written as PNG from its resource.
+    void imageResourceIsWrittenAsPng()
+    {
+        QTextDocument d;
+        QImage image(12, 8, QImage::Format_RGB32);
+        image.fill(QColor(0, 200, 0));
+        d.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pasted.png")), image);
+        QTextCursor c(&d);
+        c.insertText(QStringLiteral("x"));
+        QTextImageFormat f;
+        f.setName(QStringLiteral("pasted.png"));
+        f.setWidth(24);
+        f.setHeight(16);
+        c.insertImage(f);
+        const QByteArray rtf = rtf::write(d);
+        QVERIFY2(rtf.contains("{\\pict\\pngblip\\picw12\\pich8\\picwgoal360\\pichgoal240\r\n89504e47"), rtf);
+        const auto back = rtf::read(rtf);
+        QCOMPARE(back->toPlainText(), QStringLiteral("x\uFFFC"));
+        QTextBlock::iterator it = back->lastBlock().begin();
+        ++it;
+        QVERIFY(it.fragment().charFormat().isImageFormat());
+        const QTextImageFormat picture = it.fragment().charFormat().toImageFormat();
+        QCOMPARE(QSizeF(picture.width(), picture.height()), QSizeF(24, 16));
+        const QImage shown = back->resource(QTextDocument::ImageResource, QUrl(picture.name())).value<QImage>();
+        QCOMPARE(shown.size(), QSize(12, 8));
+        QCOMPARE(QColor(shown.pixel(3, 3)), QColor(0, 200, 0));
     }
 
     // Text entered without any format takes the document's default font: the writer states it.
