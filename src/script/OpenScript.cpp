@@ -1,4 +1,5 @@
 #include "app/frmMain.h"
+#include "platform/WaitCursor.h"
 #include "prompt/frmPrompt.h"
 #include "script/EndMarker.h"
 #include "script/FileOperation.h"
@@ -24,6 +25,7 @@ bool openChosenScript(QWidget* owner)
     const QString path = askForScript(owner);
     if (path.isEmpty())
         return false;
+    const platform::WaitCursor busy; // a long script takes seconds to read
     script::loadScriptFile(path);
     Module1::AppendEndMarker();
     return true;
