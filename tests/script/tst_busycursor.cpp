@@ -56,7 +56,8 @@ private slots:
 
         QVERIFY(p.RichTextBox1().Text().startsWith(scripttest::sampleText));
         QVERIFY(!whileLoading.empty());
-        QCOMPARE(whileLoading.front(), Qt::WaitCursor);
+        for (const Qt::CursorShape shape : whileLoading)
+            QCOMPARE(shape, Qt::WaitCursor);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         QVERIFY(fx.messages.empty());
     }
