@@ -33,6 +33,8 @@ void messageBox(const QString& text, MessageIcon icon, const QString& title)
     }
     QMessageBox box(icon == MessageIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon, title, text, QMessageBox::Ok,
                     QApplication::activeWindow());
+    // Texts carry file names, and a name may hold "<b>" or "&amp;": never let the box guess markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -9,7 +9,7 @@ namespace platform {
 
 enum class MessageIcon { None, Stop };
 
-// A modal message box with one OK button.
+// A modal message box with one OK button. The text is shown as it stands, never read as markup.
 void messageBox(const QString& text, MessageIcon icon, const QString& title);
 
 // The desktop's default beep.

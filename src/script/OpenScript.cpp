@@ -1,4 +1,5 @@
 #include "app/frmMain.h"
+#include "platform/WaitCursor.h"
 #include "prompt/frmPrompt.h"
 #include "script/EndMarker.h"
 #include "script/FileOperation.h"
@@ -28,6 +29,7 @@ QString askForScript(QWidget* owner)
 // What every Open does with the chosen file: load it and make sure the script ends with its marker.
 void loadChosenScript(const QString& path)
 {
+    const platform::WaitCursor busy; // a long script takes seconds to read
     script::loadScriptFile(path);
     Module1::AppendEndMarker();
 }

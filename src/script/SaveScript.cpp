@@ -1,5 +1,6 @@
 #include "script/SaveScript.h"
 
+#include "platform/WaitCursor.h"
 #include "prompt/frmPrompt.h"
 #include "script/FileOperation.h"
 #include "script/ScriptFile.h"
@@ -32,6 +33,7 @@ void SaveScript()
         dialog.ShowSave(QApplication::activeWindow());
         if (dialog.FileName.isEmpty())
             return;
+        const platform::WaitCursor busy; // a long script takes seconds to turn into RTF and write
         // The control's RTF is plain ASCII: its characters are the file's bytes.
         script::writeFileReplacing(dialog.FileName, prompt.RichTextBox1().TextRTF().toLatin1());
     });

@@ -15,6 +15,12 @@ QString& injectedFailure()
     return reason;
 }
 
+std::function<void()>& writeObserver()
+{
+    static std::function<void()> observer;
+    return observer;
+}
+
 [[noreturn]] void fail(int number, const QString& path, QString reason)
 {
     while (reason.endsWith(QLatin1Char('.')))
@@ -27,12 +33,18 @@ QString& injectedFailure()
 } // namespace
 
 void setWriteFailureForTesting(const QString& reason) { injectedFailure() = reason; }
+void setWriteObserverForTesting(std::function<void()> observer) { writeObserver() = std::move(observer); }
 
 void writeFileReplacing(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
+    // A folder that takes no new files (shared or managed) leaves no room for the temporary file;
+    // only there is a file the user may change written in place instead.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         fail(platform::errors::PathAccess, path, file.errorString());
+    if (writeObserver())
+        writeObserver()();
 
     if (!injectedFailure().isEmpty()) {
         file.write(bytes.left(bytes.size() / 2));

@@ -284,6 +284,19 @@ private slots:
         const POINTAPI point = p.ScrollPoint;
 
         QString path = fx.dir.filePath(QStringLiteral("absent.rtf"));
+        QString reason; // what the message says about the kinds built here
+        if (kind == QLatin1String("too large")) {
+            // Sparse: one byte past what the control takes, using no room on the disk.
+            path = fx.dir.filePath(QStringLiteral("huge.rtf"));
+            QFile huge(path);
+            QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(platform::maxScriptFileBytes + 1));
+            reason = QStringLiteral("larger than");
+        } else if (kind == QLatin1String("device")) {
+            path = QStringLiteral("/dev/zero");
+            if (!QFileInfo(path).exists())
+                QSKIP("this system has no /dev/zero");
+            reason = QStringLiteral("not a regular file");
+        }
         if (kind == QLatin1String("folder")) {
             path = fx.dir.filePath(QStringLiteral("folder.rtf"));
             QVERIFY(QDir(fx.dir.path()).mkdir(QStringLiteral("folder.rtf")));
@@ -303,6 +316,7 @@ private slots:
         QVERIFY2(fx.messages[0].text.contains(QDir::toNativeSeparators(path)), qPrintable(fx.messages[0].text));
         if (kind == QLatin1String("bad rtf"))
             QVERIFY2(fx.messages[0].text.contains(QLatin1String("binary data")), qPrintable(fx.messages[0].text));
+        QVERIFY2(fx.messages[0].text.contains(reason), qPrintable(fx.messages[0].text));
         QVERIFY(ScriptSnapshot::take() == before);
         if (fromPrompt) {
             QVERIFY(!p.cmdTop().isEnabled());

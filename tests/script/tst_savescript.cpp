@@ -3,6 +3,14 @@
 #include "script/ScriptFile.h"
 
 #include <QDir>
+#include <QScopeGuard>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using scripttest::DialogAnswers;
 using scripttest::Mode;
@@ -27,6 +35,68 @@ void openThroughMain(DialogAnswers& dialog, const QString& path)
     dialog.choose(path);
     frmMain::instance().OpenScript();
 }
+
+// A user who is not root, for the checks that root's rights would hide: the current user, or
+// "nobody" when the tests run as root.
+struct PlainUser {
+    uid_t uid = getuid();
+    gid_t gid = getgid();
+    QString whyNot; // set when no such user is at hand
+};
+
+PlainUser plainUser()
+{
+    PlainUser user;
+    if (geteuid() != 0)
+        return user;
+    const passwd* nobody = getpwnam("nobody");
+    if (!nobody || nobody->pw_uid == 0) {
+        user.whyNot = QStringLiteral("the tests run as root and there is no \"nobody\" account to switch to");
+        return user;
+    }
+    user.uid = nobody->pw_uid;
+    user.gid = nobody->pw_gid;
+    return user;
+}
+
+// Runs its scope as the plain user. Under root the real and effective ids become the user's, with
+// no extra groups, while the saved ids stay root's so that the end of the scope can take them back.
+class RunAs {
+public:
+    explicit RunAs(const PlainUser& user)
+    {
+        if (geteuid() != 0)
+            return;
+        m_groups.resize(std::max(getgroups(0, nullptr), 0));
+        if (getgroups(static_cast<int>(m_groups.size()), m_groups.data()) < 0)
+            m_groups.clear();
+        m_switched = true;
+        if (setgroups(0, nullptr) != 0 || setresgid(user.gid, user.gid, 0) != 0 || setresuid(user.uid, user.uid, 0) != 0) {
+            m_failure = QString::fromLocal8Bit(strerror(errno));
+            restore();
+        }
+    }
+    ~RunAs() { restore(); }
+    RunAs(const RunAs&) = delete;
+    RunAs& operator=(const RunAs&) = delete;
+
+    // Why the switch failed; empty when the scope runs as the plain user.
+    QString failure() const { return m_failure; }
+
+private:
+    void restore()
+    {
+        if (!m_switched)
+            return;
+        m_switched = false;
+        if (setresuid(0, 0, 0) != 0 || setresgid(0, 0, 0) != 0 || setgroups(m_groups.size(), m_groups.data()) != 0)
+            qFatal("cannot become root again after running as a plain user");
+    }
+
+    bool m_switched = false;
+    QString m_failure;
+    std::vector<gid_t> m_groups;
+};
 
 } // namespace
 
@@ -227,6 +297,78 @@ private slots:
         QCOMPARE(readFile(target), old);
         QVERIFY(QFileInfo(fx.dir.filePath(QStringLiteral("folder.rtf"))).isDir() || failure == QLatin1String("full"));
         QCOMPARE(filesIn(fx.dir), (QStringList{QStringLiteral("other.rtf"), QStringLiteral("talk.rtf")}));
+    }
+
+    // A folder the operator may not create files in, holding a script the operator may change (a
+    // shared or managed folder): saving over the script works, by writing it in place. Everywhere
+    // else a save still goes through a temporary file, so a failure there keeps the old file.
+    void savingInAFolderThatTakesNoNewFiles_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("folderLocked");
+        QTest::addColumn<bool>("diskFull");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("writable file, locked folder") << QStringLiteral("writable") << true << false << true;
+        QTest::newRow("read-only file, locked folder") << QStringLiteral("read-only") << true << false << false;
+        QTest::newRow("new file, locked folder") << QStringLiteral("absent") << true << false << false;
+        QTest::newRow("disk full, open folder") << QStringLiteral("writable") << false << true << false;
+    }
+    void savingInAFolderThatTakesNoNewFiles()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, folderLocked);
+        QFETCH(bool, diskFull);
+        QFETCH(bool, saved);
+        const PlainUser user = plainUser();
+        if (!user.whyNot.isEmpty())
+            QSKIP(qPrintable(user.whyNot));
+        ProgramFixture fx;
+        DialogAnswers dialog;
+        frmMain::instance().Show();
+        openThroughMain(dialog, writeFile(fx.dir, QStringLiteral("other.rtf"), scripttest::sampleRtf));
+
+        // The folder and the script belong to the user; the folder's own rights are what is tested.
+        const QString folder = fx.dir.filePath(QStringLiteral("shared"));
+        QVERIFY(QDir(fx.dir.path()).mkdir(QStringLiteral("shared")));
+        const QString path = folder + QStringLiteral("/talk.rtf");
+        const QByteArray old = "{\\rtf1\\ansi the script that was there\\par }\r\n";
+        if (target != QLatin1String("absent")) {
+            QVERIFY(writeFile(fx.dir, QStringLiteral("shared/talk.rtf"), old) == path);
+            QCOMPARE(chown(QFile::encodeName(path).constData(), user.uid, user.gid), 0);
+            QCOMPARE(chmod(QFile::encodeName(path).constData(), target == QLatin1String("writable") ? 0644 : 0444), 0);
+        }
+        QCOMPARE(chown(QFile::encodeName(folder).constData(), user.uid, user.gid), 0);
+        QCOMPARE(chmod(QFile::encodeName(fx.dir.path()).constData(), 0755), 0);
+        QCOMPARE(chmod(QFile::encodeName(folder).constData(), folderLocked ? 0555 : 0755), 0);
+        const auto unlock = qScopeGuard([&] { chmod(QFile::encodeName(folder).constData(), 0755); });
+        if (diskFull)
+            script::setWriteFailureForTesting(QStringLiteral("No space left on device"));
+
+        dialog.choose(path);
+        {
+            const RunAs asUser(user);
+            if (!asUser.failure().isEmpty())
+                QSKIP(qPrintable(QStringLiteral("cannot run as a user who is not root: ") + asUser.failure()));
+            QTest::mouseClick(&frmPrompt::instance().cmdSave(), Qt::LeftButton);
+        }
+
+        const QStringList leftInFolder = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        if (saved) {
+            QVERIFY2(fx.messages.empty(), fx.messages.empty() ? "" : qPrintable(fx.messages[0].text));
+            QCOMPARE(readFile(path), frmPrompt::instance().RichTextBox1().TextRTF().toLatin1());
+            QCOMPARE(leftInFolder, QStringList{QStringLiteral("talk.rtf")});
+            return;
+        }
+        QCOMPARE(fx.messages.size(), std::size_t(1));
+        QCOMPARE(fx.messages[0].title, QStringLiteral("Error"));
+        QVERIFY2(fx.messages[0].text.startsWith(QStringLiteral("Cannot save %1: ").arg(QDir::toNativeSeparators(path))),
+                 qPrintable(fx.messages[0].text));
+        if (target == QLatin1String("absent")) {
+            QCOMPARE(leftInFolder, QStringList());
+        } else {
+            QCOMPARE(readFile(path), old);
+            QCOMPARE(leftInFolder, QStringList{QStringLiteral("talk.rtf")});
+        }
     }
 
     // What is saved opens again as the same script.
