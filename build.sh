@@ -12,7 +12,8 @@ command_name=${1:-run}
 shift || true
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
-          libgl-dev fonts-dejavu-core fonts-liberation xvfb xauth xdotool x11-utils)
+          libgl-dev libxcb1-dev fonts-dejavu-core fonts-liberation xvfb xauth xdotool x11-utils
+          openbox tint2 imagemagick)
 
 install_missing() {
     local missing=()
