@@ -362,6 +362,23 @@ private slots:
         QVERIFY(s.isLoaded());
     }
 
+    void opensWithTheFocusOnSaveAndClose()
+    {
+        ProgramFixture program;
+        SetupFixture fx;
+        fx.start();
+        AppState.ReaderCueOn = true;
+        frmSetup& s = frmSetup::instance();
+        s.Show();
+        QTRY_VERIFY(s.form().isActiveWindow());
+        QCOMPARE(s.form().focusWidget(), &s.cmdSave());
+        // A Space pressed at once goes to Save & Close, not to Enable.
+        QTest::keyClick(s.form().focusWidget(), Qt::Key_Space);
+        QVERIFY(AppState.ReaderCueOn);
+        QTRY_VERIFY(!s.isLoaded());
+        QCOMPARE(program.storedPreference(QStringLiteral("ReaderPos")), QStringLiteral("1"));
+    }
+
     void thePaletteGrid()
     {
         SetupFixture fx;
