@@ -33,9 +33,9 @@ panel_shot "$work/panel-main.png"
 
 # The About window stays out of the task bar.
 focus_window "$main"
-xdotool key alt+h
+xdotool key alt+h; sleep 0.5; shot desktop-menu.png
 sleep 0.3
-xdotool key Return
+xdotool key Down Return
 about=$(wait_for_window "About Lectavo 2.0") || die "Help > About showed no About window"
 sleep 0.5
 shot desktop-about.png
@@ -63,7 +63,8 @@ net_state "$prompt" | grep -q _NET_WM_STATE_FULLSCREEN && ok "the prompt window 
 net_state "$prompt" | grep -q _NET_WM_STATE_SKIP_TASKBAR && ok "the prompt window asks to stay out of the task bar" ||
     fail "the prompt window's states: $(net_state "$prompt")"
 # What shows at the panel's place is the prompt, not the panel: the prompt's background colour.
-colour=$(import -window root -crop 1x1+$((SW / 2))+$((SH - 5)) txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}' | head -n 1)
+import -window root "$work/prompt.png" 2>/dev/null
+colour=$(convert "$work/prompt.png" -crop 1x1+$((SW / 2))+$((SH - 5)) -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}' | head -n 1)
 [ "$colour" = "#000040" ] && ok "the prompt's background shows where the panel stands" || fail "at the panel's place the screen shows $colour"
 
 stop_program
