@@ -48,7 +48,7 @@ else
     xdotool key Tab Tab space   # on to Close
     wait_until_gone "Lectavo 2.0 Setup" || die "Setup would not close"
 fi
-grep -q '^ReaderPos=1$' "$settings" && ok "the reader cue is still on" || fail "the reader cue setting is $(grep ReaderPos "$settings" || echo absent)"
+grep -q '^ReaderPos=True$' "$settings" && ok "the reader cue is still on" || fail "the reader cue setting is $(grep ReaderPos "$settings" || echo absent)"
 
 # Edit Selected Text: typed text in the size box applies nothing.
 focus_window "$prompt"
