@@ -227,8 +227,8 @@ private slots:
         QVERIFY(!editableName);
         // Every installed family is listed, and the ones the project installs stand in this order,
         // written out by hand: alphabetical, a shorter name before the longer one it begins.
-        QCOMPARE(QSet<QString>(fonts.begin(), fonts.end()),
-                 QSet<QString>(QFontDatabase::families().begin(), QFontDatabase::families().end()));
+        const QStringList installed = QFontDatabase::families();
+        QCOMPARE(QSet<QString>(fonts.begin(), fonts.end()), QSet<QString>(installed.begin(), installed.end()));
         QStringList known;
         for (const char* family : {"DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif", "Liberation Mono", "Liberation Sans",
                                    "Liberation Sans Narrow", "Liberation Serif"})

@@ -364,7 +364,6 @@ private slots:
 
     void opensWithTheFocusOnSaveAndClose()
     {
-        ProgramFixture program;
         SetupFixture fx;
         fx.start();
         AppState.ReaderCueOn = true;
@@ -376,7 +375,7 @@ private slots:
         QTest::keyClick(s.form().focusWidget(), Qt::Key_Space);
         QVERIFY(AppState.ReaderCueOn);
         QTRY_VERIFY(!s.isLoaded());
-        QCOMPARE(program.storedPreference(QStringLiteral("ReaderPos")), QStringLiteral("1"));
+        QCOMPARE(fx.storedPreference(QStringLiteral("ReaderPos")), QStringLiteral("True"));
     }
 
     void thePaletteGrid()

@@ -116,9 +116,11 @@ private slots:
         QVERIFY(!p.isVisible());
         frmMain::instance().ShowPrompt();
         QTRY_COMPARE(p.Slider().x(), AppState.ScreenWidth - 64);
-        const QPoint middle = p.Slider().geometry().center();
-        QWidget* top = p.form().childAt(middle);
-        QVERIFY(top == &p.Slider() || p.Slider().isAncestorOf(top));
+        // Stacked above the script, which with the toolbar hidden reaches over the slider's place
+        // (siblings paint and take clicks in the order of the parent's list of children).
+        QVERIFY(p.RichTextBox1().geometry().intersects(p.Slider().geometry()));
+        const QObjectList& stack = p.form().children();
+        QVERIFY(stack.indexOf(&p.Slider()) > stack.indexOf(&p.RichTextBox1()));
     }
 
     void theFocusReturnsToTheSliderAfterEditSelectedText_data()
