@@ -6,24 +6,26 @@ prompt=$(wait_for_window "Lectavo 2.0 Main Prompt") || die "the demonstration di
 focus_window "$prompt"
 SW=1280
 
-# One Ctrl+S shows Save As once; cancelled, it does not come back.
-xdotool key ctrl+s
-wait_for_window "Save As" >/dev/null || die "Ctrl+S showed no Save As dialog"
-xdotool key Escape
-wait_until_gone "Save As" || die "Escape did not close Save As"
-sleep 1
-[ "$(window_count "Save As")" -eq 0 ] && ok "one Ctrl+S shows Save As once" || fail "Save As came back after it was cancelled"
-wait_until_gone "Save As" 2>/dev/null || { xdotool key Escape; wait_until_gone "Save As" || true; }
-
-# One Ctrl+O shows Open once.
-focus_window "$prompt"
-xdotool key ctrl+o
-wait_for_window "Open" >/dev/null || die "Ctrl+O showed no Open dialog"
-xdotool key Escape
-wait_until_gone "Open" || die "Escape did not close Open"
-sleep 1
-[ "$(window_count "Open")" -eq 0 ] && ok "one Ctrl+O shows Open once" || fail "Open came back after it was cancelled"
-while [ "$(window_count "Open")" -ne 0 ]; do xdotool key Escape; sleep 0.5; done
+# dialog_once KEY TITLE: one press shows the dialog once; cancelled, it does not come back.
+dialog_once() {
+    focus_window "$prompt"
+    xdotool key "$1"
+    wait_for_window "$2" >/dev/null || die "$1 showed no $2 dialog"
+    xdotool key Escape
+    sleep 1.5
+    if [ "$(window_count "$2")" -eq 0 ]; then
+        ok "one $1 shows $2 once"
+    else
+        fail "$2 came back after it was cancelled"
+        for _ in 1 2 3 4 5; do
+            [ "$(window_count "$2")" -eq 0 ] && break
+            xdotool key Escape
+            sleep 1
+        done
+    fi
+}
+dialog_once ctrl+s "Save As"
+dialog_once ctrl+o "Open"
 
 # The speed before the formatting dialog, as the prompt stores it when it closes.
 focus_window "$prompt"
@@ -65,7 +67,7 @@ wait_until_gone "Edit Selected Text" || die "OK did not close Edit Selected Text
 # The focus is back on the slider: three Down presses are three steps of speed.
 sleep 0.5
 xdotool key Down Down Down
-save_script_as "$work/formatted.rtf"
+save_script_as "$work/formatted.rtf" $((SW - 79 + 36)) $((520 + 12))   # the toolbar's Save File
 if grep -q '\\fs40[^0-9]' "$work/formatted.rtf"; then fail "typing 2 into the size box applied 20 points"; else ok "typing 2 into the size box applied nothing"; fi
 focus_window "$prompt"
 xdotool key Escape

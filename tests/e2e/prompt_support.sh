@@ -58,11 +58,12 @@ stop_program() {
     wait "$pid" 2>/dev/null || true
 }
 
-# save_script_as PATH: Ctrl+S in the prompt window, then the file name into the Save As dialog.
+# save_script_as PATH [X Y]: Ctrl+S in the prompt window (or a click at X,Y: a Save button), then
+# the file name into the Save As dialog.
 save_script_as() {
-    xdotool key ctrl+s
+    if [ $# -ge 3 ]; then xdotool mousemove "$2" "$3" click 1; else xdotool key ctrl+s; fi
     local dialog
-    dialog=$(wait_for_window "Save As") || die "Ctrl+S showed no Save As dialog"
+    dialog=$(wait_for_window "Save As") || die "saving showed no Save As dialog"
     focus_window "$dialog"
     xdotool key ctrl+a
     xdotool type --delay 20 "$1"
