@@ -4,6 +4,7 @@
 #include "platform/Label.h"
 #include "platform/Screen.h"
 #include "platform/Shell.h"
+#include "platform/TaskBar.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -152,8 +153,10 @@ void frmAbout::Unload()
 void frmAbout::Show()
 {
     Load();
-    if (!m_form->isVisible())
+    if (!m_form->isVisible()) {
         platform::centreOnScreen(*m_form);
+        platform::keepOutOfTaskBar(*m_form);
+    }
     platform::bringToFront(*m_form);
 }
 

@@ -32,8 +32,12 @@ FontForm::FontForm()
     lstFontSize.setParent(this);
     lstFontSize.setGeometry(224, 24, 81, 21);
     lstFontSize.setEditable(true);
-    // Typing never adds an entry: only choosing one from the list sets the size.
+    sizeText = new SizeTextField(&lstFontSize);
+    lstFontSize.setLineEdit(sizeText);
+    // Typing never adds an entry, nor completes one: only choosing one from the list sets the
+    // size, and "2" stays "2" rather than turning into "20".
     lstFontSize.setInsertPolicy(QComboBox::NoInsert);
+    lstFontSize.setCompleter(nullptr);
     lstFontSize.setAccessibleName(QStringLiteral("Font size"));
     lstFontSize.setMaxVisibleItems(17);
 

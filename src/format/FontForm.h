@@ -1,5 +1,6 @@
 #pragma once
 
+#include "format/SizeTextField.h"
 #include "platform/Frame.h"
 #include "prefs/Palette.h"
 
@@ -19,6 +20,7 @@ public:
     QComboBox lstFontName;
     QLabel Label2;
     QComboBox lstFontSize;
+    SizeTextField* sizeText = nullptr; // lstFontSize's text field, owned by it
     QCheckBox chkBold;
     QCheckBox chkItalic;
     QCheckBox chkUnderline;

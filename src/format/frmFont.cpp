@@ -111,10 +111,14 @@ QPushButton& frmFont::cmdCancel() { return Load(), m_form->cmdCancel; }
 void frmFont::wireEvents()
 {
     FontForm& f = *m_form;
-    // `activated` is the operator's choice (mouse, keys, wheel, or Enter on a size typed exactly
-    // as an entry); the load step raises the handlers itself when it sets an entry.
+    // `activated` is the operator's choice (mouse, keys, wheel); the load step raises the
+    // handlers itself when it sets an entry. The size box also "activates" an entry that typed
+    // text matches, which chooses nothing.
     connect(&f.lstFontName, &QComboBox::activated, this, &frmFont::lstFontName_Click);
-    connect(&f.lstFontSize, &QComboBox::activated, this, &frmFont::lstFontSize_Click);
+    connect(&f.lstFontSize, &QComboBox::activated, this, [this] {
+        if (m_form && !m_form->sizeText->handlingTypedText())
+            lstFontSize_Click();
+    });
     connect(&f.chkBold, &QCheckBox::toggled, this, &frmFont::chkBold_Click);
     connect(&f.chkItalic, &QCheckBox::toggled, this, &frmFont::chkItalic_Click);
     connect(&f.chkUnderline, &QCheckBox::toggled, this, &frmFont::chkUnderline_Click);

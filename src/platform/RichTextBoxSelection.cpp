@@ -201,8 +201,12 @@ void RichTextBox::setSelText(const QString& text)
     if (!inserted.isEmpty())
         cursor.insertText(inserted, format);
     cursor.endEditBlock();
-    // What is typed next at the caret carries on in the same format.
+    // What is typed next at the caret carries on in the same format. A paragraph left empty keeps
+    // it as its own, so that the caret may move (Home, the arrows, a letter typed and deleted)
+    // before the first letter without losing it.
     cursor.setCharFormat(format);
+    if (cursor.block().length() == 1)
+        cursor.setBlockCharFormat(format);
     ensureFullLayout();
     setTextCursor(cursor);
 }

@@ -79,6 +79,9 @@ public:
         setTabOrder(&cmdSave, &cmdClose);
         setTabOrder(&cmdClose, &chkPosition);
         setTabOrder(&chkPosition, &SliderReaderCue);
+        // The focus order starts at Save & Close: the dialog opens with the focus there, so a
+        // Space pressed at once does not switch the reader cue.
+        cmdSave.setFocus();
     }
 
     platform::Frame Frame1;

@@ -1,10 +1,10 @@
 // The operator's keys and mouse on the prompt window, and the focus keeper.
 #include "format/frmFont.h"
+#include "platform/Keys.h"
 #include "prefs/AppState.h"
 #include "prefs/frmSetup.h"
 #include "prompt/Display.h"
 #include "prompt/frmPrompt.h"
-#include "platform/Keys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,6 +102,10 @@ void frmPrompt::RichTextBox1_MouseDown(int Button, int, int, int)
     if (!RichTextBox1().SelText().isEmpty()) {
         stopScrollDirectly();
         frmFont::instance().ShowModal();
+        // The dialog took the button's release, so the release that hands the focus back to the
+        // slider never reaches the script: the closing dialog does it in its place.
+        if (isLoaded())
+            TimerFocus().setEnabled(true);
     } else {
         Module1::SetToolbarHidden(!AppState.ToolbarHidden);
     }

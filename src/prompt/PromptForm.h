@@ -2,7 +2,11 @@
 
 #include "prompt/frmPrompt.h"
 
+#include <QPointer>
 #include <QWidget>
+
+class QWheelEvent;
+class QWindow;
 
 // The widgets of the prompt window while it is loaded. Positions are absolute pixels: the
 // window's layout is computed by frmPrompt, not by a layout manager.
@@ -37,5 +41,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    bool wheelToFocus(QObject* watched, QWheelEvent* event);
+    void focusWindowChanged(QWindow* now);
+
     frmPrompt& m_owner;
+    QPointer<QWindow> m_lastFocusWindow;    // the program's window that has the focus, if any
+    bool m_focusLeftProgram = false;        // another program has the focus
+    bool m_activationPending = false;       // shown, and not yet activated since
+    const QEvent* m_previewedKey = nullptr; // the key press the window has acted on, until it has gone by
 };

@@ -1,16 +1,19 @@
 #include "prompt/frmPrompt.h"
 
 #include "app/Artwork.h"
+#include "platform/Keys.h"
 #include "prefs/AppState.h"
 #include "prompt/Display.h"
 #include "prompt/PromptForm.h"
 #include "prompt/PromptLayout.h"
-#include "platform/Keys.h"
 
 #include "platform/Screen.h"
+#include "platform/TaskBar.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QWheelEvent>
+#include <QWindow>
 
 using Module1::AppState;
 
@@ -44,10 +47,9 @@ void placeToolbarColumns(PromptForm& f, const prompt::PromptLayout& l)
 } // namespace
 
 PromptForm::PromptForm(frmPrompt& owner)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), lblReverse(this), Slider(this), lblForward(this),
-      cmdScroll(this), cmdHide(this), cmdTop(this), cmdEnd(this), cmdAll(this), cmdSetup(this), cmdOpen(this),
-      cmdSave(this), cmdClose(this), RichTextBox1(this), cueBackground(this), readerCue(this), Timer(this),
-      Timer1(this), TimerFocus(this), m_owner(owner)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), lblReverse(this), Slider(this), lblForward(this), cmdScroll(this),
+      cmdHide(this), cmdTop(this), cmdEnd(this), cmdAll(this), cmdSetup(this), cmdOpen(this), cmdSave(this), cmdClose(this),
+      RichTextBox1(this), cueBackground(this), readerCue(this), Timer(this), Timer1(this), TimerFocus(this), m_owner(owner)
 {
     setWindowTitle(QStringLiteral("Lectavo 2.0 Main Prompt"));
     setWindowIcon(artwork::icon());
@@ -86,25 +88,50 @@ PromptForm::PromptForm(frmPrompt& owner)
     TimerFocus.setInterval(50);
 
     // Focus order: the buttons top to bottom, then the slider, then the script.
-    QWidget* order[] = {&cmdScroll, &cmdHide, &cmdTop, &cmdEnd, &cmdAll, &cmdSetup, &cmdOpen, &cmdSave, &cmdClose, &Slider, &RichTextBox1};
+    QWidget* order[] = {&cmdScroll, &cmdHide, &cmdTop,   &cmdEnd, &cmdAll,      &cmdSetup,
+                        &cmdOpen,   &cmdSave, &cmdClose, &Slider, &RichTextBox1};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
 
     // Key preview: the window sees every key before the control that has the focus.
     qApp->installEventFilter(this);
+    m_lastFocusWindow = QGuiApplication::focusWindow();
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &PromptForm::focusWindowChanged);
 }
 
 PromptForm::~PromptForm() { qApp->removeEventFilter(this); }
 
 bool PromptForm::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate)
-        m_owner.Form_Activate();
+    if (event->type() == QEvent::Show)
+        m_activationPending = true;
     return QWidget::event(event);
+}
+
+void PromptForm::focusWindowChanged(QWindow* now)
+{
+    // The window activates when it is shown and when another window of the program gives way to
+    // it, not each time the operator comes back from another program. The program has lost the
+    // focus to another one when its window that had it is still on screen; a dialog that closes
+    // is gone by the time the focus moves on.
+    if (!now) {
+        m_focusLeftProgram = m_lastFocusWindow && m_lastFocusWindow->isVisible();
+        m_lastFocusWindow = nullptr;
+        return;
+    }
+    const bool fromOwnWindow = !m_focusLeftProgram;
+    m_focusLeftProgram = false;
+    m_lastFocusWindow = now;
+    if (now != windowHandle() || !(m_activationPending || fromOwnWindow))
+        return;
+    m_activationPending = false;
+    m_owner.Form_Activate();
 }
 
 bool PromptForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Wheel)
+        return wheelToFocus(watched, static_cast<QWheelEvent*>(event));
     if (event->type() != QEvent::KeyPress)
         return false;
     // A key that a control leaves unused travels up to its parents; act on it only once, where it
@@ -113,12 +140,37 @@ bool PromptForm::eventFilter(QObject* watched, QEvent* event)
     if (!widget || widget->window() != this)
         return false;
     QWidget* focus = QApplication::focusWidget();
-    const bool firstReceiver = focus && focus->window() == this ? widget == focus : widget == this;
+    // A key that opened a modal dialog comes up to the window once the dialog has closed, when the
+    // focus may not be back yet: it has had its one action at the control already.
+    const bool firstReceiver = focus && focus->window() == this ? widget == focus : widget == this && event != m_previewedKey;
     if (!firstReceiver)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     m_owner.Form_KeyDown(platform::virtualKeyCode(*key), platform::shiftMask(key->modifiers()));
-    return false;   // never consumed: the control has its usual effect as well
+    // The rest of this key's way up follows at once; a later key may reuse the same address, so
+    // the mark is cleared as soon as the event loop turns.
+    m_previewedKey = event;
+    QMetaObject::invokeMethod(
+        this, [this] { m_previewedKey = nullptr; }, Qt::QueuedConnection);
+    return false; // never consumed: the control has its usual effect as well
+}
+
+bool PromptForm::wheelToFocus(QObject* watched, QWheelEvent* event)
+{
+    // The wheel turns the control that has the keyboard focus, not the one under the pointer: the
+    // speed slider while prompting, even when the hidden toolbar has put it off the screen; the
+    // script once the operator has clicked into it.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    QWidget* focus = QApplication::focusWidget();
+    if (!widget || widget->window() != this || !focus || focus->window() != this)
+        return false;
+    if (widget == focus || focus->isAncestorOf(widget))
+        return false;
+    const QPointF inside = QPointF(focus->rect().center());
+    QWheelEvent redirected(inside, focus->mapToGlobal(inside), event->pixelDelta(), event->angleDelta(), event->buttons(),
+                           event->modifiers(), event->phase(), event->inverted(), event->source());
+    QCoreApplication::sendEvent(focus, &redirected);
+    return true;
 }
 
 void PromptForm::closeEvent(QCloseEvent* event)
@@ -131,7 +183,7 @@ void PromptForm::closeEvent(QCloseEvent* event)
 
 frmPrompt& frmPrompt::instance()
 {
-    static frmPrompt* prompt = new frmPrompt;   // lives for the whole run
+    static frmPrompt* prompt = new frmPrompt; // lives for the whole run
     return *prompt;
 }
 
@@ -157,6 +209,7 @@ void frmPrompt::Unload()
 void frmPrompt::Show()
 {
     Load();
+    platform::keepOutOfTaskBar(*m_form);
     platform::bringToFront(*m_form);
 }
 
@@ -174,11 +227,11 @@ QWidget& frmPrompt::form()
     return *m_form;
 }
 
-#define LECTAVO_CONTROL(Type, name) \
-    Type& frmPrompt::name()         \
-    {                               \
-        Load();                     \
-        return m_form->name;        \
+#define LECTAVO_CONTROL(Type, name)                                                                                              \
+    Type& frmPrompt::name()                                                                                                      \
+    {                                                                                                                            \
+        Load();                                                                                                                  \
+        return m_form->name;                                                                                                     \
     }
 LECTAVO_CONTROL(QLabel, lblReverse)
 LECTAVO_CONTROL(platform::Slider, Slider)
@@ -230,8 +283,10 @@ void frmPrompt::Form_Load()
     ScrollPoint.x = 0;
 
     PromptForm& f = *m_form;
-    f.setWindowState(Qt::WindowMaximized);
+    // Full screen in the desktop's sense, over any panel: a maximised window stops at the panel,
+    // while the script is laid out to the whole screen height.
     f.setGeometry(0, 0, AppState.ScreenWidth, AppState.ScreenHeight);
+    f.setWindowState(Qt::WindowFullScreen);
     const int W = f.width();
     const int H = f.height();
 
@@ -254,6 +309,9 @@ void frmPrompt::Form_Activate()
     f.RichTextBox1.resize(f.RichTextBox1.width(), l.script.height());
     f.cueBackground.resize(f.cueBackground.width(), l.cueBackground.height());
     placeToolbarColumns(f, l);
+    // With the toolbar hidden the script reaches past the screen's right edge, over the place the
+    // slider comes back to: the slider stands above it, to be seen and used.
+    f.Slider.raise();
 }
 
 void frmPrompt::cmdHide_Click() { Module1::SetToolbarHidden(true); }

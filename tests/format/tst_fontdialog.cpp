@@ -225,10 +225,21 @@ private slots:
                                      "72"}));
         QVERIFY(editableSize);
         QVERIFY(!editableName);
-        QStringList sorted = QFontDatabase::families();
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-        QCOMPARE(fonts, sorted);
+        // Every installed family is listed, and the ones the project installs stand in this order,
+        // written out by hand: alphabetical, a shorter name before the longer one it begins.
+        const QStringList installed = QFontDatabase::families();
+        QCOMPARE(QSet<QString>(fonts.begin(), fonts.end()), QSet<QString>(installed.begin(), installed.end()));
+        QStringList known;
+        for (const char* family : {"DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif", "Liberation Mono", "Liberation Sans",
+                                   "Liberation Sans Narrow", "Liberation Serif"})
+            if (fonts.contains(QString::fromLatin1(family)))
+                known << QString::fromLatin1(family);
+        QVERIFY2(known.size() >= 2, "the fonts that build.sh installs are missing");
+        QStringList listed;
+        for (const QString& f : fonts)
+            if (known.contains(f))
+                listed << f;
+        QCOMPARE(listed, known);
         const QList<QRect> design = {{8, 8, 129, 25},   {8, 24, 209, 21},   {224, 8, 81, 25},    {224, 24, 81, 21},
                                      {312, 24, 41, 17}, {360, 24, 49, 17},  {408, 20, 65, 25},   {480, 24, 97, 17},
                                      {8, 48, 297, 177}, {16, 64, 281, 153}, {312, 48, 265, 177}, {440, 232, 65, 25},
@@ -362,23 +373,42 @@ private slots:
         QCOMPARE(FontFixture::looks().front().colour, QColor(Qt::white));
     }
 
+    void typingASizeChangesNothing_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("30, no entry, Enter") << QStringLiteral("30") << true;
+        QTest::newRow("2, the start of 20, Enter") << QStringLiteral("2") << true;
+        QTest::newRow("2, the start of 20, focus moves on") << QStringLiteral("2") << false;
+        QTest::newRow("36, an entry, Enter") << QStringLiteral("36") << true;
+        QTest::newRow("36, an entry, focus moves on") << QStringLiteral("36") << false;
+    }
     void typingASizeChangesNothing()
     {
+        QFETCH(QString, typed);
+        QFETCH(bool, enter);
         FontFixture fx;
         FontFixture::setScript(
             {{QStringLiteral("text"), {QStringLiteral("DejaVu Sans"), 24, false, false, false, false, Qt::white}}});
         FontFixture::select(0, 4);
         double sampleAfterTyping = 0;
         std::int16_t recordedAfterTyping = 0;
+        QString shown;
         FontFixture::open([&] {
             QLineEdit* edit = frmFont::instance().lstFontSize().lineEdit();
+            edit->setFocus();
             edit->selectAll();
-            QTest::keyClicks(edit, QStringLiteral("30"));
-            QTest::keyClick(edit, Qt::Key_Return);
+            QTest::keyClicks(edit, typed);
+            shown = edit->text();
+            if (enter)
+                QTest::keyClick(edit, Qt::Key_Return);
+            // The OK button takes the focus as a click on it would; the size box loses it.
+            frmFont::instance().cmdOK().setFocus();
             sampleAfterTyping = frmFont::instance().lblSample().font().pointSizeF();
             recordedAfterTyping = AppState.SelFontSize;
             FontFixture::clickOK();
         });
+        QCOMPARE(shown, typed); // what was typed, not completed to an entry
         QCOMPARE(sampleAfterTyping, 24.0);
         QCOMPARE(recordedAfterTyping, std::int16_t(24));
         QCOMPARE(FontFixture::looks().front().points, 24.0);

@@ -362,6 +362,22 @@ private slots:
         QVERIFY(s.isLoaded());
     }
 
+    void opensWithTheFocusOnSaveAndClose()
+    {
+        SetupFixture fx;
+        fx.start();
+        AppState.ReaderCueOn = true;
+        frmSetup& s = frmSetup::instance();
+        s.Show();
+        QTRY_VERIFY(s.form().isActiveWindow());
+        QCOMPARE(s.form().focusWidget(), &s.cmdSave());
+        // A Space pressed at once goes to Save & Close, not to Enable.
+        QTest::keyClick(s.form().focusWidget(), Qt::Key_Space);
+        QVERIFY(AppState.ReaderCueOn);
+        QTRY_VERIFY(!s.isLoaded());
+        QCOMPARE(fx.storedPreference(QStringLiteral("ReaderPos")), QStringLiteral("True"));
+    }
+
     void thePaletteGrid()
     {
         SetupFixture fx;

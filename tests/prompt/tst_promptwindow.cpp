@@ -1,7 +1,7 @@
 #include "TestSupport.h"
+#include "platform/Color.h"
 #include "prefs/Preferences.h"
 #include "prompt/Display.h"
-#include "platform/Color.h"
 
 using Module1::AppState;
 using testsupport::ProgramFixture;
@@ -19,9 +19,15 @@ private slots:
         QCOMPARE(p.RichTextBox1().height(), 800);
         QCOMPARE(p.cueBackground().geometry(), QRect(0, 0, 21, 801));
         const std::pair<QPushButton*, std::pair<const char*, int>> buttons[] = {
-            {&p.cmdScroll(), {"Start Scroll", 272}}, {&p.cmdHide(), {"Hide", 304}},       {&p.cmdTop(), {"Top", 344}},
-            {&p.cmdEnd(), {"End", 376}},             {&p.cmdAll(), {"Select All", 416}},  {&p.cmdSetup(), {"Setup", 448}},
-            {&p.cmdOpen(), {"Open New", 488}},       {&p.cmdSave(), {"Save File", 520}}, {&p.cmdClose(), {"Close", 560}},
+            {&p.cmdScroll(), {"Start Scroll", 272}},
+            {&p.cmdHide(), {"Hide", 304}},
+            {&p.cmdTop(), {"Top", 344}},
+            {&p.cmdEnd(), {"End", 376}},
+            {&p.cmdAll(), {"Select All", 416}},
+            {&p.cmdSetup(), {"Setup", 448}},
+            {&p.cmdOpen(), {"Open New", 488}},
+            {&p.cmdSave(), {"Save File", 520}},
+            {&p.cmdClose(), {"Close", 560}},
         };
         for (const auto& [button, spec] : buttons) {
             QCOMPARE(button->text(), QString::fromLatin1(spec.first));
@@ -43,7 +49,7 @@ private slots:
         QTest::addColumn<bool>("cueOn");
         QTest::addColumn<bool>("toolbarHidden");
         QTest::addColumn<int>("left");
-        QTest::addColumn<int>("widthBeyondScreen");   // width - screen width
+        QTest::addColumn<int>("widthBeyondScreen"); // width - screen width
         for (QSize screen : {QSize(1024, 768), QSize(1920, 1080)}) {
             const QByteArray s = QByteArray::number(screen.width());
             QTest::newRow(s + " cue off, toolbar shown") << screen << false << false << 0 << -84;
@@ -115,8 +121,16 @@ private slots:
         ProgramFixture fx;
         frmPrompt& p = frmPrompt::instance();
         AppState.PromptBackColor = QStringLiteral("255");
-        Module1::ApplyDisplaySettings(false);
-        QVERIFY(p.RichTextBox1().BackColor() != 255);
+        const std::int32_t scriptBefore = p.RichTextBox1().BackColor();
+        const QColor stripBefore = p.cueBackground().fillColor();
+        QVERIFY(scriptBefore != 255);
+        QVERIFY(stripBefore != QColor(255, 0, 0));
+        for (bool cueOn : {true, false}) {
+            AppState.ReaderCueOn = cueOn;
+            Module1::ApplyDisplaySettings(false);
+            QCOMPARE(p.RichTextBox1().BackColor(), scriptBefore);
+            QCOMPARE(p.cueBackground().fillColor(), stripBefore);
+        }
         Module1::ApplyDisplaySettings(true);
         QCOMPARE(p.RichTextBox1().BackColor(), 255);
         QCOMPARE(p.cueBackground().fillColor(), QColor(255, 0, 0));
@@ -136,7 +150,7 @@ private slots:
         p.cmdClose_Click();
         QVERIFY(!p.isVisible());
         frmMain::instance().ShowPrompt();
-        p.Form_Activate();   // the window manager may not activate it offscreen
+        p.Form_Activate(); // the window manager may not activate it offscreen
         QVERIFY(p.isVisible());
         QVERIFY(AppState.ToolbarHidden);
         QVERIFY(!p.cmdScroll().isVisible());

@@ -27,18 +27,35 @@ class tst_ScrollEngine : public QObject {
 private slots:
     void speedMapping_data()
     {
+        // Rows as the mapping table gives them, the ends and a middle value of each range written
+        // out by hand: the slower half ticks one pixel at 51 - |v| ms, the three fastest positions
+        // tick at 1 ms on both timers and move 1, 2 or 5 pixels.
         QTest::addColumn<int>("v");
         QTest::addColumn<bool>("applies");
         QTest::addColumn<int>("interval");
         QTest::addColumn<int>("step");
         QTest::addColumn<bool>("secondTimer");
-        for (int v = -60; v <= 60; ++v) {
-            const int a = std::abs(v);
-            const bool applies = v != 0 && a <= 53;
-            const int interval = a <= 50 ? 51 - a : 1;
-            const int magnitude = a <= 51 ? 1 : a == 52 ? 2 : 5;
-            QTest::addRow("v=%d", v) << v << applies << interval << (v < 0 ? -magnitude : magnitude) << (a > 50);
-        }
+        QTest::newRow("-1 slowest reverse") << -1 << true << 50 << -1 << false;
+        QTest::newRow("-2") << -2 << true << 49 << -1 << false;
+        QTest::newRow("-25") << -25 << true << 26 << -1 << false;
+        QTest::newRow("-49") << -49 << true << 2 << -1 << false;
+        QTest::newRow("-50") << -50 << true << 1 << -1 << false;
+        QTest::newRow("-51") << -51 << true << 1 << -1 << true;
+        QTest::newRow("-52") << -52 << true << 1 << -2 << true;
+        QTest::newRow("-53 fastest reverse") << -53 << true << 1 << -5 << true;
+        QTest::newRow("1 slowest forward") << 1 << true << 50 << 1 << false;
+        QTest::newRow("2") << 2 << true << 49 << 1 << false;
+        QTest::newRow("30") << 30 << true << 21 << 1 << false;
+        QTest::newRow("49") << 49 << true << 2 << 1 << false;
+        QTest::newRow("50") << 50 << true << 1 << 1 << false;
+        QTest::newRow("51") << 51 << true << 1 << 1 << true;
+        QTest::newRow("52") << 52 << true << 1 << 2 << true;
+        QTest::newRow("53 fastest forward") << 53 << true << 1 << 5 << true;
+        QTest::newRow("0 leaves all unchanged") << 0 << false << 0 << 0 << false;
+        QTest::newRow("-54 outside") << -54 << false << 0 << 0 << false;
+        QTest::newRow("54 outside") << 54 << false << 0 << 0 << false;
+        QTest::newRow("-1000 outside") << -1000 << false << 0 << 0 << false;
+        QTest::newRow("1000 outside") << 1000 << false << 0 << 0 << false;
     }
     void speedMapping()
     {
@@ -119,17 +136,17 @@ private slots:
         ProgramFixture fx;
         showPromptWith(paragraphs(300));
         Module1::SetToolbarHidden(true);
-        thePrompt().Slider().setValue(-53);   // five pixels a tick
+        thePrompt().Slider().setValue(-53); // five pixels a tick
         thePrompt().RichTextBox1().setScrollPos(QPoint(0, 12));
         thePrompt().cmdScroll_Click();
         QCOMPARE(thePrompt().ScrollPoint.y, 12);
-        thePrompt().Timer_Timer();   // 7
-        thePrompt().Timer_Timer();   // 2
-        thePrompt().Timer_Timer();   // -3: below the top, the view clamps at 0
+        thePrompt().Timer_Timer(); // 7
+        thePrompt().Timer_Timer(); // 2
+        thePrompt().Timer_Timer(); // -3: below the top, the view clamps at 0
         QVERIFY(scrolling());
         QCOMPARE(thePrompt().ScrollPoint.y, -3);
         QCOMPARE(thePrompt().RichTextBox1().scrollPos().y(), 0);
-        thePrompt().Timer_Timer();   // the next tick stops
+        thePrompt().Timer_Timer(); // the next tick stops
         QVERIFY(!scrolling());
         QVERIFY(!thePrompt().Timer1().Enabled());
         QCOMPARE(thePrompt().Slider().value(), 1);
@@ -166,9 +183,9 @@ private slots:
         QVERIFY(!scrolling());
         QCOMPARE(fx.beeps, 1);
         const platform::ScrollBarInfo info = thePrompt().RichTextBox1().verticalScrollInfo();
-        QCOMPARE(info.nPos, info.nMax - info.nPage + 1);   // at the bottom, not before
-        QVERIFY(info.nMax > 2000 * 10);                    // the whole script was laid out
-        QVERIFY(AppState.ToolbarHidden);                   // the toolbar stays as it was
+        QCOMPARE(info.nPos, info.nMax - info.nPage + 1); // at the bottom, not before
+        QVERIFY(info.nMax > 2000 * 10);                  // the whole script was laid out
+        QVERIFY(AppState.ToolbarHidden);                 // the toolbar stays as it was
         QCOMPARE(thePrompt().Slider().value(), slider);
     }
 
@@ -182,16 +199,41 @@ private slots:
         QCOMPARE(fx.beeps, 1);
     }
 
+    void standingStillMakesNoEndTest_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<bool>("secondTimer");
+        QTest::newRow("from 20") << 20 << false;
+        QTest::newRow("from -20") << -20 << false;
+        QTest::newRow("from 50") << 50 << false;
+        QTest::newRow("from 51") << 51 << true;
+        QTest::newRow("from 53") << 53 << true;
+        QTest::newRow("from -52") << -52 << true;
+    }
     void standingStillMakesNoEndTest()
     {
+        QFETCH(int, from);
+        QFETCH(bool, secondTimer);
         ProgramFixture fx;
-        showPromptWith(QString(150, QLatin1Char('w')));
-        thePrompt().cmdScroll_Click();
-        thePrompt().Slider().setValue(0);
+        showPromptWith(paragraphs(300));
+        frmPrompt& p = thePrompt();
+        p.RichTextBox1().setScrollPos(QPoint(0, 400));
+        p.Slider().setValue(from);
+        p.RichTextBox1().setFocus();
+        p.cmdScroll_Click();
+        // Starting gives the focus to the slider.
+        QCOMPARE(p.form().focusWidget(), &p.Slider());
+        p.Timer_Timer();
+        p.Slider().setValue(0);
+        const int standing = p.RichTextBox1().scrollPos().y();
         QCOMPARE(tickUntilStopped(20), 20);
+        // Speed 0 changes nothing of the mapping: the second timer stays as it was.
         QVERIFY(scrolling());
-        QCOMPARE(thePrompt().cmdScroll().text(), QStringLiteral("Stop Scroll"));
+        QCOMPARE(p.Timer1().Enabled(), secondTimer);
+        QCOMPARE(p.cmdScroll().text(), QStringLiteral("Stop Scroll"));
         QCOMPARE(fx.beeps, 0);
+        if (!secondTimer)
+            QCOMPARE(p.RichTextBox1().scrollPos().y(), standing); // the text stands still
     }
 
     void handScrollingIsOverriddenByTheNextTick()

@@ -30,6 +30,48 @@ private slots:
         QVERIFY(fx.messages.empty());
     }
 
+    // Whatever the caret does before the first letter, typed text is Times New Roman 64: the
+    // empty paragraph itself carries the format.
+    void theCaretMayMoveBeforeTyping_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("Home") << QStringLiteral("home");
+        QTest::newRow("Left and Right") << QStringLiteral("arrows");
+        QTest::newRow("a letter typed and deleted") << QStringLiteral("deleted");
+        QTest::newRow("Ctrl+End") << QStringLiteral("ctrlEnd");
+    }
+    void theCaretMayMoveBeforeTyping()
+    {
+        QFETCH(QString, keys);
+        ProgramFixture fx;
+        frmPrompt& p = frmPrompt::instance();
+        // A previous script in another font and size, as after an opened file.
+        p.RichTextBox1().setTextRTF(QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Courier New;}}\\f0\\fs20 old text\\par}"));
+        frmMain& m = frmMain::instance();
+        m.Show();
+        QTest::mouseClick(&m.cmdNew(), Qt::LeftButton);
+        platform::RichTextBox& box = p.RichTextBox1();
+        QTRY_VERIFY(box.hasFocus());
+        if (keys == "home") {
+            QTest::keyClick(&box, Qt::Key_Home);
+        } else if (keys == "arrows") {
+            QTest::keyClick(&box, Qt::Key_Left);
+            QTest::keyClick(&box, Qt::Key_Right);
+        } else if (keys == "deleted") {
+            QTest::keyClicks(&box, QStringLiteral("x"));
+            QTest::keyClick(&box, Qt::Key_Backspace);
+            QTest::keyClick(&box, Qt::Key_Home);
+        } else {
+            QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
+        }
+        QTest::keyClicks(&box, QStringLiteral("Hello"));
+        QCOMPARE(box.Text(), QStringLiteral("Hello"));
+        box.setSelStart(0);
+        box.setSelLength(5);
+        QCOMPARE(box.SelFontName(), std::optional<QString>(QStringLiteral("Times New Roman")));
+        QCOMPARE(box.SelFontSize(), std::optional<double>(64.0));
+    }
+
     // New File, File > New and Prompt > Clear Prompt are one operation; each starts here from an
     // opened file in another font, so that both file names and the old formatting are set.
     void everyEntryClearsTheScript_data()

@@ -1,0 +1,43 @@
+# Journey: a presenter runs the demonstration with the toolbar hidden, leaves it with Escape and
+# comes back with Show Prompt, then steers the speed with the slider and the mouse wheel.
+start_program
+main_button "$main" $MAIN_DEMO
+prompt=$(wait_for_window "Lectavo 2.0 Main Prompt") || die "the demonstration did not show the prompt"
+focus_window "$prompt"
+SW=1280
+xdotool key Escape
+wait_until_gone "Lectavo 2.0 Main Prompt" || die "Escape did not close the prompt"
+speed0=$(stored_speed)
+
+# Shown again with the toolbar hidden, the slider stands on screen above the script: a click on
+# its upper groove moves the speed towards reverse instead of starting a run.
+main=$(wait_for_window "Lectavo 2.0") || die "the main window did not come back"
+main_button "$main" $MAIN_SHOW_PROMPT
+prompt=$(wait_for_window "Lectavo 2.0 Main Prompt") || die "Show Prompt did not show the prompt"
+focus_window "$prompt"
+sleep 0.5
+import -window root "$work/reshown.png" 2>/dev/null && [ -n "${E2E_SHOTS:-}" ] && cp "$work/reshown.png" "$E2E_SHOTS/reshown.png"
+xdotool mousemove $((SW - 64 + 20)) 34 click 1
+sleep 0.3
+xdotool key Escape
+wait_until_gone "Lectavo 2.0 Main Prompt" || die "Escape did not close the prompt"
+speed1=$(stored_speed)
+[ "$speed1" -lt "$speed0" ] && ok "the re-shown slider took the click ($speed0 to $speed1)" ||
+    fail "a click on the re-shown slider did not move it ($speed0 to $speed1): it lies under the script"
+
+# The wheel over the script moves the speed while the slider has the focus.
+main=$(wait_for_window "Lectavo 2.0") || die "the main window did not come back"
+main_button "$main" $MAIN_SHOW_PROMPT
+prompt=$(wait_for_window "Lectavo 2.0 Main Prompt") || die "Show Prompt did not show the prompt"
+focus_window "$prompt"
+xdotool mousemove 500 400
+xdotool click 5 click 5 click 5
+sleep 0.3
+xdotool key Escape
+wait_until_gone "Lectavo 2.0 Main Prompt" || die "Escape did not close the prompt"
+speed2=$(stored_speed)
+[ "$speed2" -eq $((speed1 + 3)) ] && ok "three wheel notches over the script are three steps of speed" ||
+    fail "three wheel notches over the script took the speed from $speed1 to $speed2"
+
+stop_program
+finish_scenario

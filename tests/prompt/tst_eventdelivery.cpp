@@ -1,0 +1,159 @@
+// Event delivery in the prompt window with real modal dialogs, real focus changes and real wheel
+// events: what the hand-called handlers of the other tests cannot see.
+#include "ScriptFixture.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+#include <QWheelEvent>
+
+using Module1::AppState;
+using testsupport::ProgramFixture;
+
+namespace {
+
+frmPrompt& thePrompt() { return frmPrompt::instance(); }
+
+// Closes every modal dialog that opens, counting them, until it is destroyed.
+class ModalCloser : public QObject {
+public:
+    ModalCloser()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == m_last)
+                return;
+            m_last = modal;
+            ++opened;
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        });
+        m_timer.start(10);
+    }
+    int opened = 0;
+
+private:
+    QTimer m_timer;
+    QPointer<QWidget> m_last;
+};
+
+// One notch of the wheel over a widget, as the window system delivers it: to the widget under
+// the pointer. Positive notches turn the wheel away from the user.
+void turnWheel(QWidget* under, int notches)
+{
+    const QPointF at = QPointF(under->rect().center());
+    QWheelEvent wheel(at, under->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(under, &wheel);
+}
+
+} // namespace
+
+class tst_EventDelivery : public QObject {
+    Q_OBJECT
+private slots:
+    void aKeyThatOpensADialogActsOnce_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Ctrl+S") << int(Qt::Key_S);
+        QTest::newRow("Ctrl+O") << int(Qt::Key_O);
+    }
+    void aKeyThatOpensADialogActsOnce()
+    {
+        QFETCH(int, key);
+        ProgramFixture fx;
+        showPromptWith(paragraphs(30));
+        frmPrompt& p = thePrompt();
+        p.Slider().setFocus();
+        ModalCloser closer;
+        QTest::keyClick(&p.Slider(), Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(closer.opened, 1);
+        // Nothing more opens once the key has gone by.
+        QVERIFY(!QTest::qWaitFor([&] { return closer.opened > 1; }, 300));
+    }
+
+    void theWheelTurnsTheFocusedControl_data()
+    {
+        QTest::addColumn<bool>("scriptFocused");
+        QTest::addColumn<int>("notches");
+        QTest::newRow("slider focused, towards the user") << false << -3;
+        QTest::newRow("slider focused, away from the user") << false << 2;
+        QTest::newRow("script focused") << true << -3;
+    }
+    void theWheelTurnsTheFocusedControl()
+    {
+        QFETCH(bool, scriptFocused);
+        QFETCH(int, notches);
+        ProgramFixture fx;
+        showPromptWith(paragraphs(300));
+        frmPrompt& p = thePrompt();
+        Module1::SetToolbarHidden(true); // the slider stands off the screen
+        p.Slider().setValue(10);
+        if (scriptFocused)
+            p.RichTextBox1().setFocus();
+        QWidget* viewport = p.RichTextBox1().viewport();
+        const int scrolledBefore = p.RichTextBox1().scrollPos().y();
+        turnWheel(viewport, notches);
+        if (scriptFocused) {
+            QCOMPARE(p.Slider().value(), 10);
+            QVERIFY(p.RichTextBox1().scrollPos().y() > scrolledBefore);
+        } else {
+            // A turn towards the user moves the slider down, towards forward.
+            QCOMPARE(p.Slider().value(), 10 - notches);
+            QCOMPARE(p.RichTextBox1().scrollPos().y(), scrolledBefore);
+        }
+    }
+
+    void theReshownSliderStandsAboveTheScript()
+    {
+        ProgramFixture fx;
+        showPromptWith(paragraphs(300));
+        frmPrompt& p = thePrompt();
+        Module1::SetToolbarHidden(true);
+        p.cmdClose_Click();
+        QVERIFY(!p.isVisible());
+        frmMain::instance().ShowPrompt();
+        QTRY_COMPARE(p.Slider().x(), AppState.ScreenWidth - 64);
+        // Stacked above the script, which with the toolbar hidden reaches over the slider's place
+        // (siblings paint and take clicks in the order of the parent's list of children).
+        QVERIFY(p.RichTextBox1().geometry().intersects(p.Slider().geometry()));
+        const QObjectList& stack = p.form().children();
+        QVERIFY(stack.indexOf(&p.Slider()) > stack.indexOf(&p.RichTextBox1()));
+    }
+
+    void theFocusReturnsToTheSliderAfterEditSelectedText_data()
+    {
+        QTest::addColumn<QString>("closedBy");
+        QTest::newRow("OK") << QStringLiteral("OK");
+        QTest::newRow("Cancel") << QStringLiteral("Cancel");
+        QTest::newRow("close box") << QStringLiteral("close box");
+    }
+    void theFocusReturnsToTheSliderAfterEditSelectedText()
+    {
+        QFETCH(QString, closedBy);
+        ProgramFixture fx;
+        showPromptWith(paragraphs(30));
+        frmPrompt& p = thePrompt();
+        p.cmdAll_Click();
+        QVERIFY(p.RichTextBox1().hasFocus());
+        frmFont::setShownHookForTesting([closedBy] {
+            if (closedBy == "OK")
+                frmFont::instance().cmdOK().click();
+            else if (closedBy == "Cancel")
+                frmFont::instance().cmdCancel().click();
+            else
+                frmFont::instance().form().close();
+        });
+        // The press opens the modal dialog, which takes the release: the script never sees it.
+        QTest::mousePress(p.RichTextBox1().viewport(), Qt::RightButton, {}, QPoint(30, 10));
+        frmFont::setShownHookForTesting({});
+        QVERIFY(!frmFont::instance().isLoaded());
+        QTRY_COMPARE(p.form().focusWidget(), &p.Slider());
+        QTest::mouseRelease(p.RichTextBox1().viewport(), Qt::RightButton, {}, QPoint(30, 10));
+    }
+};
+
+QTEST_MAIN(tst_EventDelivery)
+#include "tst_eventdelivery.moc"
