@@ -1,6 +1,6 @@
 #include "app/frmAbout.h"
 
-#include "app/Artwork.h"
+#include "widgets/Artwork.h"
 #include "platform/Label.h"
 #include "platform/Screen.h"
 #include "platform/Shell.h"

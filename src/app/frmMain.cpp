@@ -1,13 +1,15 @@
 #include "app/frmMain.h"
 
-#include "app/Artwork.h"
+#include "widgets/Artwork.h"
 #include "app/frmAbout.h"
-#include "prefs/AppState.h"
-#include "prefs/Preferences.h"
+#include "format/frmFont.h"
+#include "state/AppState.h"
+#include "state/Preferences.h"
 #include "prefs/frmSetup.h"
 #include "prompt/Display.h"
 #include "prompt/frmPrompt.h"
-#include "script/SaveScript.h"
+#include "prompt/PromptPreferences.h"
+#include "prompt/ScriptOperations.h"
 
 #include "platform/Screen.h"
 #include <QApplication>
@@ -105,6 +107,18 @@ protected:
 private:
     frmMain& m_owner;
 };
+
+frmMain::frmMain() { answerPromptRequests(); }
+
+// The prompt window knows nothing of the windows above it; the main window, which exists for the
+// whole run, opens what it asks for.
+void frmMain::answerPromptRequests()
+{
+    frmPrompt& prompt = frmPrompt::instance();
+    connect(&prompt, &frmPrompt::SetupRequested, this, [] { frmSetup::instance().Show(); });
+    connect(&prompt, &frmPrompt::EditSelectedTextRequested, this, [] { frmFont::instance().ShowModal(); });
+    connect(&prompt, &frmPrompt::Closed, this, &frmMain::Show);
+}
 
 frmMain& frmMain::instance()
 {

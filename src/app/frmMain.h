@@ -68,9 +68,10 @@ public:
     void mnuAbout_Click();
 
 private:
-    frmMain() = default;
+    frmMain();
     ~frmMain() override;
     void wireEvents();
+    void answerPromptRequests();
 
     std::unique_ptr<MainForm> m_form;
     friend class MainForm;

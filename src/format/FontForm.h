@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Frame.h"
-#include "prefs/Palette.h"
+#include "widgets/Palette.h"
 
 #include <QCheckBox>
 #include <QComboBox>

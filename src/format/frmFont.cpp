@@ -3,7 +3,7 @@
 #include "format/FontForm.h"
 #include "platform/Color.h"
 #include "platform/Screen.h"
-#include "prefs/AppState.h"
+#include "state/AppState.h"
 #include "prompt/frmPrompt.h"
 
 #include <QApplication>

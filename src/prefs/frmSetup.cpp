@@ -1,13 +1,13 @@
 #include "prefs/frmSetup.h"
 
-#include "app/Artwork.h"
+#include "widgets/Artwork.h"
 #include "platform/Color.h"
 #include "platform/Frame.h"
 #include "platform/Screen.h"
 #include "platform/Slider.h"
-#include "prefs/AppState.h"
-#include "prefs/Palette.h"
-#include "prefs/Preferences.h"
+#include "state/AppState.h"
+#include "widgets/Palette.h"
+#include "state/Preferences.h"
 #include "prompt/Display.h"
 #include "prompt/frmPrompt.h"
 

@@ -1,10 +1,10 @@
 #include "prompt/Display.h"
 
-#include "prefs/AppState.h"
+#include "state/AppState.h"
 #include "prompt/frmPrompt.h"
 #include "platform/Color.h"
 #include "platform/Screen.h"
-#include "prefs/Preferences.h"
+#include "state/Preferences.h"
 
 #include <cmath>
 

@@ -1,7 +1,5 @@
 // The operator's keys and mouse on the prompt window, and the focus keeper.
-#include "format/frmFont.h"
-#include "prefs/AppState.h"
-#include "prefs/frmSetup.h"
+#include "state/AppState.h"
 #include "prompt/Display.h"
 #include "prompt/frmPrompt.h"
 #include "platform/Keys.h"
@@ -101,7 +99,7 @@ void frmPrompt::RichTextBox1_MouseDown(int Button, int, int, int)
         return;
     if (!RichTextBox1().SelText().isEmpty()) {
         stopScrollDirectly();
-        frmFont::instance().ShowModal();
+        emit EditSelectedTextRequested();
     } else {
         Module1::SetToolbarHidden(!AppState.ToolbarHidden);
     }
@@ -164,5 +162,5 @@ void frmPrompt::cmdAll_Click()
 void frmPrompt::cmdSetup_Click()
 {
     stopScrollDirectly();
-    frmSetup::instance().Show();
+    emit SetupRequested();
 }

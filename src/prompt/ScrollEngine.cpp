@@ -1,10 +1,10 @@
 // The scroll engine: the prompt moves by an accumulator of its own, never by relative amounts.
-#include "app/frmMain.h"
-#include "prefs/AppState.h"
-#include "prefs/Preferences.h"
+#include "state/AppState.h"
+#include "state/Preferences.h"
 #include "prompt/Display.h"
 #include "prompt/SpeedMapping.h"
 #include "prompt/frmPrompt.h"
+#include "prompt/ScriptOperations.h"
 #include "script/EndMarker.h"
 #include "platform/Shell.h"
 
@@ -139,5 +139,5 @@ void frmPrompt::cmdClose_Click()
     stopScrollDirectly();
     Module1::WritePreference(QStringLiteral("ScrollSpeed"), QString::number(Slider().value()));
     Hide();
-    frmMain::instance().Show();
+    emit Closed();
 }

@@ -1,7 +1,7 @@
 #include "prompt/frmPrompt.h"
 
-#include "app/Artwork.h"
-#include "prefs/AppState.h"
+#include "widgets/Artwork.h"
+#include "state/AppState.h"
 #include "prompt/Display.h"
 #include "prompt/PromptForm.h"
 #include "platform/Keys.h"

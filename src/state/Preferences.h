@@ -10,10 +10,6 @@ namespace Module1 {
 QString ReadPreference(const QString& key, const QString& defaultValue);
 void WritePreference(const QString& key, const QString& value);
 
-// Reads the preferences into AppState and the stored speed into the prompt window's slider, which
-// creates the prompt window (hidden) on the way.
-void LoadPreferences();
-
 } // namespace Module1
 
 namespace prefs {

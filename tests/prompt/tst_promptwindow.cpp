@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "prefs/Preferences.h"
+#include "state/Preferences.h"
 #include "prompt/Display.h"
 #include "platform/Color.h"
 
