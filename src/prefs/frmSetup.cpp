@@ -19,11 +19,6 @@
 
 using Module1::AppState;
 
-namespace {
-constexpr int cueHeightMinimum = 0;
-constexpr int cueHeightMaximum = 15;
-} // namespace
-
 // The dialog's widgets while it is loaded. Positions are the design pixels; nothing moves at run
 // time, and resizing the window leaves every control where it stands.
 class SetupForm : public QWidget {
@@ -49,7 +44,7 @@ public:
         chkPosition.setGeometry(QRect(QPoint(16, 24) + inFrame1, QSize(57, 17)));
         SliderReaderCue.setParent(&Frame1);
         SliderReaderCue.setGeometry(QRect(QPoint(27, 40) + inFrame1, QSize(42, 153)));
-        SliderReaderCue.setRange(cueHeightMinimum, cueHeightMaximum);
+        SliderReaderCue.setRange(prefs::cueHeightMinimum, prefs::cueHeightMaximum);
         SliderReaderCue.setTickInterval(1);
         SliderReaderCue.setAccessibleName(QStringLiteral("Reader cue height"));
         Label1.setParent(&Frame1);
@@ -173,7 +168,7 @@ void frmSetup::Form_Load()
         f.swatches->Shape1(i).setVisible(palette::colours[static_cast<std::size_t>(i)] == current);
     // A height beyond the slider's range shows at the nearer end, and the cue goes where the
     // slider says even when setting the slider raised nothing (it already stood at that end).
-    f.SliderReaderCue.setValue(std::clamp<int>(AppState.CueHeight, cueHeightMinimum, cueHeightMaximum));
+    f.SliderReaderCue.setValue(std::clamp<int>(AppState.CueHeight, prefs::cueHeightMinimum, prefs::cueHeightMaximum));
     if (AppState.CueHeight != f.SliderReaderCue.value())
         SliderReaderCue_Change();
 }
@@ -211,14 +206,13 @@ void frmSetup::lblColor_Click(int Index)
 
 void frmSetup::cmdSave_Click()
 {
-    Module1::WritePreference(QStringLiteral("ReaderPos"),
-                             AppState.ReaderCueOn ? QStringLiteral("True") : QStringLiteral("False"));
+    prefs::writeReaderCueOn(AppState.ReaderCueOn);
     const int height = SliderReaderCue().value();
-    Module1::WritePreference(QStringLiteral("ReaderCueHeight"), QString::number(height));
+    prefs::writeCueHeight(height);
     // Empty only at the first opening of a run without a swatch click: the stored colour stays.
     if (!PendingBackColor.isEmpty()) {
         AppState.PromptBackColor = PendingBackColor;
-        Module1::WritePreference(QStringLiteral("BackColor"), PendingBackColor);
+        prefs::writeBackColor(PendingBackColor);
     }
     AppState.CueHeight = static_cast<std::int16_t>(height);
     Module1::ApplyDisplaySettings(true);

@@ -8,17 +8,11 @@ namespace Module1 {
 
 void LoadPreferences()
 {
-    AppState.ReaderCueOn =
-        prefs::booleanFromText(ReadPreference(QStringLiteral("ReaderPos"), QStringLiteral("true"))).value_or(true);
-    AppState.CueHeight = static_cast<std::int16_t>(
-        prefs::integerFromText(ReadPreference(QStringLiteral("ReaderCueHeight"), QStringLiteral("5")), 0, 15)
-            .value_or(prefs::defaultCueHeight));
-    AppState.PromptBackColor = ReadPreference(QStringLiteral("BackColor"), QStringLiteral("4194304"));
-    const std::int32_t speed =
-        prefs::integerFromText(ReadPreference(QStringLiteral("ScrollSpeed"), QStringLiteral("10")), -53, 53)
-            .value_or(prefs::defaultScrollSpeed);
+    AppState.ReaderCueOn = prefs::readReaderCueOn();
+    AppState.CueHeight = prefs::readCueHeight();
+    AppState.PromptBackColor = prefs::readBackColor();
     // Reaching the slider loads the prompt window; its change event then applies the speed.
-    frmPrompt::instance().Slider().setValue(speed);
+    frmPrompt::instance().Slider().setValue(prefs::readScrollSpeed());
 }
 
 } // namespace Module1

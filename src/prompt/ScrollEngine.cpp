@@ -102,9 +102,7 @@ void frmPrompt::cmdScroll_Click()
     if (RichTextBox1().Text().size() <= 100)
         return;
     Timer().setEnabled(true);
-    if (Slider().value() > 50)
-        Timer1().setEnabled(true);
-    if (Slider().value() < -50)
+    if (const auto setting = prompt::speedSetting(Slider().value()); setting && setting->secondTimer)
         Timer1().setEnabled(true);
     cmdScroll().setText(stopScrollCaption);
     Slider().setFocus();
@@ -137,7 +135,7 @@ void frmPrompt::cmdEnd_Click()
 void frmPrompt::cmdClose_Click()
 {
     stopScrollDirectly();
-    Module1::WritePreference(QStringLiteral("ScrollSpeed"), QString::number(Slider().value()));
+    prefs::writeScrollSpeed(Slider().value());
     Hide();
     emit Closed();
 }

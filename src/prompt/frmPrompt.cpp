@@ -2,6 +2,7 @@
 
 #include "widgets/Artwork.h"
 #include "state/AppState.h"
+#include "state/Preferences.h"
 #include "prompt/Display.h"
 #include "prompt/PromptForm.h"
 #include "prompt/PromptLayout.h"
@@ -54,7 +55,7 @@ PromptForm::PromptForm(frmPrompt& owner)
     setObjectName(QStringLiteral("frmPrompt"));
 
     lblReverse.setText(QStringLiteral("Reverse"));
-    Slider.setRange(-53, 53);
+    Slider.setRange(prefs::scrollSpeedMinimum, prefs::scrollSpeedMaximum);
     Slider.setAccessibleName(QStringLiteral("Scroll speed"));
     lblForward.setText(QStringLiteral("Forward"));
     for (const auto& b : toolbarButtons) {

@@ -42,6 +42,35 @@ std::optional<std::int32_t> integerFromText(const QString& text, std::int32_t lo
     return static_cast<std::int32_t>(n);
 }
 
+bool readReaderCueOn()
+{
+    const QString text =
+        Module1::ReadPreference(readerCueOnKey, defaultReaderCueOn ? QStringLiteral("true") : QStringLiteral("false"));
+    return booleanFromText(text).value_or(defaultReaderCueOn);
+}
+
+std::int16_t readCueHeight()
+{
+    const QString text = Module1::ReadPreference(cueHeightKey, QString::number(defaultCueHeight));
+    return static_cast<std::int16_t>(integerFromText(text, cueHeightMinimum, cueHeightMaximum).value_or(defaultCueHeight));
+}
+
+QString readBackColor() { return Module1::ReadPreference(backColorKey, QString::number(defaultBackColor)); }
+
+std::int32_t readScrollSpeed()
+{
+    const QString text = Module1::ReadPreference(scrollSpeedKey, QString::number(defaultScrollSpeed));
+    return integerFromText(text, scrollSpeedMinimum, scrollSpeedMaximum).value_or(defaultScrollSpeed);
+}
+
+void writeReaderCueOn(bool on)
+{
+    Module1::WritePreference(readerCueOnKey, on ? QStringLiteral("True") : QStringLiteral("False"));
+}
+void writeCueHeight(std::int32_t height) { Module1::WritePreference(cueHeightKey, QString::number(height)); }
+void writeBackColor(const QString& colour) { Module1::WritePreference(backColorKey, colour); }
+void writeScrollSpeed(std::int32_t speed) { Module1::WritePreference(scrollSpeedKey, QString::number(speed)); }
+
 } // namespace prefs
 
 namespace Module1 {
