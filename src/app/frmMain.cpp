@@ -224,8 +224,8 @@ void frmMain::Exit()
     frmPrompt::instance().Unload();
     Unload();
     // A Setup or About window still open would otherwise keep a program without its main window.
-    frmSetup::instance().closeIfOpen();
-    frmAbout::instance().closeIfOpen();
+    frmSetup::instance().Unload();
+    frmAbout::instance().Unload();
     QCoreApplication::quit();
 }
 

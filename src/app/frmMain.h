@@ -74,5 +74,4 @@ private:
     void answerPromptRequests();
 
     std::unique_ptr<MainForm> m_form;
-    friend class MainForm;
 };

@@ -108,5 +108,4 @@ private:
     void wireEvents();
 
     std::unique_ptr<PromptForm> m_form;
-    friend class PromptForm;
 };

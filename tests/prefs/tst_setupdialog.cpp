@@ -36,7 +36,7 @@ public:
 
     static void closeSetup()
     {
-        frmSetup::instance().closeIfOpen();
+        frmSetup::instance().Unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
