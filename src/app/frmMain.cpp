@@ -1,6 +1,7 @@
 #include "app/frmMain.h"
 
 #include "widgets/Artwork.h"
+#include "widgets/FormLifetime.h"
 #include "app/frmAbout.h"
 #include "format/frmFont.h"
 #include "state/AppState.h"
@@ -140,9 +141,7 @@ void frmMain::Unload()
     if (!m_form)
         return;
     Form_Unload();
-    m_form->hide();
-    // The form may be unloading from inside one of its own event handlers (the close box).
-    m_form.release()->deleteLater();
+    widgets::unloadForm(m_form, *this);
 }
 
 void frmMain::Show()

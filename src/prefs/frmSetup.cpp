@@ -6,6 +6,7 @@
 #include "platform/Screen.h"
 #include "platform/Slider.h"
 #include "state/AppState.h"
+#include "widgets/FormLifetime.h"
 #include "widgets/Palette.h"
 #include "state/Preferences.h"
 #include "prompt/Display.h"
@@ -117,12 +118,7 @@ void frmSetup::Unload()
     if (!m_form)
         return;
     Form_Unload();
-    m_form->hide();
-    // Nothing of the old widgets may reach the handlers once a new opening has made new ones.
-    for (QObject* child : m_form->findChildren<QObject*>())
-        child->disconnect(this);
-    // Unloading usually starts inside one of the form's own events (a button, the close box).
-    m_form.release()->deleteLater();
+    widgets::unloadForm(m_form, *this);
 }
 
 void frmSetup::Show()
