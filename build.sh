@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Lectavo's one entry point: installs what is missing, configures, builds, then runs or tests.
 #   ./build.sh run      build and start Lectavo
-#   ./build.sh test     build and run the whole test suite through ctest
+#   ./build.sh test     build and run the whole test suite through ctest; extra words go to
+#                       ctest (./build.sh test -R promptwindow)
 #   ./build.sh build    build only
 #   ./build.sh package  build without tests and make the Debian package (lectavo_<version>_<arch>.deb)
 # Environment: BUILD_TYPE (Debug, Release, RelWithDebInfo; default RelWithDebInfo),
-#              BUILD_DIR (default build), SANITIZE=1 for an address + undefined-behaviour build.
+#              BUILD_DIR (default build), SANITIZE=1 for an address + undefined-behaviour build,
+#              RECONFIGURE=1 to run CMake again on an existing build folder.
 set -euo pipefail
 cd "$(dirname "$0")"
 

@@ -3,7 +3,9 @@
 // Shared set-up for tests of the windows: a fixed screen, a private settings file, and a program
 // state as fresh as at start-up.
 #include "app/frmMain.h"
-#include "prefs/AppState.h"
+#include "state/AppState.h"
+#include "prompt/PromptPreferences.h"
+#include "prompt/ScriptOperations.h"
 #include "prompt/frmPrompt.h"
 #include "platform/CommonDialog.h"
 #include "platform/Screen.h"

@@ -3,8 +3,8 @@
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/scroll/bench_scroll_rate [seconds]
 #include "app/Application.h"
 #include "app/frmMain.h"
-#include "prefs/AppState.h"
-#include "prefs/Preferences.h"
+#include "state/AppState.h"
+#include "state/Preferences.h"
 #include "prompt/Display.h"
 #include "prompt/SpeedMapping.h"
 #include "prompt/frmPrompt.h"

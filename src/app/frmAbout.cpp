@@ -1,6 +1,7 @@
 #include "app/frmAbout.h"
 
-#include "app/Artwork.h"
+#include "widgets/Artwork.h"
+#include "widgets/FormLifetime.h"
 #include "platform/Label.h"
 #include "platform/Screen.h"
 #include "platform/Shell.h"
@@ -142,12 +143,8 @@ void frmAbout::Unload()
 {
     if (!m_form)
         return;
-    m_form->hide();
     disconnect(qApp, &QGuiApplication::focusWindowChanged, this, &frmAbout::focusWindowChanged);
-    for (QObject* child : m_form->findChildren<QObject*>())
-        child->disconnect(this);
-    // Unloading starts inside the window's own events (Close, the close box, deactivation).
-    m_form.release()->deleteLater();
+    widgets::unloadForm(m_form, *this);
 }
 
 void frmAbout::Show()

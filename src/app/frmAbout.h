@@ -22,7 +22,6 @@ public:
 
     bool isLoaded() const { return m_form != nullptr; }
     void Show();
-    void closeIfOpen() { Unload(); }
     void Unload();
     QWidget& form();
 
@@ -52,5 +51,4 @@ private:
     void focusWindowChanged(QWindow* window);
 
     std::unique_ptr<AboutForm> m_form;
-    friend class AboutForm;
 };

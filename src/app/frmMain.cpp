@@ -1,13 +1,16 @@
 #include "app/frmMain.h"
 
-#include "app/Artwork.h"
+#include "widgets/Artwork.h"
+#include "widgets/FormLifetime.h"
 #include "app/frmAbout.h"
-#include "prefs/AppState.h"
-#include "prefs/Preferences.h"
+#include "format/frmFont.h"
+#include "state/AppState.h"
+#include "state/Preferences.h"
 #include "prefs/frmSetup.h"
 #include "prompt/Display.h"
 #include "prompt/frmPrompt.h"
-#include "script/SaveScript.h"
+#include "prompt/PromptPreferences.h"
+#include "prompt/ScriptOperations.h"
 
 #include "platform/Screen.h"
 #include <QApplication>
@@ -106,6 +109,18 @@ private:
     frmMain& m_owner;
 };
 
+frmMain::frmMain() { answerPromptRequests(); }
+
+// The prompt window knows nothing of the windows above it; the main window, which exists for the
+// whole run, opens what it asks for.
+void frmMain::answerPromptRequests()
+{
+    frmPrompt& prompt = frmPrompt::instance();
+    connect(&prompt, &frmPrompt::SetupRequested, this, [] { frmSetup::instance().Show(); });
+    connect(&prompt, &frmPrompt::EditSelectedTextRequested, this, [] { frmFont::instance().ShowModal(); });
+    connect(&prompt, &frmPrompt::Closed, this, &frmMain::Show);
+}
+
 frmMain& frmMain::instance()
 {
     static frmMain* main = new frmMain;   // lives for the whole run
@@ -126,9 +141,7 @@ void frmMain::Unload()
     if (!m_form)
         return;
     Form_Unload();
-    m_form->hide();
-    // The form may be unloading from inside one of its own event handlers (the close box).
-    m_form.release()->deleteLater();
+    widgets::unloadForm(m_form, *this);
 }
 
 void frmMain::Show()
@@ -210,8 +223,8 @@ void frmMain::Exit()
     frmPrompt::instance().Unload();
     Unload();
     // A Setup or About window still open would otherwise keep a program without its main window.
-    frmSetup::instance().closeIfOpen();
-    frmAbout::instance().closeIfOpen();
+    frmSetup::instance().Unload();
+    frmAbout::instance().Unload();
     QCoreApplication::quit();
 }
 

@@ -71,12 +71,12 @@ public:
     void mnuAbout_Click();
 
 private:
-    frmMain() = default;
+    frmMain();
     ~frmMain() override;
     void wireEvents();
     // Show Prompt and Clear Prompt once a script is loaded.
     void enableScriptCommands();
+    void answerPromptRequests();
 
     std::unique_ptr<MainForm> m_form;
-    friend class MainForm;
 };

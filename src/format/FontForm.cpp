@@ -1,6 +1,6 @@
 #include "format/FontForm.h"
 
-#include "app/Artwork.h"
+#include "widgets/Artwork.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "format/SizeTextField.h"
 #include "platform/Frame.h"
-#include "prefs/Palette.h"
+#include "widgets/Palette.h"
 
 #include <QCheckBox>
 #include <QComboBox>

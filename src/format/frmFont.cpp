@@ -1,9 +1,10 @@
 #include "format/frmFont.h"
 
 #include "format/FontForm.h"
+#include "widgets/FormLifetime.h"
 #include "platform/Color.h"
 #include "platform/Screen.h"
-#include "prefs/AppState.h"
+#include "state/AppState.h"
 #include "prompt/frmPrompt.h"
 
 #include <QApplication>
@@ -84,7 +85,7 @@ void frmFont::ShowModal()
         });
     const QPointer<QWidget> opener = QApplication::activeWindow();
     f.exec();
-    m_form.reset();
+    widgets::unloadForm(m_form, *this);
     // The window the dialog was opened over takes the keyboard back, as a desktop owner window
     // does when its modal dialog closes; some platforms leave no window active otherwise.
     if (opener && opener->isVisible())

@@ -15,8 +15,4 @@ std::int32_t valueFromColor(const QColor& color);
 // anything else is not a number and yields `fallback`.
 std::int32_t colorValueFromText(const QString& text, std::int32_t fallback);
 
-// Design sizes of the dialogs are given in twips: 1/1440 inch, 15 to a pixel.
-constexpr int twipsPerPixel = 15;
-constexpr int pixelsFromTwips(int twips) { return twips / twipsPerPixel; }
-
 } // namespace platform

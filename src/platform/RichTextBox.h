@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ScrollBarInfo.h"
+
 #include <QPoint>
 #include <QString>
 #include <QTextEdit>
@@ -11,18 +13,6 @@ class QTextCharFormat;
 class QTextDocument;
 
 namespace platform {
-
-// What the vertical scroll bar reports, in pixels: nMin 0, nPage the viewport height, nPos the
-// value, nMax = max(content height, viewport height) - 1. At the bottom nPos = nMax - nPage + 1.
-struct ScrollBarInfo {
-    std::int32_t cbSize = 28;
-    std::int32_t fMask = 23;
-    std::int32_t nMin = 0;
-    std::int32_t nMax = 0;
-    std::int32_t nPage = 0;
-    std::int32_t nPos = 0;
-    std::int32_t nTrackPos = 0;
-};
 
 // Mouse buttons as the script's mouse events report them.
 inline constexpr int vbLeftButton = 1;

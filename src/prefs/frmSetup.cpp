@@ -1,13 +1,14 @@
 #include "prefs/frmSetup.h"
 
-#include "app/Artwork.h"
+#include "widgets/Artwork.h"
 #include "platform/Color.h"
 #include "platform/Frame.h"
 #include "platform/Screen.h"
 #include "platform/Slider.h"
-#include "prefs/AppState.h"
-#include "prefs/Palette.h"
-#include "prefs/Preferences.h"
+#include "state/AppState.h"
+#include "widgets/FormLifetime.h"
+#include "widgets/Palette.h"
+#include "state/Preferences.h"
 #include "prompt/Display.h"
 #include "prompt/frmPrompt.h"
 
@@ -18,11 +19,6 @@
 #include <algorithm>
 
 using Module1::AppState;
-
-namespace {
-constexpr int cueHeightMinimum = 0;
-constexpr int cueHeightMaximum = 15;
-} // namespace
 
 // The dialog's widgets while it is loaded. Positions are the design pixels; nothing moves at run
 // time, and resizing the window leaves every control where it stands.
@@ -49,7 +45,7 @@ public:
         chkPosition.setGeometry(QRect(QPoint(16, 24) + inFrame1, QSize(57, 17)));
         SliderReaderCue.setParent(&Frame1);
         SliderReaderCue.setGeometry(QRect(QPoint(27, 40) + inFrame1, QSize(42, 153)));
-        SliderReaderCue.setRange(cueHeightMinimum, cueHeightMaximum);
+        SliderReaderCue.setRange(prefs::cueHeightMinimum, prefs::cueHeightMaximum);
         SliderReaderCue.setTickInterval(1);
         SliderReaderCue.setAccessibleName(QStringLiteral("Reader cue height"));
         Label1.setParent(&Frame1);
@@ -125,12 +121,7 @@ void frmSetup::Unload()
     if (!m_form)
         return;
     Form_Unload();
-    m_form->hide();
-    // Nothing of the old widgets may reach the handlers once a new opening has made new ones.
-    for (QObject* child : m_form->findChildren<QObject*>())
-        child->disconnect(this);
-    // Unloading usually starts inside one of the form's own events (a button, the close box).
-    m_form.release()->deleteLater();
+    widgets::unloadForm(m_form, *this);
 }
 
 void frmSetup::Show()
@@ -176,7 +167,7 @@ void frmSetup::Form_Load()
         f.swatches->Shape1(i).setVisible(palette::colours[static_cast<std::size_t>(i)] == current);
     // A height beyond the slider's range shows at the nearer end, and the cue goes where the
     // slider says even when setting the slider raised nothing (it already stood at that end).
-    f.SliderReaderCue.setValue(std::clamp<int>(AppState.CueHeight, cueHeightMinimum, cueHeightMaximum));
+    f.SliderReaderCue.setValue(std::clamp<int>(AppState.CueHeight, prefs::cueHeightMinimum, prefs::cueHeightMaximum));
     if (AppState.CueHeight != f.SliderReaderCue.value())
         SliderReaderCue_Change();
 }
@@ -214,14 +205,13 @@ void frmSetup::lblColor_Click(int Index)
 
 void frmSetup::cmdSave_Click()
 {
-    Module1::WritePreference(QStringLiteral("ReaderPos"),
-                             AppState.ReaderCueOn ? QStringLiteral("True") : QStringLiteral("False"));
+    prefs::writeReaderCueOn(AppState.ReaderCueOn);
     const int height = SliderReaderCue().value();
-    Module1::WritePreference(QStringLiteral("ReaderCueHeight"), QString::number(height));
+    prefs::writeCueHeight(height);
     // Empty only at the first opening of a run without a swatch click: the stored colour stays.
     if (!PendingBackColor.isEmpty()) {
         AppState.PromptBackColor = PendingBackColor;
-        Module1::WritePreference(QStringLiteral("BackColor"), PendingBackColor);
+        prefs::writeBackColor(PendingBackColor);
     }
     AppState.CueHeight = static_cast<std::int16_t>(height);
     Module1::ApplyDisplaySettings(true);

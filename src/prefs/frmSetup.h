@@ -28,7 +28,6 @@ public:
     // Loads the dialog when it is closed, then brings it to the front.
     void Show();
     // Unloads the dialog (running Form_Unload) when it is loaded.
-    void closeIfOpen() { Unload(); }
     void Unload();
     QWidget& form();
 
@@ -62,5 +61,4 @@ private:
     void wireEvents();
 
     std::unique_ptr<SetupForm> m_form;
-    friend class SetupForm;
 };

@@ -1,11 +1,11 @@
 #include "prompt/Display.h"
 
-#include "prefs/AppState.h"
+#include "state/AppState.h"
 #include "prompt/frmPrompt.h"
 #include "prompt/PromptLayout.h"
 #include "platform/Color.h"
 #include "platform/Screen.h"
-#include "prefs/Preferences.h"
+#include "state/Preferences.h"
 
 
 using Module1::AppState;

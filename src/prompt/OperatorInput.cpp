@@ -1,8 +1,6 @@
 // The operator's keys and mouse on the prompt window, and the focus keeper.
-#include "format/frmFont.h"
 #include "platform/Keys.h"
-#include "prefs/AppState.h"
-#include "prefs/frmSetup.h"
+#include "state/AppState.h"
 #include "prompt/Display.h"
 #include "prompt/frmPrompt.h"
 
@@ -101,7 +99,7 @@ void frmPrompt::RichTextBox1_MouseDown(int Button, int, int, int)
         return;
     if (!RichTextBox1().SelText().isEmpty()) {
         stopScrollDirectly();
-        frmFont::instance().ShowModal();
+        emit EditSelectedTextRequested();
         // The dialog took the button's release, so the release that hands the focus back to the
         // slider never reaches the script: the closing dialog does it in its place.
         if (isLoaded())
@@ -168,5 +166,5 @@ void frmPrompt::cmdAll_Click()
 void frmPrompt::cmdSetup_Click()
 {
     stopScrollDirectly();
-    frmSetup::instance().Show();
+    emit SetupRequested();
 }

@@ -1,10 +1,10 @@
 // The scroll engine: the prompt moves by an accumulator of its own, never by relative amounts.
-#include "app/frmMain.h"
-#include "prefs/AppState.h"
-#include "prefs/Preferences.h"
+#include "state/AppState.h"
+#include "state/Preferences.h"
 #include "prompt/Display.h"
 #include "prompt/SpeedMapping.h"
 #include "prompt/frmPrompt.h"
+#include "prompt/ScriptOperations.h"
 #include "script/EndMarker.h"
 #include "platform/Shell.h"
 
@@ -102,9 +102,7 @@ void frmPrompt::cmdScroll_Click()
     if (RichTextBox1().Text().size() <= 100)
         return;
     Timer().setEnabled(true);
-    if (Slider().value() > 50)
-        Timer1().setEnabled(true);
-    if (Slider().value() < -50)
+    if (const auto setting = prompt::speedSetting(Slider().value()); setting && setting->secondTimer)
         Timer1().setEnabled(true);
     cmdScroll().setText(stopScrollCaption);
     Slider().setFocus();
@@ -137,7 +135,7 @@ void frmPrompt::cmdEnd_Click()
 void frmPrompt::cmdClose_Click()
 {
     stopScrollDirectly();
-    Module1::WritePreference(QStringLiteral("ScrollSpeed"), QString::number(Slider().value()));
+    prefs::writeScrollSpeed(Slider().value());
     Hide();
-    frmMain::instance().Show();
+    emit Closed();
 }

@@ -13,6 +13,9 @@ struct SpeedSetting {
     bool secondTimer;
 };
 
+// The fastest speed each way that the main tick runs alone; beyond it the second tick helps.
+inline constexpr int lastSingleTimerSpeed = 50;
+
 // Nothing for 0 and for values outside -53..53: those leave the speed as it was.
 std::optional<SpeedSetting> speedSetting(std::int32_t sliderValue);
 

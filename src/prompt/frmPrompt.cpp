@@ -1,8 +1,10 @@
 #include "prompt/frmPrompt.h"
 
-#include "app/Artwork.h"
 #include "platform/Keys.h"
-#include "prefs/AppState.h"
+#include "widgets/Artwork.h"
+#include "widgets/FormLifetime.h"
+#include "state/AppState.h"
+#include "state/Preferences.h"
 #include "prompt/Display.h"
 #include "prompt/PromptForm.h"
 #include "prompt/PromptLayout.h"
@@ -56,7 +58,7 @@ PromptForm::PromptForm(frmPrompt& owner)
     setObjectName(QStringLiteral("frmPrompt"));
 
     lblReverse.setText(QStringLiteral("Reverse"));
-    Slider.setRange(-53, 53);
+    Slider.setRange(prefs::scrollSpeedMinimum, prefs::scrollSpeedMaximum);
     Slider.setAccessibleName(QStringLiteral("Scroll speed"));
     lblForward.setText(QStringLiteral("Forward"));
     for (const auto& b : toolbarButtons) {
@@ -203,7 +205,7 @@ void frmPrompt::Unload()
     m_form->Timer.setEnabled(false);
     m_form->Timer1.setEnabled(false);
     m_form->TimerFocus.setEnabled(false);
-    m_form.reset();
+    widgets::unloadForm(m_form, *this);
 }
 
 void frmPrompt::Show()
@@ -227,31 +229,24 @@ QWidget& frmPrompt::form()
     return *m_form;
 }
 
-#define LECTAVO_CONTROL(Type, name)                                                                                              \
-    Type& frmPrompt::name()                                                                                                      \
-    {                                                                                                                            \
-        Load();                                                                                                                  \
-        return m_form->name;                                                                                                     \
-    }
-LECTAVO_CONTROL(QLabel, lblReverse)
-LECTAVO_CONTROL(platform::Slider, Slider)
-LECTAVO_CONTROL(QLabel, lblForward)
-LECTAVO_CONTROL(QPushButton, cmdScroll)
-LECTAVO_CONTROL(QPushButton, cmdHide)
-LECTAVO_CONTROL(QPushButton, cmdTop)
-LECTAVO_CONTROL(QPushButton, cmdEnd)
-LECTAVO_CONTROL(QPushButton, cmdAll)
-LECTAVO_CONTROL(QPushButton, cmdSetup)
-LECTAVO_CONTROL(QPushButton, cmdOpen)
-LECTAVO_CONTROL(QPushButton, cmdSave)
-LECTAVO_CONTROL(QPushButton, cmdClose)
-LECTAVO_CONTROL(platform::RichTextBox, RichTextBox1)
-LECTAVO_CONTROL(platform::Shape, readerCue)
-LECTAVO_CONTROL(platform::Shape, cueBackground)
-LECTAVO_CONTROL(platform::Timer, Timer)
-LECTAVO_CONTROL(platform::Timer, Timer1)
-LECTAVO_CONTROL(platform::Timer, TimerFocus)
-#undef LECTAVO_CONTROL
+QLabel& frmPrompt::lblReverse() { return Load(), m_form->lblReverse; }
+platform::Slider& frmPrompt::Slider() { return Load(), m_form->Slider; }
+QLabel& frmPrompt::lblForward() { return Load(), m_form->lblForward; }
+QPushButton& frmPrompt::cmdScroll() { return Load(), m_form->cmdScroll; }
+QPushButton& frmPrompt::cmdHide() { return Load(), m_form->cmdHide; }
+QPushButton& frmPrompt::cmdTop() { return Load(), m_form->cmdTop; }
+QPushButton& frmPrompt::cmdEnd() { return Load(), m_form->cmdEnd; }
+QPushButton& frmPrompt::cmdAll() { return Load(), m_form->cmdAll; }
+QPushButton& frmPrompt::cmdSetup() { return Load(), m_form->cmdSetup; }
+QPushButton& frmPrompt::cmdOpen() { return Load(), m_form->cmdOpen; }
+QPushButton& frmPrompt::cmdSave() { return Load(), m_form->cmdSave; }
+QPushButton& frmPrompt::cmdClose() { return Load(), m_form->cmdClose; }
+platform::RichTextBox& frmPrompt::RichTextBox1() { return Load(), m_form->RichTextBox1; }
+platform::Shape& frmPrompt::readerCue() { return Load(), m_form->readerCue; }
+platform::Shape& frmPrompt::cueBackground() { return Load(), m_form->cueBackground; }
+platform::Timer& frmPrompt::Timer() { return Load(), m_form->Timer; }
+platform::Timer& frmPrompt::Timer1() { return Load(), m_form->Timer1; }
+platform::Timer& frmPrompt::TimerFocus() { return Load(), m_form->TimerFocus; }
 
 void frmPrompt::wireEvents()
 {

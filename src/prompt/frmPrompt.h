@@ -95,11 +95,17 @@ public:
     void cmdOpen_Click();
     void cmdSave_Click();
 
+signals:
+    // What the prompt asks of the windows above it, which it does not know: the main window
+    // answers these from the start of the run.
+    void SetupRequested();            // the Setup dialog, modeless
+    void EditSelectedTextRequested(); // the Edit Selected Text dialog over the selection, modal
+    void Closed();                    // the prompt has hidden itself; the main window returns
+
 private:
     frmPrompt() = default;
     ~frmPrompt() override;
     void wireEvents();
 
     std::unique_ptr<PromptForm> m_form;
-    friend class PromptForm;
 };

@@ -1,6 +1,6 @@
 #include "script/EndMarker.h"
 
-#include "prompt/frmPrompt.h"
+#include "platform/RichTextBox.h"
 
 namespace script {
 
@@ -16,17 +16,12 @@ QString withEndMarker(const QString& rtf)
     return rtf.left(keep) + endMarkerBlock;
 }
 
-} // namespace script
-
-namespace Module1 {
-
-void AppendEndMarker()
+void appendEndMarker(platform::RichTextBox& script)
 {
-    platform::RichTextBox& script = frmPrompt::instance().RichTextBox1();
     const QString rtf = script.TextRTF();
-    if (rtf.contains(script::endMarkerWord))
+    if (rtf.contains(endMarkerWord))
         return;
-    script.setTextRTF(script::withEndMarker(rtf));
+    script.setTextRTF(withEndMarker(rtf));
 }
 
-} // namespace Module1
+} // namespace script

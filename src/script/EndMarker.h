@@ -2,12 +2,9 @@
 
 #include <QString>
 
-namespace Module1 {
-
-// Adds the end-marker block to the script unless its RTF already holds "__END__".
-void AppendEndMarker();
-
-} // namespace Module1
+namespace platform {
+class RichTextBox;
+}
 
 namespace script {
 
@@ -18,5 +15,8 @@ inline const QString endMarkerBlock =
 // The marker rule on RTF text: returns the text unchanged when it holds the word, else the text
 // cut before the character that precedes its last brace, with the block appended.
 QString withEndMarker(const QString& rtf);
+
+// Adds the end-marker block to the script unless its RTF already holds the marker word.
+void appendEndMarker(platform::RichTextBox& script);
 
 } // namespace script

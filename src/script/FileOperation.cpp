@@ -2,7 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/Shell.h"
-#include "prompt/frmPrompt.h"
+#include "platform/RichTextBox.h"
 
 #include <QDir>
 #include <new>
@@ -29,11 +29,11 @@ void runFileOperation(const std::function<void()>& steps)
     platform::messageBox(description, platform::MessageIcon::Stop, QStringLiteral("Error"));
 }
 
-void loadScriptFile(const QString& path)
+void loadScriptFile(platform::RichTextBox& script, const QString& path)
 {
     const QString shown = QDir::toNativeSeparators(path);
     try {
-        frmPrompt::instance().RichTextBox1().setFileName(path);
+        script.setFileName(path);
     } catch (const platform::AppError& e) {
         // The operator must learn which file failed, whatever part of the loading noticed it.
         if (e.number == platform::errors::Cancelled || e.description.contains(shown) || e.description.contains(path))

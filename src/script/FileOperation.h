@@ -3,13 +3,17 @@
 #include <QString>
 #include <functional>
 
+namespace platform {
+class RichTextBox;
+}
+
 namespace script {
 
 // Runs the failing part of a file operation. Cancelling the file dialog ends it silently; any
 // other failure ends it with the "Error" message box showing what went wrong. Nothing escapes.
 void runFileOperation(const std::function<void()>& steps);
 
-// Loads a script file into the prompt window's control. A failure always names the file.
-void loadScriptFile(const QString& path);
+// Loads a script file into the script control. A failure always names the file.
+void loadScriptFile(platform::RichTextBox& script, const QString& path);
 
 } // namespace script

@@ -1,91 +1,52 @@
-#include "app/frmMain.h"
+#include "script/OpenScript.h"
+
+#include "platform/CommonDialog.h"
 #include "platform/WaitCursor.h"
-#include "prompt/frmPrompt.h"
 #include "script/EndMarker.h"
 #include "script/FileOperation.h"
 
 #include <QFileInfo>
 
+namespace script {
+
 namespace {
 
 const QString openFilter = QStringLiteral("RTF Files|*.rtf|Text Files|*.txt");
 
-platform::CommonDialog& openDialog()
+void prepareOpenDialog(platform::CommonDialog& dialog)
 {
-    platform::CommonDialog& dialog = frmPrompt::instance().CommonDialog1;
     dialog.CancelError = true;
     dialog.Filter = openFilter;
-    return dialog;
-}
-
-// Shows the Open dialog with the name it last held. Returns the chosen path, "" for none.
-QString askForScript(QWidget* owner)
-{
-    platform::CommonDialog& dialog = openDialog();
-    dialog.ShowOpen(owner);
-    return dialog.FileName;
 }
 
 // What every Open does with the chosen file: load it and make sure the script ends with its marker.
-void loadChosenScript(const QString& path)
+void loadChosenScript(platform::RichTextBox& script, const QString& path)
 {
     const platform::WaitCursor busy; // a long script takes seconds to read
-    script::loadScriptFile(path);
-    Module1::AppendEndMarker();
-}
-
-// The part both Opens share: ask, load, and make sure the script ends with its marker.
-// Returns false when no file was chosen.
-bool openChosenScript(QWidget* owner)
-{
-    const QString path = askForScript(owner);
-    if (path.isEmpty())
-        return false;
-    loadChosenScript(path);
-    return true;
+    loadScriptFile(script, path);
+    appendEndMarker(script);
 }
 
 } // namespace
 
-void frmMain::OpenScript()
+bool openScript(platform::RichTextBox& script, platform::CommonDialog& dialog, QWidget* owner)
 {
-    script::runFileOperation([this] {
-        if (!openChosenScript(&form()))
-            return;
-        enableScriptCommands();
-    });
+    prepareOpenDialog(dialog);
+    dialog.ShowOpen(owner);
+    const QString path = dialog.FileName;
+    if (path.isEmpty())
+        return false;
+    loadChosenScript(script, path);
+    return true;
 }
 
-void frmMain::OpenScriptFile(const QString& path)
+void openScriptFile(platform::RichTextBox& script, platform::CommonDialog& dialog, const QString& path)
 {
-    script::runFileOperation([this, &path] {
-        // The dialog is left as an Open that chose this file would leave it, so the next Open
-        // starts from it.
-        openDialog().FileName = QFileInfo(path).absoluteFilePath();
-        loadChosenScript(openDialog().FileName);
-        enableScriptCommands();
-    });
+    // The dialog is left as an Open that chose this file would leave it, so the next Open starts
+    // from it.
+    prepareOpenDialog(dialog);
+    dialog.FileName = QFileInfo(path).absoluteFilePath();
+    loadChosenScript(script, dialog.FileName);
 }
 
-void frmMain::enableScriptCommands()
-{
-    cmdPrompt().setEnabled(true);
-    mnuShowPrompt().setEnabled(true);
-    mnuClearPrompt().setEnabled(true);
-}
-
-void frmPrompt::cmdOpen_Click()
-{
-    // The prompt stops first, whatever the operator then does in the dialog.
-    stopScrollDirectly();
-    script::runFileOperation([this] {
-        if (!openChosenScript(&form()))
-            return;
-        cmdScroll().setEnabled(true);
-        cmdScroll().setText(startScrollCaption);
-        cmdTop().setEnabled(true);
-        cmdEnd().setEnabled(true);
-        ScrollPoint.y = 0;
-        sendScrollPoint();
-    });
-}
+} // namespace script

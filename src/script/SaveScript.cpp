@@ -1,11 +1,9 @@
 #include "script/SaveScript.h"
 
+#include "platform/CommonDialog.h"
+#include "platform/RichTextBox.h"
 #include "platform/WaitCursor.h"
-#include "prompt/frmPrompt.h"
-#include "script/FileOperation.h"
 #include "script/ScriptFile.h"
-
-#include <QApplication>
 
 namespace script {
 
@@ -17,28 +15,17 @@ QString proposedSaveName(const QString& loadedPath)
     return loadedPath.left(at) + QStringLiteral(".rtf");
 }
 
-} // namespace script
-
-namespace Module1 {
-
-void SaveScript()
+void saveScript(platform::RichTextBox& script, platform::CommonDialog& dialog, QWidget* owner)
 {
-    frmPrompt& prompt = frmPrompt::instance();
-    const QString proposed = script::proposedSaveName(prompt.RichTextBox1().FileName());
-    script::runFileOperation([&prompt, &proposed] {
-        platform::CommonDialog& dialog = prompt.CommonDialog1;
-        dialog.CancelError = true;
-        dialog.Filter = QStringLiteral("RTF Files|*.rtf");
-        dialog.FileName = proposed;
-        dialog.ShowSave(QApplication::activeWindow());
-        if (dialog.FileName.isEmpty())
-            return;
-        const platform::WaitCursor busy; // a long script takes seconds to turn into RTF and write
-        // The control's RTF is plain ASCII: its characters are the file's bytes.
-        script::writeFileReplacing(dialog.FileName, prompt.RichTextBox1().TextRTF().toLatin1());
-    });
+    dialog.CancelError = true;
+    dialog.Filter = QStringLiteral("RTF Files|*.rtf");
+    dialog.FileName = proposedSaveName(script.FileName());
+    dialog.ShowSave(owner);
+    if (dialog.FileName.isEmpty())
+        return;
+    const platform::WaitCursor busy; // a long script takes seconds to turn into RTF and write
+    // The control's RTF is plain ASCII: its characters are the file's bytes.
+    writeFileReplacing(dialog.FileName, script.TextRTF().toLatin1());
 }
 
-} // namespace Module1
-
-void frmPrompt::cmdSave_Click() { Module1::SaveScript(); }
+} // namespace script

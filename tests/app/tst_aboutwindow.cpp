@@ -24,7 +24,7 @@ public:
 
     static void closeAbout()
     {
-        frmAbout::instance().closeIfOpen();
+        frmAbout::instance().Unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 

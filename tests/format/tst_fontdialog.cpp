@@ -4,7 +4,7 @@
 #include "platform/Frame.h"
 #include "platform/Label.h"
 #include "platform/Shape.h"
-#include "prefs/Palette.h"
+#include "widgets/Palette.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,8 +4,8 @@
 #include "platform/Label.h"
 #include "platform/Shape.h"
 #include "platform/Slider.h"
-#include "prefs/Palette.h"
-#include "prefs/Preferences.h"
+#include "widgets/Palette.h"
+#include "state/Preferences.h"
 #include "prefs/frmSetup.h"
 #include "prompt/Display.h"
 
@@ -36,7 +36,7 @@ public:
 
     static void closeSetup()
     {
-        frmSetup::instance().closeIfOpen();
+        frmSetup::instance().Unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 

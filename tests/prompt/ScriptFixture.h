@@ -2,7 +2,7 @@
 
 #include "TestSupport.h"
 #include "prompt/Display.h"
-#include "prefs/Preferences.h"
+#include "state/Preferences.h"
 #include "format/frmFont.h"
 #include "prefs/frmSetup.h"
 

@@ -359,7 +359,7 @@ private slots:
         QVERIFY(!scrolling());
         QCOMPARE(thePrompt().cmdScroll().text(), QStringLiteral("Start Scroll"));
         QVERIFY(frmSetup::instance().isLoaded());
-        frmSetup::instance().closeIfOpen();
+        frmSetup::instance().Unload();
     }
 };
 

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 #include "platform/Color.h"
-#include "prefs/Preferences.h"
+#include "state/Preferences.h"
 #include "prompt/Display.h"
 
 using Module1::AppState;

@@ -3,7 +3,7 @@
 // Shared by the script tests: a file dialog answered from a queue, small script files on disk,
 // and reading a paragraph's formatting through the control.
 #include "TestSupport.h"
-#include "prefs/Preferences.h"
+#include "state/Preferences.h"
 
 #include <QFile>
 #include <deque>

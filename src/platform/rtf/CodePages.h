@@ -17,7 +17,6 @@ public:
     explicit CodePage(int number);
 
     int number() const { return number_; }
-    bool isMultiByte() const { return multiByte_; }
     // For multi-byte pages: a byte that starts a two-byte character. Null for single-byte pages.
     const std::array<bool, 256>* leadBytes() const { return multiByte_ ? &lead_ : nullptr; }
 

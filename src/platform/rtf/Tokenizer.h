@@ -48,7 +48,6 @@ public:
     void skipGroup();
 
     qsizetype position() const { return pos_; }
-    qsizetype size() const { return size_; }
 
     // Parameters are clamped to this magnitude however many digits they have.
     static constexpr qint64 ParameterLimit = 2147483647;

@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "prefs/Preferences.h"
+#include "state/Preferences.h"
 
 using Module1::AppState;
 using testsupport::ProgramFixture;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/RichTextBox.h"
+#include "platform/ScrollBarInfo.h"
 
 #include <QString>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "prompt/Display.h"
 #include "prompt/frmPrompt.h"
 #include "script/DemoScript.h"
-#include "script/EndMarker.h"
+#include "prompt/ScriptOperations.h"
 
 #include <QCoreApplication>
 #include <QDir>

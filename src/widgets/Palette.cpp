@@ -1,4 +1,4 @@
-#include "prefs/Palette.h"
+#include "widgets/Palette.h"
 
 #include "platform/Color.h"
 

@@ -1,8 +1,7 @@
-#include "prefs/Preferences.h"
+#include "state/Preferences.h"
 
 #include "platform/Settings.h"
-#include "prefs/AppState.h"
-#include "prompt/frmPrompt.h"
+#include "state/AppState.h"
 
 #include <QtGlobal>
 #include <cmath>
@@ -43,6 +42,35 @@ std::optional<std::int32_t> integerFromText(const QString& text, std::int32_t lo
     return static_cast<std::int32_t>(n);
 }
 
+bool readReaderCueOn()
+{
+    const QString text =
+        Module1::ReadPreference(readerCueOnKey, defaultReaderCueOn ? QStringLiteral("true") : QStringLiteral("false"));
+    return booleanFromText(text).value_or(defaultReaderCueOn);
+}
+
+std::int16_t readCueHeight()
+{
+    const QString text = Module1::ReadPreference(cueHeightKey, QString::number(defaultCueHeight));
+    return static_cast<std::int16_t>(integerFromText(text, cueHeightMinimum, cueHeightMaximum).value_or(defaultCueHeight));
+}
+
+QString readBackColor() { return Module1::ReadPreference(backColorKey, QString::number(defaultBackColor)); }
+
+std::int32_t readScrollSpeed()
+{
+    const QString text = Module1::ReadPreference(scrollSpeedKey, QString::number(defaultScrollSpeed));
+    return integerFromText(text, scrollSpeedMinimum, scrollSpeedMaximum).value_or(defaultScrollSpeed);
+}
+
+void writeReaderCueOn(bool on)
+{
+    Module1::WritePreference(readerCueOnKey, on ? QStringLiteral("True") : QStringLiteral("False"));
+}
+void writeCueHeight(std::int32_t height) { Module1::WritePreference(cueHeightKey, QString::number(height)); }
+void writeBackColor(const QString& colour) { Module1::WritePreference(backColorKey, colour); }
+void writeScrollSpeed(std::int32_t speed) { Module1::WritePreference(scrollSpeedKey, QString::number(speed)); }
+
 } // namespace prefs
 
 namespace Module1 {
@@ -53,20 +81,5 @@ QString ReadPreference(const QString& key, const QString& defaultValue)
 }
 
 void WritePreference(const QString& key, const QString& value) { platform::settings::write(application, section, key, value); }
-
-void LoadPreferences()
-{
-    AppState.ReaderCueOn =
-        prefs::booleanFromText(ReadPreference(QStringLiteral("ReaderPos"), QStringLiteral("true"))).value_or(true);
-    AppState.CueHeight = static_cast<std::int16_t>(
-        prefs::integerFromText(ReadPreference(QStringLiteral("ReaderCueHeight"), QStringLiteral("5")), 0, 15)
-            .value_or(prefs::defaultCueHeight));
-    AppState.PromptBackColor = ReadPreference(QStringLiteral("BackColor"), QStringLiteral("4194304"));
-    const std::int32_t speed =
-        prefs::integerFromText(ReadPreference(QStringLiteral("ScrollSpeed"), QStringLiteral("10")), -53, 53)
-            .value_or(prefs::defaultScrollSpeed);
-    // Reaching the slider loads the prompt window; its change event then applies the speed.
-    frmPrompt::instance().Slider().setValue(speed);
-}
 
 } // namespace Module1

@@ -1,0 +1,18 @@
+#include "prompt/PromptPreferences.h"
+
+#include "prompt/frmPrompt.h"
+#include "state/AppState.h"
+#include "state/Preferences.h"
+
+namespace Module1 {
+
+void LoadPreferences()
+{
+    AppState.ReaderCueOn = prefs::readReaderCueOn();
+    AppState.CueHeight = prefs::readCueHeight();
+    AppState.PromptBackColor = prefs::readBackColor();
+    // Reaching the slider loads the prompt window; its change event then applies the speed.
+    frmPrompt::instance().Slider().setValue(prefs::readScrollSpeed());
+}
+
+} // namespace Module1

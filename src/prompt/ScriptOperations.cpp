@@ -1,0 +1,41 @@
+// Opening, saving and marking the script shown on the prompt window.
+#include "prompt/ScriptOperations.h"
+
+#include "prompt/frmPrompt.h"
+#include "script/EndMarker.h"
+#include "script/FileOperation.h"
+#include "script/OpenScript.h"
+#include "script/SaveScript.h"
+
+#include <QApplication>
+
+namespace Module1 {
+
+void AppendEndMarker() { script::appendEndMarker(frmPrompt::instance().RichTextBox1()); }
+
+void SaveScript()
+{
+    frmPrompt& prompt = frmPrompt::instance();
+    script::runFileOperation(
+        [&prompt] { script::saveScript(prompt.RichTextBox1(), prompt.CommonDialog1, QApplication::activeWindow()); });
+}
+
+} // namespace Module1
+
+void frmPrompt::cmdOpen_Click()
+{
+    // The prompt stops first, whatever the operator then does in the dialog.
+    stopScrollDirectly();
+    script::runFileOperation([this] {
+        if (!script::openScript(RichTextBox1(), CommonDialog1, &form()))
+            return;
+        cmdScroll().setEnabled(true);
+        cmdScroll().setText(startScrollCaption);
+        cmdTop().setEnabled(true);
+        cmdEnd().setEnabled(true);
+        ScrollPoint.y = 0;
+        sendScrollPoint();
+    });
+}
+
+void frmPrompt::cmdSave_Click() { Module1::SaveScript(); }

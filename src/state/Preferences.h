@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace Module1 {
+
+// The four display preferences live under application "Lecta2.0", section "Prefs", as text.
+QString ReadPreference(const QString& key, const QString& defaultValue);
+void WritePreference(const QString& key, const QString& value);
+
+} // namespace Module1
+
+namespace prefs {
+
+// How stored texts read. Texts the program never writes fall back or clamp; nothing throws.
+// A boolean word ("true"/"false" in any case) or a number (0 false, anything else true).
+std::optional<bool> booleanFromText(const QString& text);
+// A decimal integer, clamped to [low, high]; nothing when the text is no number at all.
+std::optional<std::int32_t> integerFromText(const QString& text, std::int32_t low, std::int32_t high);
+
+// The stored preferences: each key, its default and its range, written once. The sliders take
+// their ranges from here too.
+inline const QString readerCueOnKey = QStringLiteral("ReaderPos");
+inline constexpr bool defaultReaderCueOn = true;
+
+inline const QString cueHeightKey = QStringLiteral("ReaderCueHeight");
+inline constexpr std::int16_t defaultCueHeight = 5;
+inline constexpr std::int16_t cueHeightMinimum = 0;
+inline constexpr std::int16_t cueHeightMaximum = 15;
+
+inline const QString backColorKey = QStringLiteral("BackColor");
+inline constexpr std::int32_t defaultBackColor = 4194304;
+
+inline const QString scrollSpeedKey = QStringLiteral("ScrollSpeed");
+inline constexpr std::int32_t defaultScrollSpeed = 10;
+inline constexpr std::int32_t scrollSpeedMinimum = -53;
+inline constexpr std::int32_t scrollSpeedMaximum = 53;
+
+// Each preference read with its conversion: a stored text that is no value of its kind gives the
+// default, a number out of range the nearer end. The background colour stays text, as stored.
+bool readReaderCueOn();
+std::int16_t readCueHeight();
+QString readBackColor();
+std::int32_t readScrollSpeed();
+
+// Each preference written as the program has always stored it ("True"/"False", decimal numbers).
+void writeReaderCueOn(bool on);
+void writeCueHeight(std::int32_t height);
+void writeBackColor(const QString& colour);
+void writeScrollSpeed(std::int32_t speed);
+
+} // namespace prefs
