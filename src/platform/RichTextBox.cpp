@@ -89,6 +89,7 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent)
     connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::noteSelection);
     // Any change of text or formatting, in whichever document the control shows.
     connect(this, &QTextEdit::textChanged, this, [this] { ++m_contentGeneration; });
+    watchDocument();
     setBackColor(m_backColor);
 }
 
@@ -142,6 +143,9 @@ void RichTextBox::replaceDocument(std::unique_ptr<QTextDocument> document)
     {
         const QScopedValueRollback<bool> quiet(m_replacing, true);
         setDocument(document.release());
+        watchDocument();
+        // The whole script is laid out now, never by Qt's lazy layout timer (see finishLayoutSoon).
+        ensureFullLayout();
         verticalScrollBar()->setValue(0);
     }
     delete old;
