@@ -12,7 +12,7 @@ command_name=${1:-run}
 shift || true
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
-          libgl-dev fonts-dejavu-core fonts-liberation xvfb xauth xdotool x11-utils)
+          libgl-dev fonts-dejavu-core fonts-liberation xvfb xauth xdotool x11-utils xclip)
 
 install_missing() {
     local missing=()

@@ -144,11 +144,11 @@ void RichTextBox::replaceDocument(std::unique_ptr<QTextDocument> document)
         const QScopedValueRollback<bool> quiet(m_replacing, true);
         setDocument(document.release());
         watchDocument();
-        // The whole script is laid out now, never by Qt's lazy layout timer (see finishLayoutSoon).
-        ensureFullLayout();
         verticalScrollBar()->setValue(0);
     }
     delete old;
+    // The whole script is laid out now, never by Qt's lazy layout timer (see finishLayoutSoon).
+    ensureFullLayout();
     ++m_contentGeneration;
 
     const QTextCursor cursor = textCursor();
@@ -201,7 +201,12 @@ void RichTextBox::mousePressEvent(QMouseEvent* event)
 
 void RichTextBox::mouseReleaseEvent(QMouseEvent* event)
 {
-    QTextEdit::mouseReleaseEvent(event);
+    // On X11 Qt pastes the primary selection where the middle button is released: a stray click
+    // on the wheel would slip a word into the script unseen. The script never pastes on it.
+    if (event->button() == Qt::MiddleButton)
+        event->accept();
+    else
+        QTextEdit::mouseReleaseEvent(event);
     const int button = buttonCode(event->button());
     if (button == 0)
         return;

@@ -104,6 +104,10 @@ signals:
     void MouseUp(int button, int shift, int x, int y);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    // Pastes and drops: only what the source really offers, read at once into a copy of our own.
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -114,6 +118,8 @@ private:
     // the top and reports the new caret.
     void replaceDocument(std::unique_ptr<QTextDocument> document);
     void noteSelection();
+    // Every paste key ends here: the clipboard (never X11's primary selection), guarded.
+    void pasteFromClipboard();
 
     // Finishes any layout still pending and brings the scroll bar's range up to date with it.
     // Nearly free once the layout is complete.
