@@ -14,11 +14,11 @@ cd "$(dirname "$0")"
 command_name=${1:-run}
 shift || true
 
-# The end-to-end suite needs openbox, tint2 and imagemagick; the install and package tests the
+# The end-to-end suite needs openbox, tint2, imagemagick and xclip; the install and package tests the
 # validators, dpkg-shlibdeps and lintian.
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
           libgl-dev libxcb1-dev fonts-dejavu-core fonts-liberation xvfb xauth xdotool x11-utils
-          openbox tint2 imagemagick
+          openbox tint2 imagemagick xclip
           desktop-file-utils appstream dpkg-dev file lintian)
 
 install_missing() {

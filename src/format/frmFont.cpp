@@ -1,4 +1,5 @@
 #include "format/frmFont.h"
+#include "platform/Fonts.h"
 
 #include "format/FontForm.h"
 #include "widgets/FormLifetime.h"
@@ -8,7 +9,6 @@
 #include "prompt/frmPrompt.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
@@ -150,10 +150,7 @@ void frmFont::Form_Load()
     // 1-3: fill the lists. Filling leaves no entry chosen.
     f.lstFontName.clear();
     f.lstFontSize.clear();
-    QStringList families = QFontDatabase::families();
-    std::stable_sort(families.begin(), families.end(),
-                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    f.lstFontName.addItems(families);
+    f.lstFontName.addItems(platform::screenFontNames());
     for (const char* size : fontSizes)
         f.lstFontSize.addItem(QString::fromLatin1(size));
     f.lstFontName.setCurrentIndex(-1);

@@ -89,6 +89,7 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent)
     connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::noteSelection);
     // Any change of text or formatting, in whichever document the control shows.
     connect(this, &QTextEdit::textChanged, this, [this] { ++m_contentGeneration; });
+    watchDocument();
     setBackColor(m_backColor);
 }
 
@@ -148,9 +149,12 @@ void RichTextBox::replaceDocument(std::unique_ptr<QTextDocument> document)
     {
         const QScopedValueRollback<bool> quiet(m_replacing, true);
         setDocument(document.release());
+        watchDocument();
         verticalScrollBar()->setValue(0);
     }
     delete old;
+    // The whole script is laid out now, never by Qt's lazy layout timer (see finishLayoutSoon).
+    ensureFullLayout();
     ++m_contentGeneration;
 
     const QTextCursor cursor = textCursor();
@@ -203,7 +207,12 @@ void RichTextBox::mousePressEvent(QMouseEvent* event)
 
 void RichTextBox::mouseReleaseEvent(QMouseEvent* event)
 {
-    QTextEdit::mouseReleaseEvent(event);
+    // On X11 Qt pastes the primary selection where the middle button is released: a stray click
+    // on the wheel would slip a word into the script unseen. The script never pastes on it.
+    if (event->button() == Qt::MiddleButton)
+        event->accept();
+    else
+        QTextEdit::mouseReleaseEvent(event);
     const int button = buttonCode(event->button());
     if (button == 0)
         return;

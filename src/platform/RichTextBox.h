@@ -94,6 +94,11 @@ signals:
     void MouseUp(int button, int shift, int x, int y);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    // Pastes and drops: only what the source really offers, read at once into a copy of our own.
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -103,10 +108,20 @@ private:
     // the top and reports the new caret.
     void replaceDocument(std::unique_ptr<QTextDocument> document);
     void noteSelection();
+    // Every paste key ends here: the clipboard (never X11's primary selection), guarded.
+    void pasteFromClipboard();
 
     // Finishes any layout still pending and brings the scroll bar's range up to date with it.
     // Nearly free once the layout is complete.
     void ensureFullLayout() const;
+    // Qt lays a long document out lazily, a slice per timer tick, and that lazy layout never
+    // finishes once the laid-out text grows past about 8.4 million pixels (a narrow control or a
+    // long script gets there): the program then spins in the layout timer for good. The control
+    // therefore never leaves a layout to Qt's timer: whatever starts a new layout (a new document,
+    // a change of width, an edit) has it finished at once, or on the next turn of the event loop.
+    void finishLayoutSoon();
+    void watchDocument();
+    bool m_layoutPending = false;
     void applyToSelection(const QTextCharFormat& format);
     void clearSelectionForeground();
 

@@ -24,6 +24,35 @@ void RichTextBox::ensureFullLayout() const
     const_cast<RichTextBox*>(this)->QTextEdit::resizeEvent(&sameSize);
 }
 
+void RichTextBox::resizeEvent(QResizeEvent* event)
+{
+    QTextEdit::resizeEvent(event);
+    // A new width lays the whole document out again.
+    if (event->oldSize().width() != event->size().width())
+        ensureFullLayout();
+}
+
+void RichTextBox::finishLayoutSoon()
+{
+    if (m_layoutPending)
+        return;
+    m_layoutPending = true;
+    // The layout hears of an edit after the document reports it; by the next turn of the event
+    // loop (well before Qt's layout timer) it knows what there is to do.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_layoutPending = false;
+            ensureFullLayout();
+        },
+        Qt::QueuedConnection);
+}
+
+void RichTextBox::watchDocument()
+{
+    connect(document(), &QTextDocument::contentsChange, this, &RichTextBox::finishLayoutSoon, Qt::UniqueConnection);
+}
+
 QPoint RichTextBox::scrollPos() const { return {horizontalScrollBar()->value(), verticalScrollBar()->value()}; }
 
 void RichTextBox::setScrollPos(QPoint point)

@@ -10,8 +10,12 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QHash>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QTextCursor>
 #include <functional>
 
@@ -225,10 +229,8 @@ private slots:
                                      "72"}));
         QVERIFY(editableSize);
         QVERIFY(!editableName);
-        // Every installed family is listed, and the ones the project installs stand in this order,
-        // written out by hand: alphabetical, a shorter name before the longer one it begins.
-        const QStringList installed = QFontDatabase::families();
-        QCOMPARE(QSet<QString>(fonts.begin(), fonts.end()), QSet<QString>(installed.begin(), installed.end()));
+        // The fonts the project installs stand in this order, written out by hand: alphabetical, a
+        // shorter name before the longer one it begins (fontNamesArePlainFamilies checks the rest).
         QStringList known;
         for (const char* family : {"DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif", "Liberation Mono", "Liberation Sans",
                                    "Liberation Sans Narrow", "Liberation Serif"})
@@ -262,6 +264,59 @@ private slots:
             QCOMPARE(swatchCells[i], QRect(8 + 32 * (i % 8), 24 + 24 * (i / 8), 25, 17));
     }
 
+    // Each installed family once, by the plain name a font is asked for by, in sorted order. The
+    // expectation comes from fontconfig, not from the list's own rule.
+    void fontNamesArePlainFamilies()
+    {
+        FontFixture fx;
+        FontFixture::setScript(
+            {{QStringLiteral("Words"), {QStringLiteral("DejaVu Sans"), 12, false, false, false, false, Qt::white}}});
+        FontFixture::select(0, 5);
+        QStringList fonts;
+        FontFixture::open([&] {
+            QComboBox& names = frmFont::instance().lstFontName();
+            for (int i = 0; i < names.count(); ++i)
+                fonts << names.itemText(i);
+            FontFixture::clickOK();
+        });
+        QVERIFY(!fonts.isEmpty());
+        for (int i = 1; i < fonts.size(); ++i)
+            QVERIFY2(fonts[i - 1].compare(fonts[i], Qt::CaseInsensitive) <= 0, qPrintable(fonts[i - 1] + " / " + fonts[i]));
+        QCOMPARE(QSet<QString>(fonts.begin(), fonts.end()).size(), fonts.size());
+        for (const QString& name : fonts)
+            QVERIFY2(!name.contains(QLatin1Char('[')), qPrintable(name));
+
+        // Every entry is a family fontconfig knows by that name; families that more than one
+        // foundry supplies on this machine appear once, plainly.
+        QProcess fcList;
+        fcList.start(QStringLiteral("fc-list"), {QStringLiteral("--format"), QStringLiteral("%{family}|%{foundry}\\n")});
+        if (!fcList.waitForFinished(20000) || fcList.exitCode() != 0)
+            QSKIP("fc-list is not available to say which families are installed");
+        // Qt offers fontconfig's generic aliases too.
+        QSet<QString> known = {QStringLiteral("Monospace"), QStringLiteral("Sans Serif"), QStringLiteral("Serif")};
+        QHash<QString, QSet<QString>> foundries;
+        for (const QByteArray& line : fcList.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> parts = line.split('|');
+            if (parts.size() != 2 || parts[0].isEmpty())
+                continue;
+            const QStringList names = QString::fromUtf8(parts[0]).split(QLatin1Char(','));
+            for (const QString& n : names)
+                known.insert(n);
+            foundries[names.first()].insert(QString::fromUtf8(parts[1]));
+        }
+        for (const QString& name : fonts)
+            QVERIFY2(known.contains(name), qPrintable(name));
+        int shared = 0;
+        for (auto it = foundries.cbegin(); it != foundries.cend(); ++it) {
+            if (it.value().size() < 2)
+                continue;
+            ++shared;
+            QCOMPARE(fonts.count(it.key()), 1);
+        }
+        if (shared == 0)
+            qWarning(
+                "no family here comes from two foundries (fonts-urw-base35 has some); the plain-name checks above still ran");
+    }
     void opensWithTheRecordedFormat()
     {
         const QString family = installedFamily();

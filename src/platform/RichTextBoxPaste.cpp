@@ -1,0 +1,90 @@
+#include "platform/RichTextBox.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPointer>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+// The formats a paste can use. Anything else on offer (images, office formats) is not read.
+const char* const usableFormats[] = {"application/vnd.qt.richtext.fragment", "text/html", "text/plain"};
+
+bool isPasteKey(const QKeyEvent& event)
+{
+    // Ctrl+Shift+Insert is X11's paste of the primary selection; here it pastes the clipboard.
+    return event.matches(QKeySequence::Paste) ||
+           (event.key() == Qt::Key_Insert && event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier));
+}
+
+} // namespace
+
+void RichTextBox::keyPressEvent(QKeyEvent* event)
+{
+    if (isPasteKey(*event)) {
+        event->accept();
+        pasteFromClipboard();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void RichTextBox::pasteFromClipboard()
+{
+    if (isReadOnly())
+        return;
+    // With no owner of the clipboard (nothing copied yet in this session, or the owner has quit)
+    // the clipboard offers no data at all, which Qt's own paste does not survive.
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    insertFromMimeData(clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr);
+}
+
+bool RichTextBox::canInsertFromMimeData(const QMimeData* source) const
+{
+    if (!source)
+        return false;
+    const QPointer<const QMimeData> alive(source);
+    for (const char* format : usableFormats) {
+        const bool offered = source->hasFormat(QString::fromLatin1(format));
+        if (!alive)
+            return false;
+        if (offered)
+            return true;
+    }
+    return false;
+}
+
+void RichTextBox::insertFromMimeData(const QMimeData* source)
+{
+    if (!source || isReadOnly())
+        return;
+    // Reading from another program's clipboard runs the event loop; the owner may quit meanwhile
+    // and its offer vanish. Everything is copied first, and a vanished offer pastes nothing.
+    const QPointer<const QMimeData> alive(source);
+    const QStringList offered = source->formats();
+    if (!alive)
+        return;
+    auto copy = std::make_unique<QMimeData>();
+    bool any = false;
+    for (const char* name : usableFormats) {
+        const QString format = QString::fromLatin1(name);
+        if (!offered.contains(format))
+            continue;
+        const QByteArray data = source->data(format);
+        if (!alive)
+            return;
+        if (data.isEmpty())
+            continue;
+        copy->setData(format, data);
+        any = true;
+    }
+    if (!any)
+        return;
+    QTextEdit::insertFromMimeData(copy.get());
+}
+
+} // namespace platform

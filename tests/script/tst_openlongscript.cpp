@@ -1,0 +1,102 @@
+// Opening a long plain-text script from the main window right after start-up, while the prompt
+// window has never been shown and its script control is still at its narrow design width: the
+// script lays out many million pixels tall there, and the program must still finish loading and
+// come back to its event loop.
+#include "ScriptTestSupport.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTimer>
+
+using scripttest::DialogAnswers;
+using testsupport::ProgramFixture;
+
+namespace {
+
+// Numbered lines of words, as a speech broken into short lines is written.
+QByteArray numberedLines(int lines, const QStringList& words, int minWords, int maxWords)
+{
+    QByteArray text;
+    quint32 seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    for (int i = 0; i < lines; ++i) {
+        text += QByteArray::number(i).rightJustified(5, '0');
+        const int count = minWords + int(next() % unsigned(maxWords - minWords + 1));
+        for (int w = 0; w < count; ++w)
+            text += ' ' + words[int(next() % unsigned(words.size()))].toLatin1();
+        text += '\n';
+    }
+    return text;
+}
+
+// True when the event loop runs timers again within the time a responsive program needs.
+bool eventLoopResponds()
+{
+    bool ticked = false;
+    QTimer::singleShot(20, [&ticked] { ticked = true; });
+    return QTest::qWaitFor([&ticked] { return ticked; }, 5000);
+}
+
+} // namespace
+
+class tst_OpenLongScript : public QObject {
+    Q_OBJECT
+private slots:
+    void opensAndStaysResponsive_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QStringList alphabet = {QStringLiteral("alpha"),  QStringLiteral("charlie"),  QStringLiteral("delta"),
+                                      QStringLiteral("golf"),   QStringLiteral("hotel"),    QStringLiteral("india"),
+                                      QStringLiteral("juliet"), QStringLiteral("kilo"),     QStringLiteral("lima"),
+                                      QStringLiteral("mike"),   QStringLiteral("november"), QStringLiteral("oscar"),
+                                      QStringLiteral("papa"),   QStringLiteral("foxtrot")};
+        const QStringList shortWords = {QStringLiteral("a"),  QStringLiteral("to"), QStringLiteral("I"),
+                                        QStringLiteral("we"), QStringLiteral("on"), QStringLiteral("it")};
+        const QStringList longWords = {QStringLiteral("extraordinary"), QStringLiteral("presentation"),
+                                       QStringLiteral("international"), QStringLiteral("responsibility")};
+
+        QFile fixture(QStringLiteral(LECTAVO_SHARED_FIXTURES "/numbered-speech-5000-lines.txt"));
+        if (fixture.open(QIODevice::ReadOnly))
+            QTest::newRow("numbered speech, 5000 lines") << fixture.readAll();
+        else
+            qWarning("the shared fixture numbered-speech-5000-lines.txt is absent; the generated files still run");
+        QTest::newRow("5000 lines of 3 to 12 words") << numberedLines(5000, alphabet, 3, 12);
+        QTest::newRow("12000 lines of 1 to 4 words") << numberedLines(12000, alphabet, 1, 4);
+        QTest::newRow("30000 lines of short words") << numberedLines(30000, shortWords, 2, 6);
+        QTest::newRow("4000 lines of long words") << numberedLines(4000, longWords, 4, 9);
+        QTest::newRow("1300 lines of 40 to 60 words") << numberedLines(1300, alphabet, 40, 60);
+    }
+    void opensAndStaysResponsive()
+    {
+        QFETCH(QByteArray, bytes);
+        ProgramFixture fx;
+        DialogAnswers dialog;
+        frmMain& m = frmMain::instance();
+        m.Show();
+        QVERIFY(!frmPrompt::instance().isVisible());
+        dialog.choose(scripttest::writeFile(fx.dir, QStringLiteral("speech.txt"), bytes));
+        QTest::mouseClick(&m.cmdOpen(), Qt::LeftButton);
+        QVERIFY(fx.messages.empty());
+
+        platform::RichTextBox& box = frmPrompt::instance().RichTextBox1();
+        QVERIFY(box.Text().endsWith(QStringLiteral("\n__END__")));
+        QVERIFY(eventLoopResponds());
+        // The scroll range is the whole laid-out script, at whatever width the control has.
+        const int contentHeight = qRound(box.document()->documentLayout()->documentSize().height());
+        QCOMPARE(box.verticalScrollInfo().nMax, std::max(contentHeight, box.viewport()->height()) - 1);
+
+        // The operator can go on: Show Prompt brings the script up at its working width.
+        QTest::mouseClick(&m.cmdPrompt(), Qt::LeftButton);
+        QVERIFY(frmPrompt::instance().isVisible());
+        QVERIFY(box.width() > 500);
+        QVERIFY(eventLoopResponds());
+        QVERIFY(box.Text().endsWith(QStringLiteral("\n__END__")));
+    }
+};
+
+QTEST_MAIN(tst_OpenLongScript)
+#include "tst_openlongscript.moc"
