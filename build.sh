@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 command_name=${1:-run}
 shift || true
 
-packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
+packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-base-private-dev
           libgl-dev fonts-dejavu-core fonts-liberation xvfb xauth xdotool x11-utils)
 
 install_missing() {

@@ -56,6 +56,7 @@ public:
         frmPrompt::instance().ReadPoint = {};
         frmPrompt::instance().CommonDialog1 = platform::CommonDialog();
         Module1::AppState = AppStateFields();
+        platform::setPromptScreenName(QString());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 

@@ -2,6 +2,7 @@
 
 #include "app/Artwork.h"
 #include "app/frmAbout.h"
+#include "app/RigMenu.h"
 #include "prefs/AppState.h"
 #include "prefs/Preferences.h"
 #include "prefs/frmSetup.h"
@@ -73,6 +74,7 @@ public:
         mnuShowPrompt->setEnabled(false);
         mnuClearPrompt = prompt->addAction(QStringLiteral("&Clear Prompt"));
         mnuClearPrompt->setEnabled(false);
+        rig = new RigMenu(*prompt);
         QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
         help->setObjectName(QStringLiteral("mnuHelp"));
         mnuDemo = help->addAction(QStringLiteral("Demonstration..."));
@@ -93,6 +95,7 @@ public:
     QAction* mnuClearPrompt = nullptr;
     QAction* mnuDemo = nullptr;
     QAction* mnuAbout = nullptr;
+    RigMenu* rig = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override
@@ -168,6 +171,8 @@ QAction& frmMain::mnuShowPrompt() { return Load(), *m_form->mnuShowPrompt; }
 QAction& frmMain::mnuClearPrompt() { return Load(), *m_form->mnuClearPrompt; }
 QAction& frmMain::mnuDemo() { return Load(), *m_form->mnuDemo; }
 QAction& frmMain::mnuAbout() { return Load(), *m_form->mnuAbout; }
+QAction& frmMain::mnuMirrorText() { return Load(), *m_form->rig->mnuMirrorText; }
+QMenu& frmMain::mnuPromptScreen() { return Load(), *m_form->rig->mnuPromptScreen; }
 
 void frmMain::wireEvents()
 {
@@ -189,7 +194,11 @@ void frmMain::wireEvents()
     connect(f.mnuAbout, &QAction::triggered, this, &frmMain::mnuAbout_Click);
 }
 
-void frmMain::Form_Load() { Module1::LoadPreferences(); }
+void frmMain::Form_Load()
+{
+    Module1::LoadPreferences();
+    m_form->rig->refresh();
+}
 
 void frmMain::Form_Unload()
 {

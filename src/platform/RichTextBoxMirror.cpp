@@ -29,6 +29,9 @@ void RichTextBox::setMirrored(bool on)
     if (on == m_mirrored)
         return;
     m_mirrored = on;
+    // The scroll bar stands where the mirror shows it: at the left of the view. Only the frame's
+    // layout follows this direction; the text keeps its own.
+    setLayoutDirection(on ? Qt::RightToLeft : Qt::LeftToRight);
     if (on && !m_mirrorUpdatesHooked) {
         // The editor asks to repaint the rectangle whose content changed (the caret blinking,
         // typing, a new selection). Mirrored, that content shows at the opposite side, so the

@@ -1,5 +1,6 @@
 #include "prefs/Preferences.h"
 
+#include "platform/Screen.h"
 #include "platform/Settings.h"
 #include "prefs/AppState.h"
 #include "prompt/frmPrompt.h"
@@ -62,6 +63,10 @@ void LoadPreferences()
         prefs::integerFromText(ReadPreference(QStringLiteral("ReaderCueHeight"), QStringLiteral("5")), 0, 15)
             .value_or(prefs::defaultCueHeight));
     AppState.PromptBackColor = ReadPreference(QStringLiteral("BackColor"), QStringLiteral("4194304"));
+    AppState.MirrorOn =
+        prefs::booleanFromText(ReadPreference(QStringLiteral("Mirror"), QStringLiteral("False"))).value_or(false);
+    // A screen that is not there when the prompt is shown means the primary one.
+    platform::setPromptScreenName(ReadPreference(QStringLiteral("PromptScreen"), QString()));
     const std::int32_t speed =
         prefs::integerFromText(ReadPreference(QStringLiteral("ScrollSpeed"), QStringLiteral("10")), -53, 53)
             .value_or(prefs::defaultScrollSpeed);

@@ -6,7 +6,7 @@
 
 namespace Module1 {
 
-// The four display preferences live under application "Lecta2.0", section "Prefs", as text.
+// The display preferences (and the rig's mirror and prompt screen) live under application "Lecta2.0", section "Prefs", as text.
 QString ReadPreference(const QString& key, const QString& defaultValue);
 void WritePreference(const QString& key, const QString& value);
 

@@ -1,6 +1,7 @@
 #include "prompt/Display.h"
 
 #include "prefs/AppState.h"
+#include "prompt/ReadingArea.h"
 #include "prompt/frmPrompt.h"
 #include "platform/Color.h"
 #include "platform/Screen.h"
@@ -46,6 +47,8 @@ void SetToolbarHidden(bool hidden)
         script.resize(AppState.ReaderCueOn ? AppState.ScreenWidth - 104 : AppState.ScreenWidth - 84, script.height());
         AppState.ToolbarHidden = false;
     }
+    if (AppState.MirrorOn)
+        LayOutReadingArea();
     FocusSpeedSlider();
 }
 
@@ -75,6 +78,8 @@ void ApplyDisplaySettings(bool applyColour)
         script.setBackColor(c);
         p.cueBackground().setFillColor(platform::colorFromValue(c));
     }
+    if (AppState.MirrorOn)
+        LayOutReadingArea();
 }
 
 void FocusSpeedSlider()

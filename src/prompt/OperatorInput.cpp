@@ -3,6 +3,7 @@
 #include "prefs/AppState.h"
 #include "prefs/frmSetup.h"
 #include "prompt/Display.h"
+#include "prompt/Rig.h"
 #include "prompt/frmPrompt.h"
 #include "platform/Keys.h"
 
@@ -16,6 +17,7 @@ namespace {
 enum KeyCode : int {
     vbKeyEscape = 27,
     vbKeyH = 72,
+    vbKeyM = 77,
     vbKeyN = 78,
     vbKeyO = 79,
     vbKeyS = 83,
@@ -49,6 +51,9 @@ void frmPrompt::Form_KeyDown(int KeyCode, int Shift)
             return;
         case vbKeyH:
             Module1::SetToolbarHidden(!AppState.ToolbarHidden);
+            return;
+        case vbKeyM:
+            Module1::SetMirrorText(!AppState.MirrorOn);
             return;
         case vbKeyN:
             CommonDialog1.FileName.clear();

@@ -4,12 +4,15 @@
 #include "prefs/AppState.h"
 #include "prompt/Display.h"
 #include "prompt/PromptForm.h"
+#include "prompt/ReadingArea.h"
+#include "prompt/Rig.h"
 #include "platform/Keys.h"
 
 #include "platform/Screen.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScreen>
 
 using Module1::AppState;
 
@@ -148,6 +151,14 @@ void frmPrompt::Unload()
 void frmPrompt::Show()
 {
     Load();
+    // Full-screen on the chosen screen; the primary when that one is not there. A maximised
+    // window fills the screen it stands on, so it is placed there before it is maximised again.
+    const Qt::WindowStates state = m_form->windowState();
+    m_form->setWindowState(state & ~Qt::WindowMaximized);
+    if (QScreen* screen = platform::promptScreen())
+        m_form->setScreen(screen);
+    m_form->setGeometry(platform::promptScreenGeometry());
+    m_form->setWindowState(state | Qt::WindowMaximized);
     platform::bringToFront(*m_form);
 }
 
@@ -211,6 +222,12 @@ void frmPrompt::wireEvents()
     connect(&f.RichTextBox1, &platform::RichTextBox::MouseDown, this, &frmPrompt::RichTextBox1_MouseDown);
     connect(&f.RichTextBox1, &platform::RichTextBox::MouseUp, this, &frmPrompt::RichTextBox1_MouseUp);
     connect(&f.RichTextBox1, &platform::RichTextBox::SelChange, this, &frmPrompt::RichTextBox1_SelChange);
+    // A screen taken away under the prompt: it moves to the chosen screen or the primary, lays
+    // itself out again and the run goes on.
+    platform::whenScreenRemoved(&f, [this] {
+        if (isVisible())
+            Module1::PlacePromptWindow();
+    });
 }
 
 void frmPrompt::Form_Load()
@@ -245,6 +262,8 @@ void frmPrompt::Form_Activate()
         (f.*(b.button)).move(AppState.ScreenWidth - 79, (f.*(b.button)).y());
     for (QWidget* w : {static_cast<QWidget*>(&f.Slider), static_cast<QWidget*>(&f.lblReverse), static_cast<QWidget*>(&f.lblForward)})
         w->move(AppState.ScreenWidth - 64, w->y());
+    if (AppState.MirrorOn)
+        Module1::LayOutReadingArea();
 }
 
 void frmPrompt::cmdHide_Click() { Module1::SetToolbarHidden(true); }

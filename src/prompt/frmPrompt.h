@@ -95,6 +95,10 @@ public:
     void cmdOpen_Click();
     void cmdSave_Click();
 
+signals:
+    // Mirroring was switched (Ctrl+M here, or the main window's menu).
+    void MirrorChanged(bool on);
+
 private:
     frmPrompt() = default;
     ~frmPrompt() override;
