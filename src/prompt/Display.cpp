@@ -1,13 +1,13 @@
 #include "prompt/Display.h"
 
 #include "prefs/AppState.h"
-#include "prompt/ReadingArea.h"
 #include "prompt/frmPrompt.h"
+#include "prompt/PromptLayout.h"
+#include "prompt/ReadingArea.h"
 #include "platform/Color.h"
 #include "platform/Screen.h"
 #include "prefs/Preferences.h"
 
-#include <cmath>
 
 using Module1::AppState;
 
@@ -21,32 +21,34 @@ void ReadScreenSize()
     AppState.ScreenHeight = static_cast<std::int16_t>(std::min(size.height(), 32767));
 }
 
+namespace {
+
+prompt::PromptLayout currentLayout()
+{
+    return prompt::promptLayout({QSize(AppState.ScreenWidth, AppState.ScreenHeight), AppState.ToolbarHidden,
+                                 AppState.ReaderCueOn, AppState.CueHeight, AppState.MirrorOn});
+}
+
+} // namespace
+
 void SetToolbarHidden(bool hidden)
 {
     ReadScreenSize();
+    AppState.ToolbarHidden = hidden;
+    const prompt::PromptLayout l = currentLayout();
     frmPrompt& p = frmPrompt::instance();
     QPushButton* buttons[] = {&p.cmdScroll(), &p.cmdTop(), &p.cmdEnd(), &p.cmdSetup(), &p.cmdOpen(),
                               &p.cmdSave(),   &p.cmdClose(), &p.cmdHide(), &p.cmdAll()};
+    for (QPushButton* b : buttons)
+        b->setVisible(l.toolbarVisible);
+    // Hidden, the slider stays enabled just off the screen, so its keys and the wheel still work.
+    p.Slider().move(l.slider.topLeft());
+    p.lblReverse().setVisible(l.toolbarVisible);
+    p.lblForward().setVisible(l.toolbarVisible);
     platform::RichTextBox& script = p.RichTextBox1();
-    if (hidden) {
-        for (QPushButton* b : buttons)
-            b->setVisible(false);
-        // The slider stays enabled just off the screen, so its keys and the wheel still work.
-        p.Slider().move(AppState.ScreenWidth + 44, p.Slider().y());
-        p.lblReverse().setVisible(false);
-        p.lblForward().setVisible(false);
-        AppState.ToolbarHidden = true;
-        script.resize(AppState.ReaderCueOn ? AppState.ScreenWidth : AppState.ScreenWidth + 17, script.height());
+    script.resize(l.script.width(), script.height());
+    if (hidden)
         p.Slider().setFocus();
-    } else {
-        for (QPushButton* b : buttons)
-            b->setVisible(true);
-        p.Slider().move(AppState.ScreenWidth - 64, p.Slider().y());
-        p.lblReverse().setVisible(true);
-        p.lblForward().setVisible(true);
-        script.resize(AppState.ReaderCueOn ? AppState.ScreenWidth - 104 : AppState.ScreenWidth - 84, script.height());
-        AppState.ToolbarHidden = false;
-    }
     if (AppState.MirrorOn)
         LayOutReadingArea();
     FocusSpeedSlider();
@@ -55,23 +57,18 @@ void SetToolbarHidden(bool hidden)
 void ApplyDisplaySettings(bool applyColour)
 {
     ReadScreenSize();
+    const prompt::PromptLayout l = currentLayout();
     frmPrompt& p = frmPrompt::instance();
     platform::RichTextBox& script = p.RichTextBox1();
-    if (AppState.ReaderCueOn) {
-        p.readerCue().setVisible(true);
-        p.cueBackground().setVisible(true);
-        script.move(20, script.y());
-        if (!AppState.ToolbarHidden)
-            script.resize(AppState.ScreenWidth - 104, script.height());
-        const double top = static_cast<double>(AppState.ScreenHeight) / 16.0 * AppState.CueHeight;
-        p.readerCue().move(0, static_cast<int>(std::lround(top)));
+    p.readerCue().setVisible(l.cueVisible);
+    p.cueBackground().setVisible(l.cueVisible);
+    script.move(l.script.x(), script.y());
+    // With the toolbar hidden the width stays as hiding it set it.
+    if (!AppState.ToolbarHidden)
+        script.resize(l.script.width(), script.height());
+    if (l.cueVisible) {
+        p.readerCue().move(l.readerCue.topLeft());
         p.readerCue().raise();
-    } else {
-        p.readerCue().setVisible(false);
-        p.cueBackground().setVisible(false);
-        script.move(0, script.y());
-        if (!AppState.ToolbarHidden)
-            script.resize(AppState.ScreenWidth - 84, script.height());
     }
     if (applyColour) {
         const std::int32_t c = platform::colorValueFromText(AppState.PromptBackColor, prefs::defaultBackColor);

@@ -4,6 +4,7 @@
 #include "prefs/AppState.h"
 #include "prompt/Display.h"
 #include "prompt/PromptForm.h"
+#include "prompt/PromptLayout.h"
 #include "prompt/ReadingArea.h"
 #include "prompt/Rig.h"
 #include "platform/Keys.h"
@@ -21,17 +22,27 @@ namespace {
 struct ToolbarButton {
     QPushButton PromptForm::*button;
     const char* caption;
-    int top;
 };
 
-// Top to bottom, as the toolbar reads; tab order follows the same list.
+// Top to bottom, as the toolbar reads (the order of prompt::buttonTops); tab order follows it.
 const ToolbarButton toolbarButtons[] = {
-    {&PromptForm::cmdScroll, "Start Scroll", 272}, {&PromptForm::cmdHide, "Hide", 304},
-    {&PromptForm::cmdTop, "Top", 344},             {&PromptForm::cmdEnd, "End", 376},
-    {&PromptForm::cmdAll, "Select All", 416},      {&PromptForm::cmdSetup, "Setup", 448},
-    {&PromptForm::cmdOpen, "Open New", 488},       {&PromptForm::cmdSave, "Save File", 520},
-    {&PromptForm::cmdClose, "Close", 560},
+    {&PromptForm::cmdScroll, "Start Scroll"}, {&PromptForm::cmdHide, "Hide"},
+    {&PromptForm::cmdTop, "Top"},             {&PromptForm::cmdEnd, "End"},
+    {&PromptForm::cmdAll, "Select All"},      {&PromptForm::cmdSetup, "Setup"},
+    {&PromptForm::cmdOpen, "Open New"},       {&PromptForm::cmdSave, "Save File"},
+    {&PromptForm::cmdClose, "Close"},
 };
+static_assert(std::size(toolbarButtons) == prompt::toolbarButtonCount);
+
+// Puts the buttons, the slider and its labels in their toolbar columns, leaving visibility alone.
+void placeToolbarColumns(PromptForm& f, const prompt::PromptLayout& l)
+{
+    for (std::size_t i = 0; i < std::size(toolbarButtons); ++i)
+        (f.*(toolbarButtons[i].button)).setGeometry(l.buttons[i]);
+    f.Slider.setGeometry(l.slider);
+    f.lblReverse.setGeometry(l.lblReverse);
+    f.lblForward.setGeometry(l.lblForward);
+}
 
 } // namespace
 
@@ -46,27 +57,25 @@ PromptForm::PromptForm(frmPrompt& owner)
     setObjectName(QStringLiteral("frmPrompt"));
 
     lblReverse.setText(QStringLiteral("Reverse"));
-    lblReverse.setGeometry(0, 8, 41, 17);
-    Slider.setGeometry(0, 24, 41, 225);
     Slider.setRange(-53, 53);
     Slider.setAccessibleName(QStringLiteral("Scroll speed"));
     lblForward.setText(QStringLiteral("Forward"));
-    lblForward.setGeometry(0, 248, 41, 17);
     for (const auto& b : toolbarButtons) {
         QPushButton& button = this->*(b.button);
         button.setText(QString::fromLatin1(b.caption));
-        button.setGeometry(0, b.top, 73, 25);
         button.setAutoDefault(false);
     }
+    // Design-time places; loading moves the columns to the right edge of the screen.
+    placeToolbarColumns(*this, prompt::promptLayout({QSize(0, 0)}));
 
     RichTextBox1.setGeometry(0, 0, 100, 100);
     RichTextBox1.setAccessibleName(QStringLiteral("Script"));
 
-    cueBackground.setGeometry(0, 0, 21, 100);
+    cueBackground.setGeometry(0, 0, prompt::cueStripWidth, 100);
     cueBackground.setBorderWidth(0);
     cueBackground.setFillColor(QColor(0x80, 0x80, 0xFF));
     cueBackground.setVisible(false);
-    readerCue.setGeometry(0, 0, 20, 33);
+    readerCue.setGeometry(QRect(QPoint(0, 0), prompt::cueMarkerSize));
     readerCue.setFillColor(Qt::red);
     readerCue.setBorderWidth(2);
     readerCue.setAccessibleName(QStringLiteral("Reader cue"));
@@ -243,25 +252,27 @@ void frmPrompt::Form_Load()
     const int W = f.width();
     const int H = f.height();
 
-    f.RichTextBox1.resize(f.RichTextBox1.width(), H);
-    f.readerCue.move(0, f.readerCue.y());
-    f.cueBackground.setGeometry(0, 0, f.cueBackground.width(), H + 1);
-    for (const auto& b : toolbarButtons)
-        (f.*(b.button)).move(W - 79, (f.*(b.button)).y());
-    for (QWidget* w : {static_cast<QWidget*>(&f.Slider), static_cast<QWidget*>(&f.lblReverse), static_cast<QWidget*>(&f.lblForward)})
-        w->move(W - 64, w->y());
+    // Loading sets the heights and the toolbar columns; the script's left and width, the marker's
+    // top and all visibility wait for the display settings applied before every showing.
+    const prompt::PromptLayout l = prompt::promptLayout({QSize(W, H)});
+    f.RichTextBox1.resize(f.RichTextBox1.width(), l.script.height());
+    f.readerCue.move(l.readerCue.x(), f.readerCue.y());
+    f.cueBackground.setGeometry(l.cueBackground);
+    placeToolbarColumns(f, l);
+    if (AppState.MirrorOn)
+        Module1::LayOutReadingArea();
 }
 
 void frmPrompt::Form_Activate()
 {
     Module1::ReadScreenSize();
     PromptForm& f = *m_form;
-    f.RichTextBox1.resize(f.RichTextBox1.width(), AppState.ScreenHeight);
-    f.cueBackground.resize(f.cueBackground.width(), AppState.ScreenHeight + 1);
-    for (const auto& b : toolbarButtons)
-        (f.*(b.button)).move(AppState.ScreenWidth - 79, (f.*(b.button)).y());
-    for (QWidget* w : {static_cast<QWidget*>(&f.Slider), static_cast<QWidget*>(&f.lblReverse), static_cast<QWidget*>(&f.lblForward)})
-        w->move(AppState.ScreenWidth - 64, w->y());
+    // Activation re-reads the screen for the heights and the toolbar columns only: with the
+    // toolbar hidden the slider comes back on screen while the buttons stay hidden.
+    const prompt::PromptLayout l = prompt::promptLayout({QSize(AppState.ScreenWidth, AppState.ScreenHeight)});
+    f.RichTextBox1.resize(f.RichTextBox1.width(), l.script.height());
+    f.cueBackground.resize(f.cueBackground.width(), l.cueBackground.height());
+    placeToolbarColumns(f, l);
     if (AppState.MirrorOn)
         Module1::LayOutReadingArea();
 }

@@ -2,6 +2,7 @@
 // and kept under "Mirror" in the preferences.
 #include "ScriptFixture.h"
 #include "platform/controls/MirrorCompare.h"
+#include "prompt/PromptLayout.h"
 #include "prompt/Rig.h"
 
 #include <QImage>
@@ -19,6 +20,45 @@ QImage windowImage() { return frmPrompt::instance().form().grab().toImage().conv
 class tst_Rig : public QObject {
     Q_OBJECT
 private slots:
+    void theMirroredLayout_data()
+    {
+        QTest::addColumn<bool>("toolbarHidden");
+        QTest::addColumn<bool>("cueOn");
+        QTest::addColumn<int>("cueHeight");
+        QTest::addColumn<QRect>("script");
+        QTest::addColumn<QRect>("strip");
+        QTest::addColumn<QRect>("marker");
+        // 1024 x 768. Hidden toolbar: the whole screen is mirrored, the scroll bar goes off its left.
+        QTest::newRow("hidden, cue at 5") << true << true << 5 << QRect(-20, 0, 1024, 768) << QRect(1003, 0, 21, 769)
+                                          << QRect(1004, 240, 20, 33);
+        QTest::newRow("hidden, no cue") << true << false << 5 << QRect(-17, 0, 1041, 768) << QRect(1003, 0, 21, 769)
+                                        << QRect(1004, 240, 20, 33);
+        // Shown toolbar: the 940 pixels left of it are mirrored.
+        QTest::newRow("shown, cue at 0") << false << true << 0 << QRect(0, 0, 920, 768) << QRect(919, 0, 21, 769)
+                                         << QRect(920, 0, 20, 33);
+        QTest::newRow("shown, no cue") << false << false << 3 << QRect(0, 0, 940, 768) << QRect(919, 0, 21, 769)
+                                       << QRect(920, 144, 20, 33);
+    }
+    void theMirroredLayout()
+    {
+        QFETCH(bool, toolbarHidden);
+        QFETCH(bool, cueOn);
+        QFETCH(int, cueHeight);
+        QFETCH(QRect, script);
+        QFETCH(QRect, strip);
+        QFETCH(QRect, marker);
+        const prompt::PromptLayout mirrored = prompt::promptLayout({QSize(1024, 768), toolbarHidden, cueOn, cueHeight, true});
+        const prompt::PromptLayout plain = prompt::promptLayout({QSize(1024, 768), toolbarHidden, cueOn, cueHeight, false});
+        QCOMPARE(mirrored.script, script);
+        QCOMPARE(mirrored.cueBackground, strip);
+        QCOMPARE(mirrored.readerCue, marker);
+        // The toolbar does not move.
+        QCOMPARE(mirrored.buttons, plain.buttons);
+        QCOMPARE(mirrored.slider, plain.slider);
+        QCOMPARE(mirrored.lblReverse, plain.lblReverse);
+        QCOMPARE(mirrored.cueVisible, plain.cueVisible);
+    }
+
     void theMirroredWindowIsTheFlipOfTheUnmirrored_data()
     {
         QTest::addColumn<bool>("toolbarHidden");
