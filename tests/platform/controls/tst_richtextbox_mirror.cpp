@@ -98,6 +98,9 @@ private slots:
         QCoreApplication::processEvents();
         PaintLog log;
         box->viewport()->installEventFilter(&log);
+        // Whatever was still waiting to be drawn is drawn now, before the scrolling is watched.
+        box->viewport()->repaint();
+        log.regions.clear();
         for (int y = 101; y <= 140; ++y) {
             box->setScrollPos(QPoint(0, y));
             QTRY_VERIFY(!log.regions.isEmpty());
