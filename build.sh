@@ -16,7 +16,7 @@ shift || true
 
 # The end-to-end suite needs openbox, tint2, imagemagick and xclip; the install and package tests the
 # validators, dpkg-shlibdeps and lintian.
-packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
+packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-base-private-dev
           libgl-dev libxcb1-dev fonts-dejavu-core fonts-liberation xvfb xauth xdotool x11-utils
           openbox tint2 imagemagick xclip
           desktop-file-utils appstream dpkg-dev file lintian)

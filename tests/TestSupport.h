@@ -58,6 +58,7 @@ public:
         frmPrompt::instance().ReadPoint = {};
         frmPrompt::instance().CommonDialog1 = platform::CommonDialog();
         Module1::AppState = AppStateFields();
+        platform::setPromptScreenName(QString());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 

@@ -3,13 +3,14 @@
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/scroll/bench_scroll_rate [seconds]
 #include "app/Application.h"
 #include "app/frmMain.h"
+#include "platform/Settings.h"
+#include "platform/Shell.h"
 #include "state/AppState.h"
 #include "state/Preferences.h"
 #include "prompt/Display.h"
+#include "prompt/Rig.h"
 #include "prompt/SpeedMapping.h"
 #include "prompt/frmPrompt.h"
-#include "platform/Settings.h"
-#include "platform/Shell.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -62,7 +63,7 @@ int main(int argc, char* argv[])
 
     const int range = prompt.RichTextBox1().verticalScrollInfo().nMax;
     std::printf("script height %d px, %.1f s per speed\n\n", range, seconds);
-    std::printf("%6s %10s %12s %12s %8s %12s\n", "v", "nominal", "achieved", "ratio", "target", "CPU %core");
+    std::printf("%7s %6s %10s %12s %12s %8s %12s\n", "mirror", "v", "nominal", "achieved", "ratio", "target", "CPU %core");
 
     // An optional second argument picks speeds, e.g. "10,-10" (both directions otherwise).
     QList<int> speeds = {1, 10, 25, 41, 50, 51, 52, 53};
@@ -74,36 +75,42 @@ int main(int argc, char* argv[])
             speeds << s.toInt();
     }
     bool allMet = true;
-    for (int sign : signs) {
-        for (int signedSpeed : speeds) {
-            const int v = sign * signedSpeed;
-            const int speed = std::abs(v);
-            const auto setting = prompt::speedSetting(v);
-            const double nominal = std::abs(setting->step) * 1000.0 / setting->interval * (setting->secondTimer ? 2 : 1);
-            // Start where the run has room: forward runs near the top, reverse runs near the end.
-            const int startAt = v > 0 ? 0 : range;
-            prompt.RichTextBox1().setScrollPos(QPoint(0, startAt));
-            prompt.Slider().setValue(v);
-            runEventLoopFor(100);
-            // Measure the steady run: the first ticks after Start are left out.
-            prompt.cmdScroll_Click();
-            runEventLoopFor(300);
-            const int from = prompt.RichTextBox1().scrollPos().y();
-            QElapsedTimer clock;
-            const double cpuBefore = cpuSeconds();
-            clock.start();
-            runEventLoopFor(int(seconds * 1000));
-            const int to = prompt.RichTextBox1().scrollPos().y();
-            const double elapsed = clock.nsecsElapsed() / 1e9;
-            const double cpu = cpuSeconds() - cpuBefore;
-            if (prompt.Timer().Enabled())
+    // Mirrored runs draw the script through a mirror; they must keep up just the same.
+    for (bool mirrored : {false, true}) {
+        Module1::SetMirrorText(mirrored);
+        runEventLoopFor(200);
+        for (int sign : signs) {
+            for (int signedSpeed : speeds) {
+                const int v = sign * signedSpeed;
+                const int speed = std::abs(v);
+                const auto setting = prompt::speedSetting(v);
+                const double nominal = std::abs(setting->step) * 1000.0 / setting->interval * (setting->secondTimer ? 2 : 1);
+                // Start where the run has room: forward runs near the top, reverse runs near the end.
+                const int startAt = v > 0 ? 0 : range;
+                prompt.RichTextBox1().setScrollPos(QPoint(0, startAt));
+                prompt.Slider().setValue(v);
+                runEventLoopFor(100);
+                // Measure the steady run: the first ticks after Start are left out.
                 prompt.cmdScroll_Click();
-            const double achieved = std::abs(to - from) / elapsed;
-            const double ratio = achieved / nominal;
-            const double target = speed <= 50 ? 0.98 : 0.95;
-            allMet = allMet && ratio >= target;
-            std::printf("%6d %10.1f %12.1f %12.3f %8.2f %12.2f\n", v, nominal, achieved, ratio, target, 100.0 * cpu / elapsed);
-            std::fflush(stdout);
+                runEventLoopFor(300);
+                const int from = prompt.RichTextBox1().scrollPos().y();
+                QElapsedTimer clock;
+                const double cpuBefore = cpuSeconds();
+                clock.start();
+                runEventLoopFor(int(seconds * 1000));
+                const int to = prompt.RichTextBox1().scrollPos().y();
+                const double elapsed = clock.nsecsElapsed() / 1e9;
+                const double cpu = cpuSeconds() - cpuBefore;
+                if (prompt.Timer().Enabled())
+                    prompt.cmdScroll_Click();
+                const double achieved = std::abs(to - from) / elapsed;
+                const double ratio = achieved / nominal;
+                const double target = speed <= 50 ? 0.98 : 0.95;
+                allMet = allMet && ratio >= target;
+                std::printf("%7s %6d %10.1f %12.1f %12.3f %8.2f %12.2f\n", mirrored ? "yes" : "no", v, nominal, achieved, ratio,
+                            target, 100.0 * cpu / elapsed);
+                std::fflush(stdout);
+            }
         }
     }
     std::printf("\n%s\n", allMet ? "every speed met its target" : "some speeds missed their target");

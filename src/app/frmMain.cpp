@@ -3,6 +3,7 @@
 #include "widgets/Artwork.h"
 #include "widgets/FormLifetime.h"
 #include "app/frmAbout.h"
+#include "app/RigMenu.h"
 #include "format/frmFont.h"
 #include "state/AppState.h"
 #include "state/Preferences.h"
@@ -76,6 +77,7 @@ public:
         mnuShowPrompt->setEnabled(false);
         mnuClearPrompt = prompt->addAction(QStringLiteral("&Clear Prompt"));
         mnuClearPrompt->setEnabled(false);
+        rig = new RigMenu(*prompt);
         QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
         help->setObjectName(QStringLiteral("mnuHelp"));
         mnuDemo = help->addAction(QStringLiteral("Demonstration..."));
@@ -96,6 +98,7 @@ public:
     QAction* mnuClearPrompt = nullptr;
     QAction* mnuDemo = nullptr;
     QAction* mnuAbout = nullptr;
+    RigMenu* rig = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override
@@ -181,6 +184,8 @@ QAction& frmMain::mnuShowPrompt() { return Load(), *m_form->mnuShowPrompt; }
 QAction& frmMain::mnuClearPrompt() { return Load(), *m_form->mnuClearPrompt; }
 QAction& frmMain::mnuDemo() { return Load(), *m_form->mnuDemo; }
 QAction& frmMain::mnuAbout() { return Load(), *m_form->mnuAbout; }
+QAction& frmMain::mnuMirrorText() { return Load(), *m_form->rig->mnuMirrorText; }
+QMenu& frmMain::mnuPromptScreen() { return Load(), *m_form->rig->mnuPromptScreen; }
 
 void frmMain::wireEvents()
 {
@@ -202,7 +207,11 @@ void frmMain::wireEvents()
     connect(f.mnuAbout, &QAction::triggered, this, &frmMain::mnuAbout_Click);
 }
 
-void frmMain::Form_Load() { Module1::LoadPreferences(); }
+void frmMain::Form_Load()
+{
+    Module1::LoadPreferences();
+    m_form->rig->refresh();
+}
 
 void frmMain::Form_Unload()
 {

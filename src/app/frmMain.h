@@ -39,6 +39,8 @@ public:
     QAction& mnuClearPrompt();
     QAction& mnuDemo();
     QAction& mnuAbout();
+    QAction& mnuMirrorText();
+    QMenu& mnuPromptScreen();
 
     void Form_Load();
     void Form_Unload();

@@ -88,6 +88,12 @@ public:
     void setScrollPos(QPoint point);
     ScrollBarInfo verticalScrollInfo() const;
 
+    // Mirrored: the view is drawn left to right as in a mirror, for a reader who sees the screen
+    // through a beam-splitter glass. Only the drawing and the mouse's x change: the document, the
+    // scroll position and the selection stay as they are.
+    bool Mirrored() const { return m_mirrored; }
+    void setMirrored(bool on);
+
 signals:
     void SelChange();
     void MouseDown(int button, int shift, int x, int y);
@@ -102,6 +108,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private slots:
+    void updateMirrorOf(const QRectF& contentsRect);
 
 private:
     // Puts `document` in place of the current one with the control's own defaults, shows it from
@@ -137,6 +148,9 @@ private:
     bool m_replacing = false;
     int m_lastAnchor = 0;
     int m_lastPosition = 0;
+    bool m_mirrored = false;
+    bool m_drawingMirrored = false;
+    bool m_mirrorUpdatesHooked = false;
 };
 
 } // namespace platform

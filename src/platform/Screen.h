@@ -1,13 +1,42 @@
 #pragma once
 
+#include <QList>
+#include <QRect>
 #include <QSize>
+#include <QString>
+#include <functional>
 
+class QObject;
+class QScreen;
 class QWidget;
 
 namespace platform {
 
-// The primary screen's size in pixels, as the prompt window fills it.
+// One screen as the desktop reports it.
+struct ScreenInfo {
+    QString name;
+    QSize size; // pixels
+    bool primary = false;
+};
+
+// The screens of the desktop, in the order it reports them.
+QList<ScreenInfo> screens();
+
+// The screen the prompt window uses, chosen by name. A name that names no screen present (or an
+// empty one) means the primary screen; the choice stays and applies again should that screen
+// come back.
+void setPromptScreenName(const QString& name);
+QString promptScreenName();
+// The screen the choice resolves to now: the named one when present, else the primary.
+QScreen* promptScreen();
+// Its whole area in desktop coordinates.
+QRect promptScreenGeometry();
+
+// The prompt screen's size in pixels, as the prompt window fills it.
 QSize screenSize();
+
+// Calls `handler` after a screen has gone away, for as long as `context` lives.
+void whenScreenRemoved(QObject* context, std::function<void()> handler);
 
 // Places a top-level window in the middle of the primary screen's work area.
 void centreOnScreen(QWidget& window);

@@ -3,6 +3,7 @@
 #include "state/AppState.h"
 #include "prompt/frmPrompt.h"
 #include "prompt/PromptLayout.h"
+#include "prompt/ReadingArea.h"
 #include "platform/Color.h"
 #include "platform/Screen.h"
 #include "state/Preferences.h"
@@ -25,7 +26,7 @@ namespace {
 prompt::PromptLayout currentLayout()
 {
     return prompt::promptLayout({QSize(AppState.ScreenWidth, AppState.ScreenHeight), AppState.ToolbarHidden,
-                                 AppState.ReaderCueOn, AppState.CueHeight});
+                                 AppState.ReaderCueOn, AppState.CueHeight, AppState.MirrorOn});
 }
 
 } // namespace
@@ -48,6 +49,8 @@ void SetToolbarHidden(bool hidden)
     script.resize(l.script.width(), script.height());
     if (hidden)
         p.Slider().setFocus();
+    if (AppState.MirrorOn)
+        LayOutReadingArea();
     FocusSpeedSlider();
 }
 
@@ -72,6 +75,8 @@ void ApplyDisplaySettings(bool applyColour)
         script.setBackColor(c);
         p.cueBackground().setFillColor(platform::colorFromValue(c));
     }
+    if (AppState.MirrorOn)
+        LayOutReadingArea();
 }
 
 void FocusSpeedSlider()

@@ -2,6 +2,7 @@
 #include "platform/Keys.h"
 #include "state/AppState.h"
 #include "prompt/Display.h"
+#include "prompt/Rig.h"
 #include "prompt/frmPrompt.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@ namespace {
 enum KeyCode : int {
     vbKeyEscape = 27,
     vbKeyH = 72,
+    vbKeyM = 77,
     vbKeyN = 78,
     vbKeyO = 79,
     vbKeyS = 83,
@@ -47,6 +49,9 @@ void frmPrompt::Form_KeyDown(int KeyCode, int Shift)
             return;
         case vbKeyH:
             Module1::SetToolbarHidden(!AppState.ToolbarHidden);
+            return;
+        case vbKeyM:
+            Module1::SetMirrorText(!AppState.MirrorOn);
             return;
         case vbKeyN:
             CommonDialog1.FileName.clear();

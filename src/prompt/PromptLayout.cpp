@@ -29,6 +29,14 @@ PromptLayout promptLayout(const LayoutSettings& s)
     const double markerTop = static_cast<double>(sh) / cueHeightSteps * s.cueHeight;
     l.readerCue = QRect(QPoint(0, static_cast<int>(std::lround(markerTop))), cueMarkerSize);
     l.cueBackground = QRect(0, 0, cueStripWidth, sh + 1);
+    if (s.mirrored) {
+        // Column x of the area shows what column areaWidth - 1 - x shows unmirrored.
+        const int areaWidth = s.toolbarHidden ? sw : sw - scriptGapFromRight;
+        const auto flip = [areaWidth](QRect r) { return QRect(areaWidth - r.x() - r.width(), r.y(), r.width(), r.height()); };
+        l.script = flip(l.script);
+        l.readerCue = flip(l.readerCue);
+        l.cueBackground = flip(l.cueBackground);
+    }
     return l;
 }
 

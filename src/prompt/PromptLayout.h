@@ -43,6 +43,10 @@ struct LayoutSettings {
     bool toolbarHidden = false;
     bool cueOn = true;
     int cueHeight = 0;
+    // For prompting rigs: the script and the cue as the unmirrored window looks in a mirror. The
+    // area left of the toolbar (the whole screen while it is hidden) is flipped, so the cue
+    // stands at its right edge; the toolbar, read directly by the operator, is not.
+    bool mirrored = false;
 };
 
 struct PromptLayout {

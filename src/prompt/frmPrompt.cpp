@@ -8,6 +8,8 @@
 #include "prompt/Display.h"
 #include "prompt/PromptForm.h"
 #include "prompt/PromptLayout.h"
+#include "prompt/ReadingArea.h"
+#include "prompt/Rig.h"
 
 #include "platform/Screen.h"
 #include "platform/TaskBar.h"
@@ -16,6 +18,7 @@
 #include <QKeyEvent>
 #include <QWheelEvent>
 #include <QWindow>
+#include <QScreen>
 
 using Module1::AppState;
 
@@ -212,6 +215,8 @@ void frmPrompt::Show()
 {
     Load();
     platform::keepOutOfTaskBar(*m_form);
+    // Full screen on the chosen screen; the primary when that one is not there.
+    Module1::PlaceOnPromptScreen(*m_form);
     platform::bringToFront(*m_form);
 }
 
@@ -268,6 +273,12 @@ void frmPrompt::wireEvents()
     connect(&f.RichTextBox1, &platform::RichTextBox::MouseDown, this, &frmPrompt::RichTextBox1_MouseDown);
     connect(&f.RichTextBox1, &platform::RichTextBox::MouseUp, this, &frmPrompt::RichTextBox1_MouseUp);
     connect(&f.RichTextBox1, &platform::RichTextBox::SelChange, this, &frmPrompt::RichTextBox1_SelChange);
+    // A screen taken away under the prompt: it moves to the chosen screen or the primary, lays
+    // itself out again and the run goes on.
+    platform::whenScreenRemoved(&f, [this] {
+        if (isVisible())
+            Module1::PlacePromptWindow();
+    });
 }
 
 void frmPrompt::Form_Load()
@@ -292,6 +303,8 @@ void frmPrompt::Form_Load()
     f.readerCue.move(l.readerCue.x(), f.readerCue.y());
     f.cueBackground.setGeometry(l.cueBackground);
     placeToolbarColumns(f, l);
+    if (AppState.MirrorOn)
+        Module1::LayOutReadingArea();
 }
 
 void frmPrompt::Form_Activate()
@@ -307,6 +320,8 @@ void frmPrompt::Form_Activate()
     // With the toolbar hidden the script reaches past the screen's right edge, over the place the
     // slider comes back to: the slider stands above it, to be seen and used.
     f.Slider.raise();
+    if (AppState.MirrorOn)
+        Module1::LayOutReadingArea();
 }
 
 void frmPrompt::cmdHide_Click() { Module1::SetToolbarHidden(true); }

@@ -101,6 +101,8 @@ signals:
     void SetupRequested();            // the Setup dialog, modeless
     void EditSelectedTextRequested(); // the Edit Selected Text dialog over the selection, modal
     void Closed();                    // the prompt has hidden itself; the main window returns
+    // Mirroring was switched (Ctrl+M here, or the main window's menu).
+    void MirrorChanged(bool on);
 
 private:
     frmPrompt() = default;

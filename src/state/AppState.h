@@ -22,6 +22,8 @@ struct AppStateFields {
     bool SelUnderline = false;
     bool SelStrikeThru = false;
     std::int32_t SelColor = 0;
+    // For prompting rigs: the script and the reader cue are drawn mirrored left to right.
+    bool MirrorOn = false;
 };
 
 namespace Module1 {

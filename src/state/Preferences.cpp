@@ -63,6 +63,14 @@ std::int32_t readScrollSpeed()
     return integerFromText(text, scrollSpeedMinimum, scrollSpeedMaximum).value_or(defaultScrollSpeed);
 }
 
+bool readMirror()
+{
+    const QString text = Module1::ReadPreference(mirrorKey, defaultMirror ? QStringLiteral("True") : QStringLiteral("False"));
+    return booleanFromText(text).value_or(defaultMirror);
+}
+
+QString readPromptScreen() { return Module1::ReadPreference(promptScreenKey, QString()); }
+
 void writeReaderCueOn(bool on)
 {
     Module1::WritePreference(readerCueOnKey, on ? QStringLiteral("True") : QStringLiteral("False"));
@@ -70,6 +78,8 @@ void writeReaderCueOn(bool on)
 void writeCueHeight(std::int32_t height) { Module1::WritePreference(cueHeightKey, QString::number(height)); }
 void writeBackColor(const QString& colour) { Module1::WritePreference(backColorKey, colour); }
 void writeScrollSpeed(std::int32_t speed) { Module1::WritePreference(scrollSpeedKey, QString::number(speed)); }
+void writeMirror(bool on) { Module1::WritePreference(mirrorKey, on ? QStringLiteral("True") : QStringLiteral("False")); }
+void writePromptScreen(const QString& name) { Module1::WritePreference(promptScreenKey, name); }
 
 } // namespace prefs
 

@@ -6,7 +6,8 @@
 
 namespace Module1 {
 
-// The four display preferences live under application "Lecta2.0", section "Prefs", as text.
+// The display preferences (and, for prompting rigs, the mirror and the prompt's screen) live under
+// application "Lecta2.0", section "Prefs", as text.
 QString ReadPreference(const QString& key, const QString& defaultValue);
 void WritePreference(const QString& key, const QString& value);
 
@@ -38,17 +39,27 @@ inline constexpr std::int32_t defaultScrollSpeed = 10;
 inline constexpr std::int32_t scrollSpeedMinimum = -53;
 inline constexpr std::int32_t scrollSpeedMaximum = 53;
 
+// For prompting rigs: the script drawn mirrored, and the name of the screen the prompt uses ("" or
+// a screen that is not there: the primary).
+inline const QString mirrorKey = QStringLiteral("Mirror");
+inline constexpr bool defaultMirror = false;
+inline const QString promptScreenKey = QStringLiteral("PromptScreen");
+
 // Each preference read with its conversion: a stored text that is no value of its kind gives the
 // default, a number out of range the nearer end. The background colour stays text, as stored.
 bool readReaderCueOn();
 std::int16_t readCueHeight();
 QString readBackColor();
 std::int32_t readScrollSpeed();
+bool readMirror();
+QString readPromptScreen();
 
 // Each preference written as the program has always stored it ("True"/"False", decimal numbers).
 void writeReaderCueOn(bool on);
 void writeCueHeight(std::int32_t height);
 void writeBackColor(const QString& colour);
 void writeScrollSpeed(std::int32_t speed);
+void writeMirror(bool on);
+void writePromptScreen(const QString& name);
 
 } // namespace prefs

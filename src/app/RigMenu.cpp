@@ -1,0 +1,72 @@
+#include "app/RigMenu.h"
+
+#include "platform/Screen.h"
+#include "state/AppState.h"
+#include "prompt/Rig.h"
+#include "prompt/frmPrompt.h"
+
+#include <QActionGroup>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+
+using Module1::AppState;
+
+namespace {
+
+// "HDMI-1 (1920 x 1080, primary)": the name the desktop gives the screen, its size in pixels.
+QString screenCaption(const platform::ScreenInfo& screen)
+{
+    QString caption = QStringLiteral("%1 (%2 x %3").arg(screen.name).arg(screen.size.width()).arg(screen.size.height());
+    if (screen.primary)
+        caption += QStringLiteral(", primary");
+    return caption + QLatin1Char(')');
+}
+
+} // namespace
+
+RigMenu::RigMenu(QMenu& promptMenu) : QObject(&promptMenu)
+{
+    promptMenu.addSeparator();
+    mnuMirrorText = promptMenu.addAction(QStringLiteral("&Mirror Text"));
+    mnuMirrorText->setObjectName(QStringLiteral("mnuMirrorText"));
+    mnuMirrorText->setCheckable(true);
+    mnuMirrorText->setChecked(AppState.MirrorOn);
+    connect(mnuMirrorText, &QAction::triggered, this, &RigMenu::mnuMirrorText_Click);
+    // Ctrl+M in the prompt window switches the same state.
+    connect(&frmPrompt::instance(), &frmPrompt::MirrorChanged, mnuMirrorText, &QAction::setChecked);
+
+    mnuPromptScreen = promptMenu.addMenu(QStringLiteral("Prompt &Screen"));
+    mnuPromptScreen->setObjectName(QStringLiteral("mnuPromptScreen"));
+    m_screenGroup = new QActionGroup(this);
+    m_screenGroup->setExclusive(true);
+
+    // The stored state is read after the menu is built, and the desktop's screens come and go.
+    connect(&promptMenu, &QMenu::aboutToShow, this, &RigMenu::refresh);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, &RigMenu::refreshScreens);
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &RigMenu::refreshScreens, Qt::QueuedConnection);
+    refresh();
+}
+
+void RigMenu::refresh()
+{
+    mnuMirrorText->setChecked(AppState.MirrorOn);
+    refreshScreens();
+}
+
+void RigMenu::refreshScreens()
+{
+    for (QAction* item : m_screenGroup->actions())
+        delete item;
+    const QScreen* chosen = platform::promptScreen();
+    for (const platform::ScreenInfo& screen : platform::screens()) {
+        QAction* item = mnuPromptScreen->addAction(screenCaption(screen));
+        item->setCheckable(true);
+        item->setChecked(chosen && chosen->name() == screen.name);
+        item->setData(screen.name);
+        m_screenGroup->addAction(item);
+        connect(item, &QAction::triggered, this, [name = screen.name] { Module1::ChoosePromptScreen(name); });
+    }
+}
+
+void RigMenu::mnuMirrorText_Click(bool checked) { Module1::SetMirrorText(checked); }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+
+class QAction;
+class QActionGroup;
+class QMenu;
+
+// The Prompt menu's items for prompting rigs: "&Mirror Text" and the "Prompt &Screen" submenu.
+class RigMenu : public QObject {
+    Q_OBJECT
+public:
+    // Adds the items to the end of `promptMenu`, after a separator.
+    explicit RigMenu(QMenu& promptMenu);
+
+    QAction* mnuMirrorText = nullptr;
+    QMenu* mnuPromptScreen = nullptr;
+
+    // Shows the stored state: the mirror, and the screens of the desktop with the chosen one (or
+    // the primary) checked.
+    void refresh();
+    void refreshScreens();
+
+private:
+    void mnuMirrorText_Click(bool checked);
+    QActionGroup* m_screenGroup = nullptr;
+};

@@ -1,0 +1,164 @@
+// The script control drawn mirrored: its view is the left-right flip of the unmirrored view, it
+// keeps scrolling by moving pixels, and the mouse acts where the operator sees the text.
+#include "MirrorCompare.h"
+#include "RichTextBoxFixture.h"
+
+#include <QGuiApplication>
+#include <QPaintEvent>
+#include <QScreen>
+
+namespace {
+
+QImage viewImage(platform::RichTextBox& box) { return box.viewport()->grab().toImage(); }
+
+// What the screen itself shows of the view, as the desktop composed it.
+QImage screenImage(platform::RichTextBox& box)
+{
+    QWidget* view = box.viewport();
+    const QPoint origin = view->mapTo(view->window(), QPoint(0, 0));
+    return view->screen()->grabWindow(view->window()->winId(), origin.x(), origin.y(), view->width(), view->height()).toImage();
+}
+
+// The regions the view is asked to paint.
+struct PaintLog : QObject {
+    QList<QRegion> regions;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions << static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+// Where the boundary before character `position` lies in the unmirrored view, and a point just
+// right of it, inside that character.
+QPoint insideCharacter(platform::RichTextBox& box, int position)
+{
+    QTextCursor cursor(box.document());
+    cursor.setPosition(position);
+    const QRect caret = box.cursorRect(cursor);
+    return {caret.x() + 2, caret.center().y()};
+}
+
+QPoint seenMirrored(platform::RichTextBox& box, QPoint unmirrored)
+{
+    return {box.viewport()->width() - 1 - unmirrored.x(), unmirrored.y()};
+}
+
+} // namespace
+
+class tst_RichTextBoxMirror : public QObject {
+    Q_OBJECT
+private slots:
+    void theMirroredViewIsTheFlipOfTheUnmirrored_data()
+    {
+        QTest::addColumn<int>("scroll");
+        QTest::addColumn<int>("selStart");
+        QTest::addColumn<int>("selLength");
+        QTest::newRow("top") << 0 << 0 << 0;
+        QTest::newRow("scrolled") << 333 << 0 << 0;
+        QTest::newRow("scrolled, with a selection in view") << 333 << 260 << 40;
+    }
+    void theMirroredViewIsTheFlipOfTheUnmirrored()
+    {
+        QFETCH(int, scroll);
+        QFETCH(int, selStart);
+        QFETCH(int, selLength);
+        ShownBox box;
+        QVERIFY(box.exposed);
+        box->setPlainText(scriptParagraphs(40));
+        box->setSelStart(selStart);
+        box->setSelLength(selLength);
+        box->setScrollPos(QPoint(0, scroll));
+        const QImage plain = viewImage(*box);
+
+        box->setMirrored(true);
+        QVERIFY(box->Mirrored());
+        QCOMPARE(box->scrollPos().y(), scroll);
+        const QImage mirrored = viewImage(*box);
+        QCOMPARE(imagesUnlike(mirrored, plain.mirrored(true, false)), 0);
+        // The comparison tells a mirror from the plain view and from a view two pixels off.
+        QVERIFY(imagesUnlike(mirrored, plain) > 1000);
+        QVERIFY(imagesUnlike(mirrored, plain.mirrored(true, false).copy(2, 0, plain.width(), plain.height())) > 500);
+
+        // Same document, same scroll range: mirroring is only drawing.
+        QCOMPARE(box->SelStart(), selStart);
+        QCOMPARE(box->SelLength(), selLength);
+        box->setMirrored(false);
+        QCOMPARE(viewImage(*box), plain);
+    }
+
+    void aMirroredViewScrollsByMovingItsPixels()
+    {
+        ShownBox box;
+        QVERIFY(box.exposed);
+        box->setPlainText(scriptParagraphs(60));
+        box->setMirrored(true);
+        box->setScrollPos(QPoint(0, 100));
+        QCoreApplication::processEvents();
+        PaintLog log;
+        box->viewport()->installEventFilter(&log);
+        // Whatever was still waiting to be drawn is drawn now, before the scrolling is watched.
+        box->viewport()->repaint();
+        log.regions.clear();
+        for (int y = 101; y <= 140; ++y) {
+            box->setScrollPos(QPoint(0, y));
+            QTRY_VERIFY(!log.regions.isEmpty());
+            // Only the strip that scrolled into view is drawn; the rest was moved up.
+            for (const QRegion& region : std::as_const(log.regions)) {
+                QCOMPARE(region.boundingRect().width(), box->viewport()->width());
+                QVERIFY2(region.boundingRect().height() <= 2,
+                         qPrintable(QStringLiteral("painted %1 rows").arg(region.boundingRect().height())));
+            }
+            log.regions.clear();
+        }
+        box->viewport()->removeEventFilter(&log);
+
+        // After forty moved frames the screen still shows the exact mirror of the view there.
+        const QImage shown = screenImage(*box);
+        box->setMirrored(false);
+        QCOMPARE(box->scrollPos().y(), 140);
+        QCOMPARE(imagesUnlike(shown, viewImage(*box).mirrored(true, false)), 0);
+    }
+
+    void aClickPlacesTheCaretWhereTheOperatorSeesIt_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::newRow("first line, near its start") << 3;
+        QTest::newRow("first line, further on") << 14;
+        QTest::newRow("a later line") << 70;
+    }
+    void aClickPlacesTheCaretWhereTheOperatorSeesIt()
+    {
+        QFETCH(int, position);
+        ShownBox box;
+        QVERIFY(box.exposed);
+        box->setPlainText(scriptParagraphs(10));
+        const QPoint unmirrored = insideCharacter(*box, position);
+        box->setMirrored(true);
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, seenMirrored(*box, unmirrored));
+        QCOMPARE(box->SelStart(), position);
+        QCOMPARE(box->SelLength(), 0);
+    }
+
+    void aDragSelectsWhatItCoversOnScreen()
+    {
+        ShownBox box;
+        QVERIFY(box.exposed);
+        box->setPlainText(scriptParagraphs(10));
+        const QPoint from = insideCharacter(*box, 5);
+        const QPoint to = insideCharacter(*box, 40);
+        box->setMirrored(true);
+        QWidget* view = box->viewport();
+        QTest::mousePress(view, Qt::LeftButton, {}, seenMirrored(*box, from));
+        QMouseEvent move(QEvent::MouseMove, seenMirrored(*box, to), view->mapToGlobal(seenMirrored(*box, to)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &move);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, seenMirrored(*box, to));
+        QCOMPARE(box->SelStart(), 5);
+        QCOMPARE(box->SelLength(), 35);
+    }
+};
+
+QTEST_MAIN(tst_RichTextBoxMirror)
+#include "tst_richtextbox_mirror.moc"
