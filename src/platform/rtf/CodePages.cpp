@@ -328,14 +328,6 @@ constexpr char16_t symbolTable[224] = {
     0,
 };
 
-// Windows-1252 bytes 0x80..0x9F; the five bytes the page leaves undefined map to the C1 controls
-// of the same value, as Windows itself does.
-constexpr char16_t cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
 void fillLeadBytes(int number, std::array<bool, 256>& lead)
 {
     auto mark = [&](int from, int to) {
@@ -450,7 +442,7 @@ CodePage::CodePage(int number) : number_(number)
         // Windows-1252 is the common case and the fallback for pages nobody can decode.
         number_ = number == 1252 ? 1252 : number;
         for (int b = 0; b < 256; ++b)
-            table_[static_cast<size_t>(b)] = (b >= 0x80 && b < 0xA0) ? cp1252High[b - 0x80] : char16_t(b);
+            table_[static_cast<size_t>(b)] = cp1252CharFor(static_cast<unsigned char>(b));
         return;
     }
     fillLeadBytes(number, lead_);
@@ -475,7 +467,7 @@ CodePage::CodePage(int number) : number_(number)
         if (decoded.size() == 256)
             c = decoded.at(b).unicode();
         else if (b >= 0x80 && b < 0xA0)
-            c = cp1252High[b - 0x80];
+            c = Cp1252High[b - 0x80];
         table_[static_cast<size_t>(b)] = c;
     }
 }
@@ -515,7 +507,7 @@ unsigned char cp1252ByteFor(char16_t c)
     if ((c >= 0xA0 && c <= 0xFF))
         return static_cast<unsigned char>(c);
     for (int i = 0; i < 32; ++i)
-        if (cp1252High[i] == c && !(c >= 0x80 && c < 0xA0))
+        if (Cp1252High[i] == c && !(c >= 0x80 && c < 0xA0))
             return static_cast<unsigned char>(0x80 + i);
     return 0;
 }

@@ -1,16 +1,13 @@
 #include "DocumentBuilder.h"
 
+#include "Lengths.h"
+
 #include <QColor>
 #include <QFont>
 #include <QTextDocument>
 
 namespace rtf {
-namespace {
-
-// Twips (1/1440 inch) to the document's pixels at 96 dots per inch; the writer converts back.
-constexpr double TwipsPerPixel = 15.0;
-
-} // namespace
+namespace {} // namespace
 
 size_t DocumentBuilder::PropsHash::operator()(const CharProps& p) const noexcept
 {

@@ -1,5 +1,6 @@
 #include "Pictures.h"
 
+#include "Lengths.h"
 #include "PictureProperties.h"
 #include "Tokenizer.h"
 
@@ -16,23 +17,12 @@
 namespace rtf {
 namespace {
 
-// Pictures are shown no larger than 22 inches, as every length the reader takes.
-constexpr double MaxPixels = 22 * 96;
+// Pictures are shown no larger than any other length the reader takes.
+constexpr double MaxPixels = MaxLengthInches * PixelsPerInch;
 // An empty frame is drawn at most this large and stretched to its size.
 constexpr int MaxFrameSide = 256;
 // Frames of other sizes are drawn once each, up to this many; more share one stretched frame.
 constexpr int MaxFrames = 32;
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool isAscii(QByteArrayView bytes)
 {
@@ -65,10 +55,10 @@ Picture::Kind kindOfFile(QByteArrayView data)
 QSizeF naturalSize(const Picture& p, QSize decoded)
 {
     QSizeF size;
-    size.setWidth(p.goalWidth > 0 ? p.goalWidth / 15.0 : 0);
-    size.setHeight(p.goalHeight > 0 ? p.goalHeight / 15.0 : 0);
+    size.setWidth(p.goalWidth > 0 ? p.goalWidth / TwipsPerPixel : 0);
+    size.setHeight(p.goalHeight > 0 ? p.goalHeight / TwipsPerPixel : 0);
     // Without a goal: the image's own pixels, or what \picw and \pich say in their unit.
-    const double unit = p.kind == Picture::Kind::Metafile ? 96 / 2540.0 : 1.0;
+    const double unit = p.kind == Picture::Kind::Metafile ? PixelsPerInch / 2540.0 : 1.0;
     if (!(size.width() > 0))
         size.setWidth(decoded.width() > 0 ? decoded.width() : std::max(p.width, 0) * unit);
     if (!(size.height() > 0))
@@ -260,7 +250,7 @@ QByteArray pictureGroup(const QTextImageFormat& format, const QTextDocument& doc
     }
     const double width = format.width() > 0 ? format.width() : pixels.width();
     const double height = format.height() > 0 ? format.height() : pixels.height();
-    auto twips = [](double px) { return QByteArray::number(qRound(std::clamp(px, 1.0, MaxPixels) * 15)); };
+    auto twips = [](double px) { return QByteArray::number(qRound(std::clamp(px, 1.0, MaxPixels) * TwipsPerPixel)); };
     QByteArray group = kind == Picture::Kind::Png ? "{\\pict\\pngblip" : "{\\pict\\jpegblip";
     group +=
         "\\picw" + QByteArray::number(std::max(pixels.width(), 0)) + "\\pich" + QByteArray::number(std::max(pixels.height(), 0));

@@ -1,6 +1,7 @@
 #include "Reader.h"
 
 #include "Keywords.h"
+#include "Lengths.h"
 
 #include <QTextDocument>
 #include <algorithm>
@@ -8,15 +9,10 @@
 namespace rtf {
 namespace {
 
-// Lengths beyond 22 inches are no real layout, and would only make the layout work hard.
-constexpr int TwipsLimit = 22 * 1440;
-// Word's largest font size, 1638 points.
-constexpr int HalfPointsLimit = 3276;
-
 // Real font names are short; a "name" of picture data is cut here.
 constexpr qsizetype MaxFontName = 255;
 
-int clampTwips(int v) { return std::clamp(v, -TwipsLimit, TwipsLimit); }
+int clampTwips(int v) { return std::clamp(v, -MaxLengthTwips, MaxLengthTwips); }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
@@ -196,7 +192,8 @@ bool Reader::groupClose()
 }
 
 // Files with one closing brace too many in the middle are common: when more RTF follows the brace
-// that would close the document, the brace is a stray one and reading goes on, as other readers do.
+// that would close the document, the brace is a stray one and reading goes on, so that the rest of
+// the script is not lost.
 // A second closing brace, or nothing but plain text after it, ends the document there.
 bool Reader::strayBrace() const
 {
@@ -556,7 +553,7 @@ void Reader::bodyWord(Keyword k, const Token& t)
         }
         break;
     case Keyword::FontSize:
-        s.chars.halfPoints = t.hasParameter && p > 0 ? std::min(p, HalfPointsLimit) : 24;
+        s.chars.halfPoints = t.hasParameter && p > 0 ? std::min(p, MaxFontPoints * 2) : 24;
         break;
     case Keyword::Bold:
         s.chars.bold = on;
@@ -608,10 +605,10 @@ void Reader::bodyWord(Keyword k, const Token& t)
         s.para.firstIndent = clampTwips(p);
         break;
     case Keyword::SpaceBefore:
-        s.para.spaceBefore = std::clamp(p, 0, TwipsLimit);
+        s.para.spaceBefore = std::clamp(p, 0, MaxLengthTwips);
         break;
     case Keyword::SpaceAfter:
-        s.para.spaceAfter = std::clamp(p, 0, TwipsLimit);
+        s.para.spaceAfter = std::clamp(p, 0, MaxLengthTwips);
         break;
     case Keyword::InTable:
         s.para.inTable = true;

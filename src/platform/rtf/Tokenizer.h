@@ -6,6 +6,18 @@
 
 namespace rtf {
 
+// The value of one hexadecimal digit, of either case; -1 for any other byte.
+constexpr int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 enum class TokenKind {
     GroupOpen,  // {
     GroupClose, // }

@@ -1,6 +1,7 @@
 #include "Writer.h"
 
 #include "CodePages.h"
+#include "Lengths.h"
 #include "Pictures.h"
 
 #include <QTextBlock>
@@ -11,12 +12,10 @@
 namespace rtf {
 namespace {
 
-constexpr double TwipsPerPixel = 15.0;
-
 int twips(double pixels)
 {
     const double t = std::round(pixels * TwipsPerPixel);
-    return std::isfinite(t) ? static_cast<int>(std::clamp(t, -31680.0, 31680.0)) : 0;
+    return std::isfinite(t) ? static_cast<int>(std::clamp(t, double(-MaxLengthTwips), double(MaxLengthTwips))) : 0;
 }
 
 constexpr char hexDigits[] = "0123456789abcdef";
@@ -106,7 +105,7 @@ Writer::Look Writer::lookOf(const QTextCharFormat& f)
     double points = f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : defaultFont_.pointSizeF();
     if (!(points > 0))
         points = 12;
-    look.halfPoints = static_cast<int>(std::clamp(std::round(points * 2), 1.0, 3276.0));
+    look.halfPoints = static_cast<int>(std::clamp(std::round(points * 2), 1.0, MaxFontPoints * 2.0));
 
     look.bold = (f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() : defaultFont_.weight()) > QFont::Medium;
     look.italic = f.hasProperty(QTextFormat::FontItalic) ? f.fontItalic() : defaultFont_.italic();
