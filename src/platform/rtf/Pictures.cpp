@@ -75,6 +75,31 @@ double shownLength(double natural, int scale)
     return std::clamp(natural, 1.0, MaxPixels);
 }
 
+// One word of a picture group that says what kind of picture it is or how large.
+void readPictureWord(Picture& p, std::string_view w, int parameter)
+{
+    if (w == "pngblip")
+        p.kind = Picture::Kind::Png;
+    else if (w == "jpegblip")
+        p.kind = Picture::Kind::Jpeg;
+    else if (w == "wmetafile" || w == "emfblip" || w == "pmmetafile" || w == "macpict")
+        p.kind = Picture::Kind::Metafile;
+    else if (w == "dibitmap" || w == "wbitmap")
+        p.kind = Picture::Kind::Bitmap;
+    else if (w == "picw")
+        p.width = parameter;
+    else if (w == "pich")
+        p.height = parameter;
+    else if (w == "picwgoal")
+        p.goalWidth = parameter;
+    else if (w == "pichgoal")
+        p.goalHeight = parameter;
+    else if (w == "picscalex")
+        p.scaleX = parameter;
+    else if (w == "picscaley")
+        p.scaleY = parameter;
+}
+
 } // namespace
 
 std::optional<Picture> readPicture(Tokenizer& tokenizer, const QByteArray& bytes, qsizetype open)
@@ -135,26 +160,7 @@ std::optional<Picture> readPicture(Tokenizer& tokenizer, const QByteArray& bytes
             if (t.hasParameter)
                 words.append(QByteArray::number(t.parameter));
         }
-        if (w == "pngblip")
-            p.kind = Picture::Kind::Png;
-        else if (w == "jpegblip")
-            p.kind = Picture::Kind::Jpeg;
-        else if (w == "wmetafile" || w == "emfblip" || w == "pmmetafile" || w == "macpict")
-            p.kind = Picture::Kind::Metafile;
-        else if (w == "dibitmap" || w == "wbitmap")
-            p.kind = Picture::Kind::Bitmap;
-        else if (w == "picw")
-            p.width = t.parameter;
-        else if (w == "pich")
-            p.height = t.parameter;
-        else if (w == "picwgoal")
-            p.goalWidth = t.parameter;
-        else if (w == "pichgoal")
-            p.goalHeight = t.parameter;
-        else if (w == "picscalex")
-            p.scaleX = t.parameter;
-        else if (w == "picscaley")
-            p.scaleY = t.parameter;
+        readPictureWord(p, w, t.parameter);
     }
 }
 

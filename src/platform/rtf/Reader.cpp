@@ -14,6 +14,51 @@ constexpr qsizetype MaxFontName = 255;
 
 int clampTwips(int v) { return std::clamp(v, -MaxLengthTwips, MaxLengthTwips); }
 
+// The character a word stands for (\tab, \emdash, \lquote ...); 0 for any other word.
+char16_t characterOfWord(Keyword k)
+{
+    switch (k) {
+    case Keyword::Line:
+        return QChar::LineSeparator;
+    case Keyword::Tab:
+        return u'\t';
+    case Keyword::EmDash:
+        return 0x2014;
+    case Keyword::EnDash:
+        return 0x2013;
+    case Keyword::EmSpace:
+        return 0x2003;
+    case Keyword::EnSpace:
+        return 0x2002;
+    case Keyword::QuarterEmSpace:
+        return 0x2005;
+    case Keyword::Bullet:
+        return 0x2022;
+    case Keyword::LeftQuote:
+        return 0x2018;
+    case Keyword::RightQuote:
+        return 0x2019;
+    case Keyword::LeftDoubleQuote:
+        return 0x201C;
+    case Keyword::RightDoubleQuote:
+        return 0x201D;
+    case Keyword::ZeroWidthJoiner:
+        return 0x200D;
+    case Keyword::ZeroWidthNonJoiner:
+        return 0x200C;
+    case Keyword::ZeroWidthBreak:
+        return 0x200B;
+    case Keyword::ZeroWidthNoBreak:
+        return 0x2060;
+    case Keyword::LeftToRightMark:
+        return 0x200E;
+    case Keyword::RightToLeftMark:
+        return 0x200F;
+    default:
+        return 0;
+    }
+}
+
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
 // The kind of face a font is, so that a machine without it shows one of the same kind.
@@ -61,33 +106,8 @@ void Reader::run()
 
     for (;;) {
         Token t = tokenizer_.next();
-        if (fallbackToSkip_ > 0) {
-            // The characters after \uN stand in for it in readers without Unicode: a \'hh escape,
-            // a control word or one byte of text counts as one, a brace ends the fallback.
-            switch (t.kind) {
-            case TokenKind::GroupOpen:
-            case TokenKind::GroupClose:
-            case TokenKind::End:
-                fallbackToSkip_ = 0;
-                break;
-            case TokenKind::Text: {
-                const size_t n = std::min(static_cast<size_t>(fallbackToSkip_), t.text.size());
-                t.text.remove_prefix(n);
-                fallbackToSkip_ -= static_cast<int>(n);
-                if (t.text.empty())
-                    continue;
-                break;
-            }
-            case TokenKind::Word:
-                if (t.text == "bin" && t.hasParameter)
-                    tokenizer_.skipBytes(t.parameter);
-                --fallbackToSkip_;
-                continue;
-            default:
-                --fallbackToSkip_;
-                continue;
-            }
-        }
+        if (fallbackToSkip_ > 0 && skipFallback(t))
+            continue;
         const bool atGroupStart = groupStart_;
         groupStart_ = false;
         if (starred_ && t.kind != TokenKind::Word)
@@ -127,6 +147,34 @@ void Reader::run()
             text(t.text);
             break;
         }
+    }
+}
+
+// The characters after \uN stand in for it in readers without Unicode: a \'hh escape, a control
+// word or one byte of text counts as one, a brace ends the fallback. Returns true when the token
+// is used up by that; a text token may lose only its first bytes.
+bool Reader::skipFallback(Token& t)
+{
+    switch (t.kind) {
+    case TokenKind::GroupOpen:
+    case TokenKind::GroupClose:
+    case TokenKind::End:
+        fallbackToSkip_ = 0;
+        return false;
+    case TokenKind::Text: {
+        const size_t n = std::min(static_cast<size_t>(fallbackToSkip_), t.text.size());
+        t.text.remove_prefix(n);
+        fallbackToSkip_ -= static_cast<int>(n);
+        return t.text.empty();
+    }
+    case TokenKind::Word:
+        if (t.text == "bin" && t.hasParameter)
+            tokenizer_.skipBytes(t.parameter);
+        --fallbackToSkip_;
+        return true;
+    default:
+        --fallbackToSkip_;
+        return true;
     }
 }
 
@@ -395,135 +443,14 @@ void Reader::word(const Token& t)
             return;
         }
     }
-    GroupState& s = stack_.top();
-    const int p = t.parameter;
-    switch (k) {
-    case Keyword::Unicode:
-        if (t.hasParameter)
-            unicode(p);
+    if (destinationWord(k, t) || documentWord(k, t))
         return;
-    case Keyword::UnicodeSkip:
-        s.unicodeSkip = t.hasParameter ? std::clamp(p, 0, 255) : 1;
-        return;
-    case Keyword::Bin:
-        if (t.hasParameter)
-            tokenizer_.skipBytes(p);
-        return;
-    case Keyword::SkippedDestination:
-        skipCurrentGroup();
-        return;
-    case Keyword::Picture:
-        // Only a group that is a picture from its opening brace can be kept whole.
-        if (s.destination == Destination::Text && wordOpensGroup_ && stack_.depth() > 1)
-            pictureGroup();
-        else
-            skipCurrentGroup();
-        return;
-    case Keyword::ShapePicture:
-        return; // the picture in it is read like any other
-    case Keyword::FontTable:
-        s.destination = Destination::FontTable;
-        fontEntry_ = -1;
-        fontName_.clear();
-        updateCodePage();
-        return;
-    case Keyword::ColourTable:
-        s.destination = Destination::ColourTable;
-        red_ = green_ = blue_ = std::nullopt;
-        return;
-    case Keyword::Ansi:
-        documentCodePage_ = 1252;
-        updateCodePage();
-        return;
-    case Keyword::Mac:
-        documentCodePage_ = 10000;
-        updateCodePage();
-        return;
-    case Keyword::Pc:
-        documentCodePage_ = 437;
-        updateCodePage();
-        return;
-    case Keyword::Pca:
-        documentCodePage_ = 850;
-        updateCodePage();
-        return;
-    case Keyword::AnsiCodePage:
-        documentCodePage_ = t.hasParameter && p > 0 ? p : 1252;
-        updateCodePage();
-        return;
-    case Keyword::DefaultFont:
-        if (t.hasParameter) {
-            defaultFont_ = p;
-            builder_.setDefaultFont(p);
-            updateCodePage();
-        }
-        return;
-    case Keyword::Object:
-    case Keyword::UnicodePair:
-        if (s.destination == Destination::Text)
-            s.destination = Destination::Discard;
-        return;
-    case Keyword::ObjectResult:
-    case Keyword::UnicodeAlternative:
-        if (s.destination == Destination::Discard)
-            s.destination = Destination::Text;
-        return;
-    default:
-        break;
-    }
-
-    switch (s.destination) {
+    switch (stack_.top().destination) {
     case Destination::FontTable:
-        switch (k) {
-        case Keyword::Font:
-            if (t.hasParameter) {
-                endFontName();
-                fontEntry_ = p;
-                fontEntryDepth_ = stack_.depth();
-                fonts_.entry(p);
-                updateCodePage();
-            }
-            break;
-        case Keyword::FontCharset:
-            if (fontEntry_ >= 0) {
-                fonts_.entry(fontEntry_).charset = p;
-                updateCodePage();
-            }
-            break;
-        case Keyword::FontCodePage:
-            if (fontEntry_ >= 0) {
-                fonts_.entry(fontEntry_).codePage = std::max(p, 0);
-                updateCodePage();
-            }
-            break;
-        case Keyword::FontFamilyNil:
-        case Keyword::FontFamilyRoman:
-        case Keyword::FontFamilySwiss:
-        case Keyword::FontFamilyModern:
-        case Keyword::FontFamilyScript:
-        case Keyword::FontFamilyDecorative:
-        case Keyword::FontFamilyTechnical:
-            if (fontEntry_ >= 0)
-                fonts_.entry(fontEntry_).kind = styleHintOf(k);
-            break;
-        default:
-            break;
-        }
+        fontTableWord(k, t);
         return;
     case Destination::ColourTable:
-        switch (k) {
-        case Keyword::Red:
-            red_ = std::clamp(p, 0, 255);
-            break;
-        case Keyword::Green:
-            green_ = std::clamp(p, 0, 255);
-            break;
-        case Keyword::Blue:
-            blue_ = std::clamp(p, 0, 255);
-            break;
-        default:
-            break;
-        }
+        colourTableWord(k, t.parameter);
         return;
     case Destination::Text:
     case Destination::Discard:
@@ -532,167 +459,282 @@ void Reader::word(const Token& t)
     }
 }
 
-void Reader::bodyWord(Keyword k, const Token& t)
+bool Reader::destinationWord(Keyword k, const Token& t)
 {
     GroupState& s = stack_.top();
     const int p = t.parameter;
-    const bool on = !t.hasParameter || p != 0;
-    const bool body = s.destination == Destination::Text;
-    // Formatting belongs to the body; spaces after it are text, even when they come alone.
-    if (body && k != Keyword::Unknown)
-        bodyStarted_ = true;
     switch (k) {
-    case Keyword::Plain:
-        s.chars = CharProps{};
+    case Keyword::Unicode:
+        if (t.hasParameter)
+            unicode(p);
+        return true;
+    case Keyword::UnicodeSkip:
+        s.unicodeSkip = t.hasParameter ? std::clamp(p, 0, 255) : 1;
+        return true;
+    case Keyword::Bin:
+        if (t.hasParameter)
+            tokenizer_.skipBytes(p);
+        return true;
+    case Keyword::SkippedDestination:
+        skipCurrentGroup();
+        return true;
+    case Keyword::Picture:
+        // Only a group that is a picture from its opening brace can be kept whole.
+        if (s.destination == Destination::Text && wordOpensGroup_ && stack_.depth() > 1)
+            pictureGroup();
+        else
+            skipCurrentGroup();
+        return true;
+    case Keyword::ShapePicture:
+        return true; // the picture in it is read like any other
+    case Keyword::FontTable:
+        s.destination = Destination::FontTable;
+        fontEntry_ = -1;
+        fontName_.clear();
         updateCodePage();
+        return true;
+    case Keyword::ColourTable:
+        s.destination = Destination::ColourTable;
+        red_ = green_ = blue_ = std::nullopt;
+        return true;
+    case Keyword::Object:
+    case Keyword::UnicodePair:
+        if (s.destination == Destination::Text)
+            s.destination = Destination::Discard;
+        return true;
+    case Keyword::ObjectResult:
+    case Keyword::UnicodeAlternative:
+        if (s.destination == Destination::Discard)
+            s.destination = Destination::Text;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Reader::documentWord(Keyword k, const Token& t)
+{
+    const int p = t.parameter;
+    switch (k) {
+    case Keyword::Ansi:
+        documentCodePage_ = 1252;
         break;
+    case Keyword::Mac:
+        documentCodePage_ = 10000;
+        break;
+    case Keyword::Pc:
+        documentCodePage_ = 437;
+        break;
+    case Keyword::Pca:
+        documentCodePage_ = 850;
+        break;
+    case Keyword::AnsiCodePage:
+        documentCodePage_ = t.hasParameter && p > 0 ? p : 1252;
+        break;
+    case Keyword::DefaultFont:
+        if (!t.hasParameter)
+            return true;
+        defaultFont_ = p;
+        builder_.setDefaultFont(p);
+        break;
+    default:
+        return false;
+    }
+    updateCodePage();
+    return true;
+}
+
+void Reader::fontTableWord(Keyword k, const Token& t)
+{
+    const int p = t.parameter;
+    switch (k) {
     case Keyword::Font:
         if (t.hasParameter) {
-            s.chars.font = std::max(p, 0);
+            endFontName();
+            fontEntry_ = p;
+            fontEntryDepth_ = stack_.depth();
+            fonts_.entry(p);
             updateCodePage();
         }
         break;
+    case Keyword::FontCharset:
+        if (fontEntry_ >= 0) {
+            fonts_.entry(fontEntry_).charset = p;
+            updateCodePage();
+        }
+        break;
+    case Keyword::FontCodePage:
+        if (fontEntry_ >= 0) {
+            fonts_.entry(fontEntry_).codePage = std::max(p, 0);
+            updateCodePage();
+        }
+        break;
+    case Keyword::FontFamilyNil:
+    case Keyword::FontFamilyRoman:
+    case Keyword::FontFamilySwiss:
+    case Keyword::FontFamilyModern:
+    case Keyword::FontFamilyScript:
+    case Keyword::FontFamilyDecorative:
+    case Keyword::FontFamilyTechnical:
+        if (fontEntry_ >= 0)
+            fonts_.entry(fontEntry_).kind = styleHintOf(k);
+        break;
+    default:
+        break;
+    }
+}
+
+void Reader::colourTableWord(Keyword k, int p)
+{
+    switch (k) {
+    case Keyword::Red:
+        red_ = std::clamp(p, 0, 255);
+        break;
+    case Keyword::Green:
+        green_ = std::clamp(p, 0, 255);
+        break;
+    case Keyword::Blue:
+        blue_ = std::clamp(p, 0, 255);
+        break;
+    default:
+        break;
+    }
+}
+
+void Reader::bodyWord(Keyword k, const Token& t)
+{
+    const bool body = stack_.top().destination == Destination::Text;
+    // Formatting belongs to the body; spaces after it are text, even when they come alone.
+    if (body && k != Keyword::Unknown)
+        bodyStarted_ = true;
+    if (characterFormatWord(k, t) || paragraphFormatWord(k, t) || breakWord(k, body))
+        return;
+    if (const char16_t c = characterOfWord(k))
+        character(c);
+}
+
+bool Reader::characterFormatWord(Keyword k, const Token& t)
+{
+    CharProps& chars = stack_.top().chars;
+    const int p = t.parameter;
+    const bool on = !t.hasParameter || p != 0;
+    switch (k) {
+    case Keyword::Plain:
+        chars = CharProps{};
+        updateCodePage();
+        return true;
+    case Keyword::Font:
+        if (t.hasParameter) {
+            chars.font = std::max(p, 0);
+            updateCodePage();
+        }
+        return true;
     case Keyword::FontSize:
-        s.chars.halfPoints = t.hasParameter && p > 0 ? std::min(p, MaxFontPoints * 2) : 24;
-        break;
+        chars.halfPoints = t.hasParameter && p > 0 ? std::min(p, MaxFontPoints * 2) : 24;
+        return true;
     case Keyword::Bold:
-        s.chars.bold = on;
-        break;
+        chars.bold = on;
+        return true;
     case Keyword::Italic:
-        s.chars.italic = on;
-        break;
+        chars.italic = on;
+        return true;
     case Keyword::Underline:
-        s.chars.underline = on;
-        break;
+        chars.underline = on;
+        return true;
     case Keyword::UnderlineNone:
-        s.chars.underline = false;
-        break;
+        chars.underline = false;
+        return true;
     case Keyword::Strike:
     case Keyword::StrikeDouble:
-        s.chars.strike = on;
-        break;
+        chars.strike = on;
+        return true;
     case Keyword::Hidden:
-        s.chars.hidden = on;
-        break;
+        chars.hidden = on;
+        return true;
     case Keyword::Colour:
-        s.chars.colour = std::max(p, 0);
-        break;
+        chars.colour = std::max(p, 0);
+        return true;
     case Keyword::Highlight:
-        s.chars.highlight = std::max(p, 0);
-        break;
+        chars.highlight = std::max(p, 0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Reader::paragraphFormatWord(Keyword k, const Token& t)
+{
+    ParaProps& para = stack_.top().para;
+    const int p = t.parameter;
+    switch (k) {
     case Keyword::Pard:
-        s.para = ParaProps{};
-        break;
+        para = ParaProps{};
+        return true;
     case Keyword::AlignLeft:
-        s.para.align = Align::Left;
-        break;
+        para.align = Align::Left;
+        return true;
     case Keyword::AlignCenter:
-        s.para.align = Align::Center;
-        break;
+        para.align = Align::Center;
+        return true;
     case Keyword::AlignRight:
-        s.para.align = Align::Right;
-        break;
+        para.align = Align::Right;
+        return true;
     case Keyword::AlignJustify:
-        s.para.align = Align::Justify;
-        break;
+        para.align = Align::Justify;
+        return true;
     case Keyword::LeftIndent:
-        s.para.leftIndent = clampTwips(p);
-        break;
+        para.leftIndent = clampTwips(p);
+        return true;
     case Keyword::RightIndent:
-        s.para.rightIndent = clampTwips(p);
-        break;
+        para.rightIndent = clampTwips(p);
+        return true;
     case Keyword::FirstIndent:
-        s.para.firstIndent = clampTwips(p);
-        break;
+        para.firstIndent = clampTwips(p);
+        return true;
     case Keyword::SpaceBefore:
-        s.para.spaceBefore = std::clamp(p, 0, MaxLengthTwips);
-        break;
+        para.spaceBefore = std::clamp(p, 0, MaxLengthTwips);
+        return true;
     case Keyword::SpaceAfter:
-        s.para.spaceAfter = std::clamp(p, 0, MaxLengthTwips);
-        break;
+        para.spaceAfter = std::clamp(p, 0, MaxLengthTwips);
+        return true;
     case Keyword::InTable:
-        s.para.inTable = true;
-        break;
+        para.inTable = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Reader::breakWord(Keyword k, bool body)
+{
+    GroupState& s = stack_.top();
+    switch (k) {
     case Keyword::Par:
         if (!body)
-            break;
+            return true;
         bodyStarted_ = true;
         if (s.para.inTable)
             builder_.lineBreakInCell();
         else
             builder_.endParagraph(s.para, s.chars);
-        break;
+        return true;
     case Keyword::Row:
         if (body)
             builder_.endParagraph(s.para, s.chars);
-        break;
+        return true;
     case Keyword::Cell:
     case Keyword::NestCell:
         if (body)
             builder_.cellEnd();
-        break;
+        return true;
     case Keyword::Page:
     case Keyword::Section:
         // A break that ends a paragraph with text in it; after a \par it adds nothing.
         if (body && !builder_.paragraphEmpty())
             builder_.endParagraph(s.para, s.chars);
-        break;
-    case Keyword::Line:
-        character(QChar::LineSeparator);
-        break;
-    case Keyword::Tab:
-        character(u'\t');
-        break;
-    case Keyword::EmDash:
-        character(0x2014);
-        break;
-    case Keyword::EnDash:
-        character(0x2013);
-        break;
-    case Keyword::EmSpace:
-        character(0x2003);
-        break;
-    case Keyword::EnSpace:
-        character(0x2002);
-        break;
-    case Keyword::QuarterEmSpace:
-        character(0x2005);
-        break;
-    case Keyword::Bullet:
-        character(0x2022);
-        break;
-    case Keyword::LeftQuote:
-        character(0x2018);
-        break;
-    case Keyword::RightQuote:
-        character(0x2019);
-        break;
-    case Keyword::LeftDoubleQuote:
-        character(0x201C);
-        break;
-    case Keyword::RightDoubleQuote:
-        character(0x201D);
-        break;
-    case Keyword::ZeroWidthJoiner:
-        character(0x200D);
-        break;
-    case Keyword::ZeroWidthNonJoiner:
-        character(0x200C);
-        break;
-    case Keyword::ZeroWidthBreak:
-        character(0x200B);
-        break;
-    case Keyword::ZeroWidthNoBreak:
-        character(0x2060);
-        break;
-    case Keyword::LeftToRightMark:
-        character(0x200E);
-        break;
-    case Keyword::RightToLeftMark:
-        character(0x200F);
-        break;
+        return true;
     default:
-        break;
+        return false;
     }
 }
 

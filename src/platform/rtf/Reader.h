@@ -29,10 +29,20 @@ public:
     Faults faults() const;
 
 private:
+    bool skipFallback(Token& t);
     void groupOpen();
     bool groupClose(); // false when the document's outermost group has closed
     void word(const Token& t);
+    // Each of these reads the words of one kind; those returning bool return false for a word
+    // of another kind.
+    bool destinationWord(Keyword k, const Token& t); // where the group's content goes
+    bool documentWord(Keyword k, const Token& t);    // the document's code page and default font
+    void fontTableWord(Keyword k, const Token& t);
+    void colourTableWord(Keyword k, int parameter);
     void bodyWord(Keyword k, const Token& t);
+    bool characterFormatWord(Keyword k, const Token& t);
+    bool paragraphFormatWord(Keyword k, const Token& t);
+    bool breakWord(Keyword k, bool body); // paragraph, row, cell, page and section ends
     void symbol(const Token& t);
     void text(std::string_view bytes);
     void unicode(int value);
@@ -64,11 +74,10 @@ private:
     CodePage* page_ = nullptr;
     QByteArray pendingBytes_; // text bytes not yet decoded: a double-byte character may span tokens
     QString decoded_;
-    int fallbackToSkip_ = 0;  // bytes still to skip after \uN
-    bool groupStart_ = false; // the last token opened a group: \* may follow
-    bool starred_ = false;
-    bool bodyStarted_ =
-        false; // text or a paragraph end has been read    // the group began with \*: skip it unless its destination is known
+    int fallbackToSkip_ = 0;   // bytes still to skip after \uN
+    bool groupStart_ = false;  // the last token opened a group: \* may follow
+    bool starred_ = false;     // the group began with \*: skip it unless its destination is known
+    bool bodyStarted_ = false; // text or a paragraph end has been read
 
     int fontEntry_ = -1;     // the font table entry being read
     int fontEntryDepth_ = 0; // the group depth at which that entry began
