@@ -429,30 +429,30 @@ int codePageForCharset(int charset)
     }
 }
 
-CodePage::CodePage(int number) : number_(number)
+CodePage::CodePage(int number) : m_number(number)
 {
     if (number == SymbolCodePage) {
         for (int b = 0; b < 256; ++b)
-            table_[static_cast<size_t>(b)] =
+            m_table[static_cast<size_t>(b)] =
                 b < 0x20 ? char16_t(b) : (symbolTable[b - 0x20] ? symbolTable[b - 0x20] : char16_t(0xF000 + b));
         return;
     }
     const char* name = icuName(number);
     if (!name || number == 1252) {
         // Windows-1252 is the common case and the fallback for pages nobody can decode.
-        number_ = number == 1252 ? 1252 : number;
+        m_number = number == 1252 ? 1252 : number;
         for (int b = 0; b < 256; ++b)
-            table_[static_cast<size_t>(b)] = cp1252CharFor(static_cast<unsigned char>(b));
+            m_table[static_cast<size_t>(b)] = cp1252CharFor(static_cast<unsigned char>(b));
         return;
     }
-    fillLeadBytes(number, lead_);
-    multiByte_ = number == 65001 || std::any_of(lead_.begin(), lead_.end(), [](bool b) { return b; });
-    if (multiByte_) {
-        decoder_ = std::make_unique<QStringDecoder>(name, QStringConverter::Flag::Stateless);
-        if (!decoder_->isValid()) {
-            multiByte_ = false;
-            decoder_.reset();
-            lead_ = {};
+    fillLeadBytes(number, m_lead);
+    m_multiByte = number == 65001 || std::any_of(m_lead.begin(), m_lead.end(), [](bool b) { return b; });
+    if (m_multiByte) {
+        m_decoder = std::make_unique<QStringDecoder>(name, QStringConverter::Flag::Stateless);
+        if (!m_decoder->isValid()) {
+            m_multiByte = false;
+            m_decoder.reset();
+            m_lead = {};
         } else {
             return;
         }
@@ -468,7 +468,7 @@ CodePage::CodePage(int number) : number_(number)
             c = decoded.at(b).unicode();
         else if (b >= 0x80 && b < 0xA0)
             c = Cp1252High[b - 0x80];
-        table_[static_cast<size_t>(b)] = c;
+        m_table[static_cast<size_t>(b)] = c;
     }
 }
 
@@ -476,18 +476,18 @@ void CodePage::decode(const char* bytes, qsizetype length, QString& out)
 {
     if (length <= 0)
         return;
-    if (!decoder_) {
+    if (!m_decoder) {
         const qsizetype start = out.size();
         out.resize(start + length);
         char16_t* dst = reinterpret_cast<char16_t*>(out.data()) + start;
         const unsigned char* src = reinterpret_cast<const unsigned char*>(bytes);
         for (qsizetype i = 0; i < length; ++i)
-            dst[i] = table_[src[i]];
+            dst[i] = m_table[src[i]];
         return;
     }
     // Stateless: a sequence cut off by the end of the bytes must not join whatever the next call
     // brings, which may come from another font or group.
-    out += decoder_->decode(QByteArrayView(bytes, length));
+    out += m_decoder->decode(QByteArrayView(bytes, length));
 }
 
 CodePages::CodePages() = default;
@@ -495,11 +495,11 @@ CodePages::~CodePages() = default;
 
 CodePage& CodePages::get(int number)
 {
-    for (Entry& e : pages_)
+    for (Entry& e : m_pages)
         if (e.number == number)
             return *e.page;
-    pages_.push_back({number, std::make_unique<CodePage>(number)});
-    return *pages_.back().page;
+    m_pages.push_back({number, std::make_unique<CodePage>(number)});
+    return *m_pages.back().page;
 }
 
 unsigned char cp1252ByteFor(char16_t c)

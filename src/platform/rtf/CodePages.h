@@ -16,20 +16,20 @@ class CodePage {
 public:
     explicit CodePage(int number);
 
-    int number() const { return number_; }
+    int number() const { return m_number; }
     // For multi-byte pages: a byte that starts a two-byte character. Null for single-byte pages.
-    const std::array<bool, 256>* leadBytes() const { return multiByte_ ? &lead_ : nullptr; }
+    const std::array<bool, 256>* leadBytes() const { return m_multiByte ? &m_lead : nullptr; }
 
     // Appends the decoded bytes to out. An incomplete multi-byte sequence at the end is dropped;
     // every call starts afresh.
     void decode(const char* bytes, qsizetype length, QString& out);
 
 private:
-    int number_;
-    bool multiByte_ = false;
-    std::array<char16_t, 256> table_{};
-    std::array<bool, 256> lead_{};
-    std::unique_ptr<QStringDecoder> decoder_;
+    int m_number;
+    bool m_multiByte = false;
+    std::array<char16_t, 256> m_table{};
+    std::array<bool, 256> m_lead{};
+    std::unique_ptr<QStringDecoder> m_decoder;
 };
 
 // Code page of a font character set (\fcharsetN); 0 when the set means "the document's code page".
@@ -47,7 +47,7 @@ private:
         int number;
         std::unique_ptr<CodePage> page;
     };
-    std::vector<Entry> pages_;
+    std::vector<Entry> m_pages;
 };
 
 // The code page number the reader uses for fonts of the symbol character set: bytes are mapped

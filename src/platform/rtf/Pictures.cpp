@@ -175,8 +175,8 @@ QTextImageFormat PictureFormats::format(const Picture& picture)
         QImageReader reader(&buffer, picture.kind == Picture::Kind::Png ? "png" : "jpeg");
         const QSize size = reader.size();
         const qint64 pixels = qint64(size.width()) * size.height();
-        if (size.isValid() && pixels > 0 && pixels <= pixelsLeft_ && reader.read(&image) && !image.isNull())
-            pixelsLeft_ -= qint64(image.width()) * image.height();
+        if (size.isValid() && pixels > 0 && pixels <= m_pixelsLeft && reader.read(&image) && !image.isNull())
+            m_pixelsLeft -= qint64(image.width()) * image.height();
         else
             image = QImage();
     }
@@ -184,8 +184,8 @@ QTextImageFormat PictureFormats::format(const Picture& picture)
     f.setWidth(shownLength(natural.width(), picture.scaleX));
     f.setHeight(shownLength(natural.height(), picture.scaleY));
     if (!image.isNull()) {
-        const QString name = QStringLiteral("rtf-picture:%1").arg(++pictures_);
-        document_.addResource(QTextDocument::ImageResource, QUrl(name), image);
+        const QString name = QStringLiteral("rtf-picture:%1").arg(++m_pictures);
+        m_document.addResource(QTextDocument::ImageResource, QUrl(name), image);
         f.setName(name);
         f.setProperty(PictureFileData, picture.data);
     } else {
@@ -198,15 +198,15 @@ QTextImageFormat PictureFormats::format(const Picture& picture)
 QString PictureFormats::placeholder(QSize size)
 {
     const quint64 key = (quint64(size.width()) << 32) | quint64(size.height());
-    auto it = placeholders_.constFind(key);
-    if (it != placeholders_.constEnd())
+    auto it = m_placeholders.constFind(key);
+    if (it != m_placeholders.constEnd())
         return *it;
-    if (placeholders_.size() >= MaxFrames) {
+    if (m_placeholders.size() >= MaxFrames) {
         size = QSize(MaxFrameSide, MaxFrameSide);
-        if (auto shared = placeholders_.constFind(0); shared != placeholders_.constEnd())
+        if (auto shared = m_placeholders.constFind(0); shared != m_placeholders.constEnd())
             return *shared;
     }
-    const QString name = placeholders_.size() >= MaxFrames
+    const QString name = m_placeholders.size() >= MaxFrames
                              ? QStringLiteral("rtf-frame:shared")
                              : QStringLiteral("rtf-frame:%1x%2").arg(size.width()).arg(size.height());
     const QSize drawn =
@@ -217,8 +217,8 @@ QString PictureFormats::placeholder(QSize size)
     painter.setPen(QPen(QColor(128, 128, 128), 1));
     painter.drawRect(QRectF(0.5, 0.5, drawn.width() - 1, drawn.height() - 1));
     painter.end();
-    document_.addResource(QTextDocument::ImageResource, QUrl(name), frame);
-    placeholders_.insert(placeholders_.size() >= MaxFrames ? 0 : key, name);
+    m_document.addResource(QTextDocument::ImageResource, QUrl(name), frame);
+    m_placeholders.insert(m_placeholders.size() >= MaxFrames ? 0 : key, name);
     return name;
 }
 
