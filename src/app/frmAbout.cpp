@@ -1,11 +1,12 @@
 #include "app/frmAbout.h"
 
-#include "widgets/Artwork.h"
-#include "widgets/FormLifetime.h"
+#include "platform/Fonts.h"
 #include "platform/Label.h"
 #include "platform/Screen.h"
 #include "platform/Shell.h"
 #include "platform/TaskBar.h"
+#include "widgets/Artwork.h"
+#include "widgets/FormLifetime.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -17,9 +18,7 @@ namespace {
 
 QFont linkFont()
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
+    QFont font = platform::dialogFont();
     font.setUnderline(true);
     return font;
 }

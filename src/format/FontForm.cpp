@@ -13,6 +13,22 @@ FontForm::FontForm()
     setWindowIcon(artwork::icon());
     setFixedSize(588, 268);
 
+    placeLists();
+    placeStyleBoxes();
+    placeSampleAndColours();
+    placeButtons();
+
+    setTabOrder(&lstFontName, &lstFontSize);
+    setTabOrder(&lstFontSize, &chkBold);
+    setTabOrder(&chkBold, &chkItalic);
+    setTabOrder(&chkItalic, &chkUnderline);
+    setTabOrder(&chkUnderline, &chkStrike);
+    setTabOrder(&chkStrike, &cmdOK);
+    setTabOrder(&cmdOK, &cmdCancel);
+}
+
+void FontForm::placeLists()
+{
     Label1.setParent(this);
     Label1.setText(QStringLiteral("Font Name"));
     Label1.setGeometry(8, 8, 129, 25);
@@ -40,7 +56,10 @@ FontForm::FontForm()
     lstFontSize.setCompleter(nullptr);
     lstFontSize.setAccessibleName(QStringLiteral("Font size"));
     lstFontSize.setMaxVisibleItems(17);
+}
 
+void FontForm::placeStyleBoxes()
+{
     struct Box {
         QCheckBox* box;
         const char* caption;
@@ -63,7 +82,10 @@ FontForm::FontForm()
         place.setWidth(std::clamp(b.box->sizeHint().width(), place.width(), std::max(place.width(), limit - place.left())));
         b.box->setGeometry(place);
     }
+}
 
+void FontForm::placeSampleAndColours()
+{
     Frame1.setParent(this);
     Frame1.setTitle(QStringLiteral("Sample"));
     Frame1.setGeometry(8, 48, 297, 177);
@@ -81,7 +103,10 @@ FontForm::FontForm()
     Frame2.setTitle(QStringLiteral("Font Color:"));
     Frame2.setGeometry(312, 48, 265, 177);
     swatches = new palette::SwatchGrid(&Frame2, QPoint(8, 24));
+}
 
+void FontForm::placeButtons()
+{
     cmdOK.setParent(this);
     cmdOK.setText(QStringLiteral("OK"));
     cmdOK.setGeometry(440, 232, 65, 25);
@@ -91,12 +116,4 @@ FontForm::FontForm()
     // Neither is the default: Enter in the size box must not apply a half-typed size.
     cmdOK.setAutoDefault(false);
     cmdCancel.setAutoDefault(false);
-
-    setTabOrder(&lstFontName, &lstFontSize);
-    setTabOrder(&lstFontSize, &chkBold);
-    setTabOrder(&chkBold, &chkItalic);
-    setTabOrder(&chkItalic, &chkUnderline);
-    setTabOrder(&chkUnderline, &chkStrike);
-    setTabOrder(&chkStrike, &cmdOK);
-    setTabOrder(&cmdOK, &cmdCancel);
 }

@@ -31,4 +31,10 @@ public:
     palette::SwatchGrid* swatches = nullptr; // owned by Frame2
     QPushButton cmdOK;
     QPushButton cmdCancel;
+
+private:
+    void placeLists();
+    void placeStyleBoxes();
+    void placeSampleAndColours();
+    void placeButtons();
 };

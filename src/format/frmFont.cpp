@@ -2,11 +2,11 @@
 #include "platform/Fonts.h"
 
 #include "format/FontForm.h"
-#include "widgets/FormLifetime.h"
 #include "platform/Color.h"
 #include "platform/Screen.h"
-#include "state/AppState.h"
 #include "prompt/frmPrompt.h"
+#include "state/AppState.h"
+#include "widgets/FormLifetime.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -86,8 +86,8 @@ void frmFont::ShowModal()
     const QPointer<QWidget> opener = QApplication::activeWindow();
     f.exec();
     widgets::unloadForm(m_form, *this);
-    // The window the dialog was opened over takes the keyboard back, as a desktop owner window
-    // does when its modal dialog closes; some platforms leave no window active otherwise.
+    // The window the dialog was opened over takes the keyboard back, so that the operator goes on
+    // there without a click; some platforms leave no window active otherwise.
     if (opener && opener->isVisible())
         opener->activateWindow();
 }
@@ -147,7 +147,23 @@ void frmFont::Form_Load()
     if (AppState.SelColor >= 0)
         setSampleColour(sample, platform::colorFromValue(AppState.SelColor));
 
-    // 1-3: fill the lists. Filling leaves no entry chosen.
+    fillLists();
+    selectRecordedName();
+    selectRecordedSize();
+    showRecordedStyle();
+
+    // The sample shows the text as it will look on the prompt.
+    QPalette p = sample.palette();
+    p.setColor(QPalette::Window, platform::colorFromValue(frmPrompt::instance().RichTextBox1().BackColor()));
+    sample.setPalette(p);
+
+    selectRecordedColour();
+}
+
+// Fills the lists. Filling leaves no entry chosen.
+void frmFont::fillLists()
+{
+    FontForm& f = *m_form;
     f.lstFontName.clear();
     f.lstFontSize.clear();
     f.lstFontName.addItems(platform::screenFontNames());
@@ -155,18 +171,26 @@ void frmFont::Form_Load()
         f.lstFontSize.addItem(QString::fromLatin1(size));
     f.lstFontName.setCurrentIndex(-1);
     f.lstFontSize.setCurrentIndex(-1);
+}
 
-    // 4: the recorded font name, matched exactly.
+// Selects the recorded font name, matched exactly.
+void frmFont::selectRecordedName()
+{
+    FontForm& f = *m_form;
     if (!AppState.SelFontName.isEmpty()) {
         const int index = f.lstFontName.findText(AppState.SelFontName, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (index >= 0) {
             f.lstFontName.setCurrentIndex(index);
             lstFontName_Click();
-            changeSampleFont(sample, [&](QFont& font) { font.setFamily(f.lstFontName.itemText(index)); });
+            changeSampleFont(f.lblSample, [&](QFont& font) { font.setFamily(f.lstFontName.itemText(index)); });
         }
     }
+}
 
-    // 5: the recorded size; none recorded yet means the smallest.
+// Selects the recorded size; none recorded yet means the smallest.
+void frmFont::selectRecordedSize()
+{
+    FontForm& f = *m_form;
     if (AppState.SelFontSize <= 0) {
         f.lstFontSize.setCurrentIndex(0);
         lstFontSize_Click();
@@ -180,27 +204,30 @@ void frmFont::Form_Load()
             }
         }
     }
+}
 
-    // 6: each box raises its handler when this changes it.
+// Sets the style boxes (each raises its handler when this changes it), then gives the sample the
+// recorded style.
+void frmFont::showRecordedStyle()
+{
+    FontForm& f = *m_form;
     f.chkBold.setChecked(AppState.SelBold);
     f.chkItalic.setChecked(AppState.SelItalic);
     f.chkUnderline.setChecked(AppState.SelUnderline);
     f.chkStrike.setChecked(AppState.SelStrikeThru);
-
-    // 7
-    changeSampleFont(sample, [](QFont& font) {
+    changeSampleFont(f.lblSample, [](QFont& font) {
         font.setBold(AppState.SelBold);
         font.setItalic(AppState.SelItalic);
         font.setUnderline(AppState.SelUnderline);
         font.setStrikeOut(AppState.SelStrikeThru);
     });
+}
 
-    // 8: the sample shows the text as it will look on the prompt.
-    QPalette p = sample.palette();
-    p.setColor(QPalette::Window, platform::colorFromValue(frmPrompt::instance().RichTextBox1().BackColor()));
-    sample.setPalette(p);
-
-    // 9-10: the recorded colour. A system colour is no palette colour: white stands in for it.
+// Outlines the recorded colour. A system colour is no palette colour: white stands in for it.
+void frmFont::selectRecordedColour()
+{
+    FontForm& f = *m_form;
+    QLabel& sample = f.lblSample;
     f.swatches->hideAllOutlines();
     if (AppState.SelColor < 0) {
         setSampleColour(sample, platform::colorFromValue(palette::colours[0]));

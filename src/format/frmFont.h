@@ -66,6 +66,12 @@ private:
     ~frmFont() override;
     void Load();
     void wireEvents();
+    // The steps of Form_Load, in its order.
+    void fillLists();
+    void selectRecordedName();
+    void selectRecordedSize();
+    void showRecordedStyle();
+    void selectRecordedColour();
 
     std::unique_ptr<FontForm> m_form;
 };

@@ -77,4 +77,11 @@ std::int32_t colorValueFromText(const QString& text, std::int32_t fallback)
     return static_cast<std::int32_t>(n);
 }
 
+QColor contrastingColor(const QColor& background)
+{
+    const QColor rgb = background.toRgb();
+    const int brightness = (299 * rgb.red() + 587 * rgb.green() + 114 * rgb.blue()) / 1000;
+    return brightness < 128 ? QColor(Qt::white) : QColor(Qt::black);
+}
+
 } // namespace platform

@@ -26,4 +26,12 @@ QStringList screenFontNames()
     return names;
 }
 
+QFont dialogFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25);
+    return font;
+}
+
 } // namespace platform

@@ -6,7 +6,7 @@
 namespace platform {
 
 // A frame that groups controls under a caption: an etched rectangle whose top edge runs through
-// the middle of the caption, as a desktop frame draws it. Children are placed in the frame's
+// the middle of the caption, so that the caption reads as the group's title. Children are placed in the frame's
 // own coordinates, counted from its outer top-left corner, caption included.
 class Frame : public QWidget {
     Q_OBJECT

@@ -6,7 +6,7 @@ class QKeyEvent;
 
 namespace platform {
 
-// Key codes as the desktop's virtual-key codes: letters 65–90 ('A'–'Z'), digits 48–57,
+// The key codes the key handlers compare against: letters 65–90 ('A'–'Z'), digits 48–57,
 // Escape 27, F1–F24 112–135, and so on. 0 for keys without one.
 int virtualKeyCode(const QKeyEvent& event);
 int virtualKeyCode(int qtKey);

@@ -4,8 +4,8 @@
 
 namespace platform {
 
-// A label that answers a click: the left button pressed and released over it raises Click, as
-// a desktop label does. Colour swatches and link captions are made of these.
+// A label that answers a click: the left button pressed and released over it raises Click, so
+// that a colour swatch or a link caption is chosen with the mouse. Both are made of these.
 class Label : public QLabel {
     Q_OBJECT
 public:

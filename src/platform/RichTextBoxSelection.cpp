@@ -2,6 +2,7 @@
 
 #include "platform/Color.h"
 #include "platform/RichTextBoxAttributes.h"
+#include "platform/rtf/Lengths.h"
 
 #include <QSet>
 #include <QTextBlock>
@@ -247,7 +248,7 @@ void RichTextBox::setSelFontSize(double points)
     if (!std::isfinite(points) || points <= 0)
         return;
     QTextCharFormat format;
-    format.setFontPointSize(std::min(points, 1638.0));
+    format.setFontPointSize(std::min(points, double(rtf::MaxFontPoints)));
     applyToSelection(format);
 }
 

@@ -39,7 +39,8 @@ void Shape::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (m_filled)
         painter.fillRect(rect(), m_fill);
-    // The border lies inside the rectangle, as a desktop shape draws it.
+    // The border lies inside the rectangle: a shape covers its geometry and no more, so a thick
+    // border never spills onto what lies next to it.
     painter.setPen(m_border);
     for (int i = 0; i < m_borderWidth; ++i)
         painter.drawRect(rect().adjusted(i, i, -1 - i, -1 - i));

@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/RichTextBox.h"
+#include "platform/rtf/CodePages.h"
 #include "platform/rtf/Rtf.h"
 
 #include <QDir>
@@ -19,20 +20,13 @@ namespace {
     throw AppError(number, QStringLiteral("Cannot open %1: %2.").arg(QDir::toNativeSeparators(path), reason));
 }
 
-// Windows-1252 differs from Latin-1 only in 0x80-0x9F; the five unassigned bytes pass through.
-constexpr char16_t cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
 QString fromWindows1252(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        *out++ = QChar(b >= 0x80 && b < 0xA0 ? cp1252High[b - 0x80] : char16_t(b));
+        *out++ = QChar(rtf::cp1252CharFor(b));
     }
     return text;
 }

@@ -7,7 +7,7 @@ class QTimer;
 
 namespace platform {
 
-// A window timer: Enabled and Interval (milliseconds) as a desktop timer has them, ticking on the
+// A window timer: an Enabled switch and an Interval in milliseconds, ticking on the
 // UI thread between other events. An interval of 0 never ticks. Setting the interval of a running
 // timer, or enabling a stopped one, starts its period anew.
 //

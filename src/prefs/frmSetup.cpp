@@ -1,16 +1,17 @@
 #include "prefs/frmSetup.h"
 
-#include "widgets/Artwork.h"
 #include "platform/Color.h"
+#include "platform/Fonts.h"
 #include "platform/Frame.h"
 #include "platform/Screen.h"
 #include "platform/Slider.h"
-#include "state/AppState.h"
-#include "widgets/FormLifetime.h"
-#include "widgets/Palette.h"
-#include "state/Preferences.h"
 #include "prompt/Display.h"
 #include "prompt/frmPrompt.h"
+#include "state/AppState.h"
+#include "state/Preferences.h"
+#include "widgets/Artwork.h"
+#include "widgets/FormLifetime.h"
+#include "widgets/Palette.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -56,10 +57,7 @@ public:
         Frame2.setParent(this);
         Frame2.setTitle(QStringLiteral("Prompt Background Color"));
         Frame2.setGeometry(112, 8, 265, 177);
-        QFont caption(QStringLiteral("Microsoft Sans Serif"));
-        caption.setStyleHint(QFont::SansSerif);
-        caption.setPointSizeF(8.25);
-        Frame2.setFont(caption);
+        Frame2.setFont(platform::dialogFont());
         swatches = new palette::SwatchGrid(&Frame2, QPoint(8, 24));
 
         cmdSave.setParent(this);

@@ -15,14 +15,6 @@ constexpr int columnPitch = 32;
 constexpr int rowPitch = 24;
 constexpr int outlineWidth = 3;
 
-// Black inside light swatches, white inside dark ones, so the chosen one stands out on every
-// colour of the palette.
-QColor outlineColourFor(const QColor& swatch)
-{
-    const int luminance = (299 * swatch.red() + 587 * swatch.green() + 114 * swatch.blue()) / 1000;
-    return luminance >= 128 ? QColor(Qt::black) : QColor(Qt::white);
-}
-
 // The marker of the chosen swatch. Its outermost line stays black, as the swatch's own border
 // is, so a white ring inside a dark swatch still reads as a ring against the light frame.
 class Outline : public platform::Shape {
@@ -78,7 +70,8 @@ SwatchGrid::SwatchGrid(QWidget* parent, QPoint origin) : QWidget(parent)
         outline->setGeometry(m_swatches[static_cast<std::size_t>(i)]->geometry());
         outline->setFilled(false);
         outline->setBorderWidth(outlineWidth);
-        outline->setBorderColor(outlineColourFor(platform::colorFromValue(colours[static_cast<std::size_t>(i)])));
+        // Black inside light swatches, white inside dark ones: the chosen one stands out on every colour.
+        outline->setBorderColor(platform::contrastingColor(platform::colorFromValue(colours[static_cast<std::size_t>(i)])));
         outline->setAccessibleName(QStringLiteral("Chosen colour %1").arg(i));
         outline->setVisible(false);
         m_outlines[static_cast<std::size_t>(i)] = outline;

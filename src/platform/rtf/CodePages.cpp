@@ -328,14 +328,6 @@ constexpr char16_t symbolTable[224] = {
     0,
 };
 
-// Windows-1252 bytes 0x80..0x9F; the five bytes the page leaves undefined map to the C1 controls
-// of the same value, as Windows itself does.
-constexpr char16_t cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
 void fillLeadBytes(int number, std::array<bool, 256>& lead)
 {
     auto mark = [&](int from, int to) {
@@ -437,30 +429,30 @@ int codePageForCharset(int charset)
     }
 }
 
-CodePage::CodePage(int number) : number_(number)
+CodePage::CodePage(int number) : m_number(number)
 {
     if (number == SymbolCodePage) {
         for (int b = 0; b < 256; ++b)
-            table_[static_cast<size_t>(b)] =
+            m_table[static_cast<size_t>(b)] =
                 b < 0x20 ? char16_t(b) : (symbolTable[b - 0x20] ? symbolTable[b - 0x20] : char16_t(0xF000 + b));
         return;
     }
     const char* name = icuName(number);
     if (!name || number == 1252) {
         // Windows-1252 is the common case and the fallback for pages nobody can decode.
-        number_ = number == 1252 ? 1252 : number;
+        m_number = number == 1252 ? 1252 : number;
         for (int b = 0; b < 256; ++b)
-            table_[static_cast<size_t>(b)] = (b >= 0x80 && b < 0xA0) ? cp1252High[b - 0x80] : char16_t(b);
+            m_table[static_cast<size_t>(b)] = cp1252CharFor(static_cast<unsigned char>(b));
         return;
     }
-    fillLeadBytes(number, lead_);
-    multiByte_ = number == 65001 || std::any_of(lead_.begin(), lead_.end(), [](bool b) { return b; });
-    if (multiByte_) {
-        decoder_ = std::make_unique<QStringDecoder>(name, QStringConverter::Flag::Stateless);
-        if (!decoder_->isValid()) {
-            multiByte_ = false;
-            decoder_.reset();
-            lead_ = {};
+    fillLeadBytes(number, m_lead);
+    m_multiByte = number == 65001 || std::any_of(m_lead.begin(), m_lead.end(), [](bool b) { return b; });
+    if (m_multiByte) {
+        m_decoder = std::make_unique<QStringDecoder>(name, QStringConverter::Flag::Stateless);
+        if (!m_decoder->isValid()) {
+            m_multiByte = false;
+            m_decoder.reset();
+            m_lead = {};
         } else {
             return;
         }
@@ -475,8 +467,8 @@ CodePage::CodePage(int number) : number_(number)
         if (decoded.size() == 256)
             c = decoded.at(b).unicode();
         else if (b >= 0x80 && b < 0xA0)
-            c = cp1252High[b - 0x80];
-        table_[static_cast<size_t>(b)] = c;
+            c = Cp1252High[b - 0x80];
+        m_table[static_cast<size_t>(b)] = c;
     }
 }
 
@@ -484,18 +476,18 @@ void CodePage::decode(const char* bytes, qsizetype length, QString& out)
 {
     if (length <= 0)
         return;
-    if (!decoder_) {
+    if (!m_decoder) {
         const qsizetype start = out.size();
         out.resize(start + length);
         char16_t* dst = reinterpret_cast<char16_t*>(out.data()) + start;
         const unsigned char* src = reinterpret_cast<const unsigned char*>(bytes);
         for (qsizetype i = 0; i < length; ++i)
-            dst[i] = table_[src[i]];
+            dst[i] = m_table[src[i]];
         return;
     }
     // Stateless: a sequence cut off by the end of the bytes must not join whatever the next call
     // brings, which may come from another font or group.
-    out += decoder_->decode(QByteArrayView(bytes, length));
+    out += m_decoder->decode(QByteArrayView(bytes, length));
 }
 
 CodePages::CodePages() = default;
@@ -503,11 +495,11 @@ CodePages::~CodePages() = default;
 
 CodePage& CodePages::get(int number)
 {
-    for (Entry& e : pages_)
+    for (Entry& e : m_pages)
         if (e.number == number)
             return *e.page;
-    pages_.push_back({number, std::make_unique<CodePage>(number)});
-    return *pages_.back().page;
+    m_pages.push_back({number, std::make_unique<CodePage>(number)});
+    return *m_pages.back().page;
 }
 
 unsigned char cp1252ByteFor(char16_t c)
@@ -515,7 +507,7 @@ unsigned char cp1252ByteFor(char16_t c)
     if ((c >= 0xA0 && c <= 0xFF))
         return static_cast<unsigned char>(c);
     for (int i = 0; i < 32; ++i)
-        if (cp1252High[i] == c && !(c >= 0x80 && c < 0xA0))
+        if (Cp1252High[i] == c && !(c >= 0x80 && c < 0xA0))
             return static_cast<unsigned char>(0x80 + i);
     return 0;
 }

@@ -1,16 +1,13 @@
 #include "DocumentBuilder.h"
 
+#include "Lengths.h"
+
 #include <QColor>
 #include <QFont>
 #include <QTextDocument>
 
 namespace rtf {
-namespace {
-
-// Twips (1/1440 inch) to the document's pixels at 96 dots per inch; the writer converts back.
-constexpr double TwipsPerPixel = 15.0;
-
-} // namespace
+namespace {} // namespace
 
 size_t DocumentBuilder::PropsHash::operator()(const CharProps& p) const noexcept
 {
@@ -23,26 +20,26 @@ size_t DocumentBuilder::PropsHash::operator()(const CharProps& p) const noexcept
 }
 
 DocumentBuilder::DocumentBuilder(QTextDocument& document, const FontTable& fonts, const ColourTable& colours)
-    : cursor_(&document), fonts_(fonts), colours_(colours)
+    : m_cursor(&document), m_fonts(fonts), m_colours(colours)
 {
-    runs_.reserve(16);
+    m_runs.reserve(16);
     // Outside an edit block every insertion lays out its block again to place the cursor.
-    cursor_.beginEditBlock();
+    m_cursor.beginEditBlock();
 }
 
 void DocumentBuilder::setDefaultFont(int font)
 {
-    defaultFont_ = font;
-    formats_.clear();
+    m_defaultFont = font;
+    m_formats.clear();
 }
 
 QTextCharFormat DocumentBuilder::charFormat(const CharProps& props)
 {
-    auto it = formats_.find(props);
-    if (it != formats_.end())
+    auto it = m_formats.find(props);
+    if (it != m_formats.end())
         return it->second;
     QTextCharFormat f;
-    const FontEntry* font = fonts_.find(props.font >= 0 ? props.font : defaultFont_);
+    const FontEntry* font = m_fonts.find(props.font >= 0 ? props.font : m_defaultFont);
     if (font && !font->name.isEmpty())
         f.setFontFamilies(QStringList{font->name});
     // Where the named font is missing, the hint picks a face of the same kind.
@@ -57,13 +54,13 @@ QTextCharFormat DocumentBuilder::charFormat(const CharProps& props)
         f.setFontUnderline(true);
     if (props.strike)
         f.setFontStrikeOut(true);
-    if (std::optional<QRgb> c = colours_.at(props.colour))
+    if (std::optional<QRgb> c = m_colours.at(props.colour))
         f.setForeground(QColor(*c));
-    if (std::optional<QRgb> c = colours_.at(props.highlight))
+    if (std::optional<QRgb> c = m_colours.at(props.highlight))
         f.setBackground(QColor(*c));
-    if (formats_.size() > 4096)
-        formats_.clear(); // a file that keeps changing its formatting cannot grow the cache
-    formats_.emplace(props, f);
+    if (m_formats.size() > 4096)
+        m_formats.clear(); // a file that keeps changing its formatting cannot grow the cache
+    m_formats.emplace(props, f);
     return f;
 }
 
@@ -101,11 +98,11 @@ void DocumentBuilder::appendText(QStringView text, const CharProps& props)
     if (text.isEmpty() || props.hidden)
         return;
     flushPendingSeparators(props);
-    if (runs_.empty() || !(runs_.back().props == props) || runs_.back().picture >= 0)
-        runs_.push_back({text_.size(), props});
-    const qsizetype from = text_.size();
-    text_.append(text);
-    sanitize(text_, from);
+    if (m_runs.empty() || !(m_runs.back().props == props) || m_runs.back().picture >= 0)
+        m_runs.push_back({m_text.size(), props});
+    const qsizetype from = m_text.size();
+    m_text.append(text);
+    sanitize(m_text, from);
 }
 
 void DocumentBuilder::appendChar(char16_t c, const CharProps& props)
@@ -119,34 +116,34 @@ void DocumentBuilder::appendPicture(const QTextImageFormat& picture, const CharP
     if (props.hidden)
         return;
     flushPendingSeparators(props);
-    runs_.push_back({text_.size(), props, static_cast<int>(pictures_.size())});
-    pictures_.push_back(picture);
-    text_.append(QChar::ObjectReplacementCharacter);
+    m_runs.push_back({m_text.size(), props, static_cast<int>(m_pictures.size())});
+    m_pictures.push_back(picture);
+    m_text.append(QChar::ObjectReplacementCharacter);
 }
 
 void DocumentBuilder::flushPendingSeparators(const CharProps& props)
 {
-    if (pendingSeparators_.isEmpty())
+    if (m_pendingSeparators.isEmpty())
         return;
-    if (runs_.empty() || !(runs_.back().props == props) || runs_.back().picture >= 0)
-        runs_.push_back({text_.size(), props});
-    text_.append(pendingSeparators_);
-    pendingSeparators_.clear();
+    if (m_runs.empty() || !(m_runs.back().props == props) || m_runs.back().picture >= 0)
+        m_runs.push_back({m_text.size(), props});
+    m_text.append(m_pendingSeparators);
+    m_pendingSeparators.clear();
 }
 
 void DocumentBuilder::cellEnd()
 {
     // A line break at the end of a cell is the cell's last paragraph end: not shown.
-    while (pendingSeparators_.endsWith(QChar::LineSeparator))
-        pendingSeparators_.chop(1);
-    if (pendingSeparators_.size() < 4096)
-        pendingSeparators_.append(QLatin1Char('\t'));
+    while (m_pendingSeparators.endsWith(QChar::LineSeparator))
+        m_pendingSeparators.chop(1);
+    if (m_pendingSeparators.size() < 4096)
+        m_pendingSeparators.append(QLatin1Char('\t'));
 }
 
 void DocumentBuilder::lineBreakInCell()
 {
-    if (pendingSeparators_.size() < 4096)
-        pendingSeparators_.append(QChar::LineSeparator);
+    if (m_pendingSeparators.size() < 4096)
+        m_pendingSeparators.append(QChar::LineSeparator);
 }
 
 // Characters that a document's plain text cannot hold as they are: paragraph and frame marks would
@@ -176,18 +173,18 @@ void DocumentBuilder::sanitize(QString& text, qsizetype from)
 
 void DocumentBuilder::endParagraph(const ParaProps& para, const CharProps& mark)
 {
-    pendingSeparators_.clear();
+    m_pendingSeparators.clear();
     emitParagraph(para, mark);
-    ++paragraphsEnded_;
+    ++m_paragraphsEnded;
 }
 
 void DocumentBuilder::finish(const ParaProps& para, const CharProps& mark)
 {
-    pendingSeparators_.clear();
-    if (!text_.isEmpty() || paragraphsEnded_ == 0)
+    m_pendingSeparators.clear();
+    if (!m_text.isEmpty() || m_paragraphsEnded == 0)
         emitParagraph(para, mark);
     flushInsertion();
-    cursor_.endEditBlock();
+    m_cursor.endEditBlock();
 }
 
 void DocumentBuilder::emitParagraph(const ParaProps& para, const CharProps& markIn)
@@ -196,8 +193,8 @@ void DocumentBuilder::emitParagraph(const ParaProps& para, const CharProps& mark
     mark.hidden = false;
 
     // Surrogates that lost their partner (a broken \u pair) would make invalid text.
-    char16_t* p = reinterpret_cast<char16_t*>(text_.data());
-    const qsizetype n = text_.size();
+    char16_t* p = reinterpret_cast<char16_t*>(m_text.data());
+    const qsizetype n = m_text.size();
     for (qsizetype i = 0; i < n; ++i) {
         if (QChar::isHighSurrogate(p[i])) {
             if (i + 1 < n && QChar::isLowSurrogate(p[i + 1]))
@@ -209,52 +206,52 @@ void DocumentBuilder::emitParagraph(const ParaProps& para, const CharProps& mark
         }
     }
 
-    if (firstBlock_) {
-        firstBlock_ = false;
-        blockProps_ = para;
-        cursor_.setBlockFormat(blockFormat(para));
-        cursor_.setBlockCharFormat(charFormat(mark));
-    } else if (insertionOpen_ && para == blockProps_ && mark == insertionProps_) {
-        insertion_.append(QChar::ParagraphSeparator);
+    if (m_firstBlock) {
+        m_firstBlock = false;
+        m_blockProps = para;
+        m_cursor.setBlockFormat(blockFormat(para));
+        m_cursor.setBlockCharFormat(charFormat(mark));
+    } else if (m_insertionOpen && para == m_blockProps && mark == m_insertionProps) {
+        m_insertion.append(QChar::ParagraphSeparator);
     } else {
         flushInsertion();
-        cursor_.insertBlock(blockFormat(para), charFormat(mark));
-        blockProps_ = para;
-        insertionProps_ = mark;
-        insertionOpen_ = true;
+        m_cursor.insertBlock(blockFormat(para), charFormat(mark));
+        m_blockProps = para;
+        m_insertionProps = mark;
+        m_insertionOpen = true;
     }
 
-    for (size_t r = 0; r < runs_.size(); ++r) {
-        const qsizetype start = runs_[r].start;
-        const qsizetype end = r + 1 < runs_.size() ? runs_[r + 1].start : text_.size();
+    for (size_t r = 0; r < m_runs.size(); ++r) {
+        const qsizetype start = m_runs[r].start;
+        const qsizetype end = r + 1 < m_runs.size() ? m_runs[r + 1].start : m_text.size();
         if (end <= start)
             continue;
-        const CharProps& props = runs_[r].props;
-        if (runs_[r].picture >= 0) {
+        const CharProps& props = m_runs[r].props;
+        if (m_runs[r].picture >= 0) {
             flushInsertion();
             QTextCharFormat f = charFormat(props);
-            f.merge(pictures_[static_cast<size_t>(runs_[r].picture)]);
-            cursor_.insertText(QString(QChar::ObjectReplacementCharacter), f);
+            f.merge(m_pictures[static_cast<size_t>(m_runs[r].picture)]);
+            m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), f);
             continue;
         }
-        if (!insertionOpen_ || !(props == insertionProps_)) {
+        if (!m_insertionOpen || !(props == m_insertionProps)) {
             flushInsertion();
-            insertionProps_ = props;
-            insertionOpen_ = true;
+            m_insertionProps = props;
+            m_insertionOpen = true;
         }
-        insertion_.append(QStringView(text_).mid(start, end - start));
+        m_insertion.append(QStringView(m_text).mid(start, end - start));
     }
-    text_.truncate(0);
-    runs_.clear();
-    pictures_.clear();
+    m_text.truncate(0);
+    m_runs.clear();
+    m_pictures.clear();
 }
 
 void DocumentBuilder::flushInsertion()
 {
-    if (insertionOpen_ && !insertion_.isEmpty())
-        cursor_.insertText(insertion_, charFormat(insertionProps_));
-    insertion_.truncate(0);
-    insertionOpen_ = false;
+    if (m_insertionOpen && !m_insertion.isEmpty())
+        m_cursor.insertText(m_insertion, charFormat(m_insertionProps));
+    m_insertion.truncate(0);
+    m_insertionOpen = false;
 }
 
 } // namespace rtf

@@ -30,13 +30,13 @@ public:
 
     void setDefaultFont(int font);
     // The tables changed: formats made so far may name other fonts or colours now.
-    void tablesChanged() { formats_.clear(); }
+    void tablesChanged() { m_formats.clear(); }
 
     void appendText(QStringView text, const CharProps& props);
     void appendChar(char16_t c, const CharProps& props);
     // A picture, shown where it stands in the text; `picture` says what it shows.
     void appendPicture(const QTextImageFormat& picture, const CharProps& props);
-    bool paragraphEmpty() const { return text_.isEmpty(); }
+    bool paragraphEmpty() const { return m_text.isEmpty(); }
     void cellEnd();
     void lineBreakInCell();
     void endParagraph(const ParaProps& para, const CharProps& mark);
@@ -50,7 +50,7 @@ private:
     struct Run {
         qsizetype start;
         CharProps props;
-        int picture = -1; // a picture's run: its index in pictures_
+        int picture = -1; // a picture's run: its index in m_pictures
     };
     struct PropsHash {
         size_t operator()(const CharProps& p) const noexcept;
@@ -62,25 +62,25 @@ private:
     static QTextBlockFormat blockFormat(const ParaProps& para);
     static void sanitize(QString& text, qsizetype from);
 
-    QTextCursor cursor_;
-    const FontTable& fonts_;
-    const ColourTable& colours_;
-    int defaultFont_ = 0;
-    std::unordered_map<CharProps, QTextCharFormat, PropsHash> formats_;
+    QTextCursor m_cursor;
+    const FontTable& m_fonts;
+    const ColourTable& m_colours;
+    int m_defaultFont = 0;
+    std::unordered_map<CharProps, QTextCharFormat, PropsHash> m_formats;
 
     // The paragraph being read.
-    QString text_;
-    std::vector<Run> runs_;
-    QString pendingSeparators_; // cell and line separators waiting for text after them in the row
-    std::vector<QTextImageFormat> pictures_; // the pictures of the paragraph being read
+    QString m_text;
+    std::vector<Run> m_runs;
+    QString m_pendingSeparators;              // cell and line separators waiting for text after them in the row
+    std::vector<QTextImageFormat> m_pictures; // the pictures of the paragraph being read
 
     // What has been read but not yet inserted into the document.
-    bool firstBlock_ = true;
-    qsizetype paragraphsEnded_ = 0;
-    ParaProps blockProps_;
-    QString insertion_;
-    CharProps insertionProps_;
-    bool insertionOpen_ = false;
+    bool m_firstBlock = true;
+    qsizetype m_paragraphsEnded = 0;
+    ParaProps m_blockProps;
+    QString m_insertion;
+    CharProps m_insertionProps;
+    bool m_insertionOpen = false;
 };
 
 } // namespace rtf

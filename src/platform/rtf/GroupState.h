@@ -61,33 +61,33 @@ public:
 
     GroupStack()
     {
-        states_.reserve(64);
-        states_.emplace_back();
+        m_states.reserve(64);
+        m_states.emplace_back();
     }
 
-    GroupState& top() { return states_.back(); }
-    const GroupState& top() const { return states_.back(); }
-    int depth() const { return static_cast<int>(states_.size()) - 1; }
+    GroupState& top() { return m_states.back(); }
+    const GroupState& top() const { return m_states.back(); }
+    int depth() const { return static_cast<int>(m_states.size()) - 1; }
 
     // False when the group would be too deep; the caller skips it then.
     bool push()
     {
         if (depth() >= MaxDepth)
             return false;
-        states_.push_back(states_.back());
+        m_states.push_back(m_states.back());
         return true;
     }
     // False at the outermost level: the closing brace of the document.
     bool pop()
     {
-        if (states_.size() <= 1)
+        if (m_states.size() <= 1)
             return false;
-        states_.pop_back();
+        m_states.pop_back();
         return true;
     }
 
 private:
-    std::vector<GroupState> states_;
+    std::vector<GroupState> m_states;
 };
 
 } // namespace rtf

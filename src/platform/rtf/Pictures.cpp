@@ -1,5 +1,6 @@
 #include "Pictures.h"
 
+#include "Lengths.h"
 #include "PictureProperties.h"
 #include "Tokenizer.h"
 
@@ -16,23 +17,12 @@
 namespace rtf {
 namespace {
 
-// Pictures are shown no larger than 22 inches, as every length the reader takes.
-constexpr double MaxPixels = 22 * 96;
+// Pictures are shown no larger than any other length the reader takes.
+constexpr double MaxPixels = MaxLengthInches * PixelsPerInch;
 // An empty frame is drawn at most this large and stretched to its size.
 constexpr int MaxFrameSide = 256;
 // Frames of other sizes are drawn once each, up to this many; more share one stretched frame.
 constexpr int MaxFrames = 32;
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool isAscii(QByteArrayView bytes)
 {
@@ -65,10 +55,10 @@ Picture::Kind kindOfFile(QByteArrayView data)
 QSizeF naturalSize(const Picture& p, QSize decoded)
 {
     QSizeF size;
-    size.setWidth(p.goalWidth > 0 ? p.goalWidth / 15.0 : 0);
-    size.setHeight(p.goalHeight > 0 ? p.goalHeight / 15.0 : 0);
+    size.setWidth(p.goalWidth > 0 ? p.goalWidth / TwipsPerPixel : 0);
+    size.setHeight(p.goalHeight > 0 ? p.goalHeight / TwipsPerPixel : 0);
     // Without a goal: the image's own pixels, or what \picw and \pich say in their unit.
-    const double unit = p.kind == Picture::Kind::Metafile ? 96 / 2540.0 : 1.0;
+    const double unit = p.kind == Picture::Kind::Metafile ? PixelsPerInch / 2540.0 : 1.0;
     if (!(size.width() > 0))
         size.setWidth(decoded.width() > 0 ? decoded.width() : std::max(p.width, 0) * unit);
     if (!(size.height() > 0))
@@ -83,6 +73,31 @@ double shownLength(double natural, int scale)
     if (scale > 0)
         natural = natural * scale / 100.0;
     return std::clamp(natural, 1.0, MaxPixels);
+}
+
+// One word of a picture group that says what kind of picture it is or how large.
+void readPictureWord(Picture& p, std::string_view w, int parameter)
+{
+    if (w == "pngblip")
+        p.kind = Picture::Kind::Png;
+    else if (w == "jpegblip")
+        p.kind = Picture::Kind::Jpeg;
+    else if (w == "wmetafile" || w == "emfblip" || w == "pmmetafile" || w == "macpict")
+        p.kind = Picture::Kind::Metafile;
+    else if (w == "dibitmap" || w == "wbitmap")
+        p.kind = Picture::Kind::Bitmap;
+    else if (w == "picw")
+        p.width = parameter;
+    else if (w == "pich")
+        p.height = parameter;
+    else if (w == "picwgoal")
+        p.goalWidth = parameter;
+    else if (w == "pichgoal")
+        p.goalHeight = parameter;
+    else if (w == "picscalex")
+        p.scaleX = parameter;
+    else if (w == "picscaley")
+        p.scaleY = parameter;
 }
 
 } // namespace
@@ -145,26 +160,7 @@ std::optional<Picture> readPicture(Tokenizer& tokenizer, const QByteArray& bytes
             if (t.hasParameter)
                 words.append(QByteArray::number(t.parameter));
         }
-        if (w == "pngblip")
-            p.kind = Picture::Kind::Png;
-        else if (w == "jpegblip")
-            p.kind = Picture::Kind::Jpeg;
-        else if (w == "wmetafile" || w == "emfblip" || w == "pmmetafile" || w == "macpict")
-            p.kind = Picture::Kind::Metafile;
-        else if (w == "dibitmap" || w == "wbitmap")
-            p.kind = Picture::Kind::Bitmap;
-        else if (w == "picw")
-            p.width = t.parameter;
-        else if (w == "pich")
-            p.height = t.parameter;
-        else if (w == "picwgoal")
-            p.goalWidth = t.parameter;
-        else if (w == "pichgoal")
-            p.goalHeight = t.parameter;
-        else if (w == "picscalex")
-            p.scaleX = t.parameter;
-        else if (w == "picscaley")
-            p.scaleY = t.parameter;
+        readPictureWord(p, w, t.parameter);
     }
 }
 
@@ -179,8 +175,8 @@ QTextImageFormat PictureFormats::format(const Picture& picture)
         QImageReader reader(&buffer, picture.kind == Picture::Kind::Png ? "png" : "jpeg");
         const QSize size = reader.size();
         const qint64 pixels = qint64(size.width()) * size.height();
-        if (size.isValid() && pixels > 0 && pixels <= pixelsLeft_ && reader.read(&image) && !image.isNull())
-            pixelsLeft_ -= qint64(image.width()) * image.height();
+        if (size.isValid() && pixels > 0 && pixels <= m_pixelsLeft && reader.read(&image) && !image.isNull())
+            m_pixelsLeft -= qint64(image.width()) * image.height();
         else
             image = QImage();
     }
@@ -188,8 +184,8 @@ QTextImageFormat PictureFormats::format(const Picture& picture)
     f.setWidth(shownLength(natural.width(), picture.scaleX));
     f.setHeight(shownLength(natural.height(), picture.scaleY));
     if (!image.isNull()) {
-        const QString name = QStringLiteral("rtf-picture:%1").arg(++pictures_);
-        document_.addResource(QTextDocument::ImageResource, QUrl(name), image);
+        const QString name = QStringLiteral("rtf-picture:%1").arg(++m_pictures);
+        m_document.addResource(QTextDocument::ImageResource, QUrl(name), image);
         f.setName(name);
         f.setProperty(PictureFileData, picture.data);
     } else {
@@ -202,15 +198,15 @@ QTextImageFormat PictureFormats::format(const Picture& picture)
 QString PictureFormats::placeholder(QSize size)
 {
     const quint64 key = (quint64(size.width()) << 32) | quint64(size.height());
-    auto it = placeholders_.constFind(key);
-    if (it != placeholders_.constEnd())
+    auto it = m_placeholders.constFind(key);
+    if (it != m_placeholders.constEnd())
         return *it;
-    if (placeholders_.size() >= MaxFrames) {
+    if (m_placeholders.size() >= MaxFrames) {
         size = QSize(MaxFrameSide, MaxFrameSide);
-        if (auto shared = placeholders_.constFind(0); shared != placeholders_.constEnd())
+        if (auto shared = m_placeholders.constFind(0); shared != m_placeholders.constEnd())
             return *shared;
     }
-    const QString name = placeholders_.size() >= MaxFrames
+    const QString name = m_placeholders.size() >= MaxFrames
                              ? QStringLiteral("rtf-frame:shared")
                              : QStringLiteral("rtf-frame:%1x%2").arg(size.width()).arg(size.height());
     const QSize drawn =
@@ -221,8 +217,8 @@ QString PictureFormats::placeholder(QSize size)
     painter.setPen(QPen(QColor(128, 128, 128), 1));
     painter.drawRect(QRectF(0.5, 0.5, drawn.width() - 1, drawn.height() - 1));
     painter.end();
-    document_.addResource(QTextDocument::ImageResource, QUrl(name), frame);
-    placeholders_.insert(placeholders_.size() >= MaxFrames ? 0 : key, name);
+    m_document.addResource(QTextDocument::ImageResource, QUrl(name), frame);
+    m_placeholders.insert(m_placeholders.size() >= MaxFrames ? 0 : key, name);
     return name;
 }
 
@@ -260,7 +256,7 @@ QByteArray pictureGroup(const QTextImageFormat& format, const QTextDocument& doc
     }
     const double width = format.width() > 0 ? format.width() : pixels.width();
     const double height = format.height() > 0 ? format.height() : pixels.height();
-    auto twips = [](double px) { return QByteArray::number(qRound(std::clamp(px, 1.0, MaxPixels) * 15)); };
+    auto twips = [](double px) { return QByteArray::number(qRound(std::clamp(px, 1.0, MaxPixels) * TwipsPerPixel)); };
     QByteArray group = kind == Picture::Kind::Png ? "{\\pict\\pngblip" : "{\\pict\\jpegblip";
     group +=
         "\\picw" + QByteArray::number(std::max(pixels.width(), 0)) + "\\pich" + QByteArray::number(std::max(pixels.height(), 0));

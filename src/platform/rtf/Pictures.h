@@ -34,7 +34,7 @@ std::optional<Picture> readPicture(Tokenizer& tokenizer, const QByteArray& bytes
 // decode) is shown as an empty frame of its size and kept as its RTF group.
 class PictureFormats {
 public:
-    explicit PictureFormats(QTextDocument& document) : document_(document) {}
+    explicit PictureFormats(QTextDocument& document) : m_document(document) {}
     QTextImageFormat format(const Picture& picture);
 
     // Pixels decoded for one document at most: 256 MB of images.
@@ -43,10 +43,10 @@ public:
 private:
     QString placeholder(QSize size);
 
-    QTextDocument& document_;
-    qint64 pixelsLeft_ = PixelBudget;
-    int pictures_ = 0;
-    QHash<quint64, QString> placeholders_;
+    QTextDocument& m_document;
+    qint64 m_pixelsLeft = PixelBudget;
+    int m_pictures = 0;
+    QHash<quint64, QString> m_placeholders;
 };
 
 // The RTF group that writes back the picture an image format shows: the kept group of a picture

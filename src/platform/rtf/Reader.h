@@ -29,10 +29,20 @@ public:
     Faults faults() const;
 
 private:
+    bool skipFallback(Token& t);
     void groupOpen();
     bool groupClose(); // false when the document's outermost group has closed
     void word(const Token& t);
+    // Each of these reads the words of one kind; those returning bool return false for a word
+    // of another kind.
+    bool destinationWord(Keyword k, const Token& t); // where the group's content goes
+    bool documentWord(Keyword k, const Token& t);    // the document's code page and default font
+    void fontTableWord(Keyword k, const Token& t);
+    void colourTableWord(Keyword k, int parameter);
     void bodyWord(Keyword k, const Token& t);
+    bool characterFormatWord(Keyword k, const Token& t);
+    bool paragraphFormatWord(Keyword k, const Token& t);
+    bool breakWord(Keyword k, bool body); // paragraph, row, cell, page and section ends
     void symbol(const Token& t);
     void text(std::string_view bytes);
     void unicode(int value);
@@ -46,34 +56,33 @@ private:
     int fontCodePage(int font) const;
     void endFontName();
 
-    const QByteArray& bytes_;
-    qsizetype lastMarkup_ = -1; // the last backslash or opening brace in the input
-    Tokenizer tokenizer_;
-    GroupStack stack_;
-    FontTable fonts_;
-    ColourTable colours_;
-    CodePages codePages_;
-    DocumentBuilder builder_;
-    PictureFormats pictures_;
-    Faults faults_;
-    qsizetype groupOpenedAt_ = 0; // where the last opening brace stands
-    bool wordOpensGroup_ = false; // the word being read came right after an opening brace
+    const QByteArray& m_bytes;
+    qsizetype m_lastMarkup = -1; // the last backslash or opening brace in the input
+    Tokenizer m_tokenizer;
+    GroupStack m_stack;
+    FontTable m_fonts;
+    ColourTable m_colours;
+    CodePages m_codePages;
+    DocumentBuilder m_builder;
+    PictureFormats m_pictures;
+    Faults m_faults;
+    qsizetype m_groupOpenedAt = 0; // where the last opening brace stands
+    bool m_wordOpensGroup = false; // the word being read came right after an opening brace
 
-    int documentCodePage_ = 1252;
-    int defaultFont_ = 0;
-    CodePage* page_ = nullptr;
-    QByteArray pendingBytes_; // text bytes not yet decoded: a double-byte character may span tokens
-    QString decoded_;
-    int fallbackToSkip_ = 0;  // bytes still to skip after \uN
-    bool groupStart_ = false; // the last token opened a group: \* may follow
-    bool starred_ = false;
-    bool bodyStarted_ =
-        false; // text or a paragraph end has been read    // the group began with \*: skip it unless its destination is known
+    int m_documentCodePage = 1252;
+    int m_defaultFont = 0;
+    CodePage* m_page = nullptr;
+    QByteArray m_pendingBytes; // text bytes not yet decoded: a double-byte character may span tokens
+    QString m_decoded;
+    int m_fallbackToSkip = 0;   // bytes still to skip after \uN
+    bool m_groupStart = false;  // the last token opened a group: \* may follow
+    bool m_starred = false;     // the group began with \*: skip it unless its destination is known
+    bool m_bodyStarted = false; // text or a paragraph end has been read
 
-    int fontEntry_ = -1;     // the font table entry being read
-    int fontEntryDepth_ = 0; // the group depth at which that entry began
-    QString fontName_;
-    std::optional<int> red_, green_, blue_;
+    int m_fontEntry = -1;     // the font table entry being read
+    int m_fontEntryDepth = 0; // the group depth at which that entry began
+    QString m_fontName;
+    std::optional<int> m_red, m_green, m_blue;
 };
 
 } // namespace rtf

@@ -27,7 +27,7 @@ std::optional<qsizetype> documentStart(QByteArrayView bytes)
     const qsizetype start = skipSpace(bytes, afterByteOrderMark(bytes));
     if (start >= bytes.size() || bytes.at(start) != '{')
         return std::nullopt;
-    // Pretty-printed files put white space between the brace and \rtf; Word's files never do.
+    // Pretty-printed files put white space between the brace and \rtf; it is still an RTF file.
     if (!bytes.sliced(skipSpace(bytes, start + 1)).startsWith("\\rtf"))
         return std::nullopt;
     return start;

@@ -41,8 +41,8 @@ std::optional<qsizetype> documentStart(QByteArrayView bytes);
 std::unique_ptr<QTextDocument> read(const QByteArray& bytes, Faults* faults = nullptr);
 
 // Writes a document as RTF: ASCII only, a font table of the fonts used with their families, a
-// colour table whose entry 0 is the automatic colour, pictures as \pict groups. The output ends with the last paragraph, a line break, "}" and a line
-// break, so no text stands directly before the final brace.
+// colour table whose entry 0 is the automatic colour, pictures as \pict groups. The output ends with the last paragraph, a line
+// break, "}" and a line break, so no text stands directly before the final brace.
 QByteArray write(const QTextDocument& document);
 
 } // namespace rtf

@@ -11,24 +11,24 @@ namespace rtf {
 
 struct FontEntry {
     QString name;
-    int charset = -1;   // \fcharsetN; -1 when not given
-    int codePage = 0;   // \cpgN; 0 when not given
+    int charset = -1;                        // \fcharsetN; -1 when not given
+    int codePage = 0;                        // \cpgN; 0 when not given
     QFont::StyleHint kind = QFont::AnyStyle; // \froman, \fswiss, ...: the face to fall back on
-    bool named = false; // the name has ended with ";"
+    bool named = false;                      // the name has ended with ";"
 };
 
 // The font table, by the numbers the document gives its fonts (they need not be dense).
 class FontTable {
 public:
-    FontEntry& entry(int number) { return fonts_[number]; }
+    FontEntry& entry(int number) { return m_fonts[number]; }
     const FontEntry* find(int number) const
     {
-        auto it = fonts_.constFind(number);
-        return it == fonts_.constEnd() ? nullptr : &*it;
+        auto it = m_fonts.constFind(number);
+        return it == m_fonts.constEnd() ? nullptr : &*it;
     }
 
 private:
-    QHash<int, FontEntry> fonts_;
+    QHash<int, FontEntry> m_fonts;
 };
 
 // The colour table. An entry without components is the automatic colour.
@@ -38,18 +38,18 @@ public:
     {
         // A hostile table cannot grow it past what its own bytes allow; this bound only keeps the
         // index arithmetic small.
-        if (colours_.size() < 1u << 20)
-            colours_.push_back(colour);
+        if (m_colours.size() < 1u << 20)
+            m_colours.push_back(colour);
     }
     std::optional<QRgb> at(int index) const
     {
-        if (index <= 0 || static_cast<size_t>(index) >= colours_.size())
+        if (index <= 0 || static_cast<size_t>(index) >= m_colours.size())
             return std::nullopt;
-        return colours_[static_cast<size_t>(index)];
+        return m_colours[static_cast<size_t>(index)];
     }
 
 private:
-    std::vector<std::optional<QRgb>> colours_;
+    std::vector<std::optional<QRgb>> m_colours;
 };
 
 } // namespace rtf

@@ -6,17 +6,6 @@ namespace {
 inline bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-inline int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Bytes that end a run of plain text.
 constexpr std::array<bool, 256> makeStops()
 {
@@ -28,55 +17,55 @@ constexpr std::array<bool, 256> stops = makeStops();
 
 } // namespace
 
-Tokenizer::Tokenizer(const char* data, qsizetype size, qsizetype start) : data_(data), size_(size), pos_(start) {}
+Tokenizer::Tokenizer(const char* data, qsizetype size, qsizetype start) : m_data(data), m_size(size), m_pos(start) {}
 
 Token Tokenizer::next()
 {
     for (;;) {
         Token t;
-        if (pos_ >= size_) {
-            t.offset = size_;
+        if (m_pos >= m_size) {
+            t.offset = m_size;
             return t;
         }
-        t.offset = pos_;
-        const char c = data_[pos_];
+        t.offset = m_pos;
+        const char c = m_data[m_pos];
         switch (c) {
         case '{':
-            ++pos_;
+            ++m_pos;
             t.kind = TokenKind::GroupOpen;
             return t;
         case '}':
-            ++pos_;
+            ++m_pos;
             t.kind = TokenKind::GroupClose;
             return t;
         case '\r':
         case '\n':
-            ++pos_;
+            ++m_pos;
             continue;
         case '\\': {
-            t = readControl(pos_);
-            if (t.kind == TokenKind::End && pos_ < size_)
+            t = readControl(m_pos);
+            if (t.kind == TokenKind::End && m_pos < m_size)
                 continue; // a broken \' escape: nothing to report, go on after it
             return t;
         }
         default:
             break;
         }
-        const qsizetype start = pos_;
-        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data_);
-        if (lead_) {
-            while (pos_ < size_) {
-                const unsigned char b = bytes[pos_];
+        const qsizetype start = m_pos;
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(m_data);
+        if (m_lead) {
+            while (m_pos < m_size) {
+                const unsigned char b = bytes[m_pos];
                 if (stops[b])
                     break;
-                pos_ += ((*lead_)[b] && pos_ + 1 < size_) ? 2 : 1;
+                m_pos += ((*m_lead)[b] && m_pos + 1 < m_size) ? 2 : 1;
             }
         } else {
-            while (pos_ < size_ && !stops[bytes[pos_]])
-                ++pos_;
+            while (m_pos < m_size && !stops[bytes[m_pos]])
+                ++m_pos;
         }
         t.kind = TokenKind::Text;
-        t.text = std::string_view(data_ + start, static_cast<size_t>(pos_ - start));
+        t.text = std::string_view(m_data + start, static_cast<size_t>(m_pos - start));
         return t;
     }
 }
@@ -85,47 +74,47 @@ Token Tokenizer::readControl(qsizetype start)
 {
     Token t;
     t.offset = start;
-    pos_ = start + 1;
-    if (pos_ >= size_)
+    m_pos = start + 1;
+    if (m_pos >= m_size)
         return t; // a lone backslash at the very end
-    const char c = data_[pos_];
+    const char c = m_data[m_pos];
     if (isLetter(c)) {
-        const qsizetype nameStart = pos_;
-        while (pos_ < size_ && isLetter(data_[pos_]))
-            ++pos_;
+        const qsizetype nameStart = m_pos;
+        while (m_pos < m_size && isLetter(m_data[m_pos]))
+            ++m_pos;
         t.kind = TokenKind::Word;
-        t.text = std::string_view(data_ + nameStart, static_cast<size_t>(pos_ - nameStart));
+        t.text = std::string_view(m_data + nameStart, static_cast<size_t>(m_pos - nameStart));
         bool negative = false;
-        if (pos_ + 1 < size_ && data_[pos_] == '-' && isDigit(data_[pos_ + 1])) {
+        if (m_pos + 1 < m_size && m_data[m_pos] == '-' && isDigit(m_data[m_pos + 1])) {
             negative = true;
-            ++pos_;
+            ++m_pos;
         }
-        if (pos_ < size_ && isDigit(data_[pos_])) {
+        if (m_pos < m_size && isDigit(m_data[m_pos])) {
             qint64 value = 0;
-            while (pos_ < size_ && isDigit(data_[pos_])) {
+            while (m_pos < m_size && isDigit(m_data[m_pos])) {
                 if (value < ParameterLimit)
-                    value = value * 10 + (data_[pos_] - '0');
-                ++pos_;
+                    value = value * 10 + (m_data[m_pos] - '0');
+                ++m_pos;
             }
             if (value > ParameterLimit)
                 value = ParameterLimit;
             t.hasParameter = true;
             t.parameter = static_cast<int>(negative ? -value : value);
         }
-        if (pos_ < size_ && data_[pos_] == ' ')
-            ++pos_;
+        if (m_pos < m_size && m_data[m_pos] == ' ')
+            ++m_pos;
         return t;
     }
-    ++pos_;
+    ++m_pos;
     if (c == '\'') {
-        const int hi = pos_ < size_ ? hexValue(data_[pos_]) : -1;
-        const int lo = hi >= 0 && pos_ + 1 < size_ ? hexValue(data_[pos_ + 1]) : -1;
+        const int hi = m_pos < m_size ? hexValue(m_data[m_pos]) : -1;
+        const int lo = hi >= 0 && m_pos + 1 < m_size ? hexValue(m_data[m_pos + 1]) : -1;
         if (hi < 0 || lo < 0) {
             if (hi >= 0)
-                ++pos_;
+                ++m_pos;
             return t; // not a byte: the escape and any half of it are dropped
         }
-        pos_ += 2;
+        m_pos += 2;
         t.kind = TokenKind::Hex;
         t.byte = static_cast<unsigned char>(hi * 16 + lo);
         return t;
@@ -139,40 +128,40 @@ void Tokenizer::skipBytes(qsizetype count)
 {
     if (count <= 0)
         return;
-    if (count > size_ - pos_ && binPastEnd_ < 0)
-        binPastEnd_ = pos_;
-    pos_ = count >= size_ - pos_ ? size_ : pos_ + count;
+    if (count > m_size - m_pos && m_binPastEnd < 0)
+        m_binPastEnd = m_pos;
+    m_pos = count >= m_size - m_pos ? m_size : m_pos + count;
 }
 
 void Tokenizer::skipGroup()
 {
     int depth = 1;
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data_);
-    while (pos_ < size_) {
-        const unsigned char b = bytes[pos_];
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(m_data);
+    while (m_pos < m_size) {
+        const unsigned char b = bytes[m_pos];
         if (b == '{') {
             ++depth;
-            ++pos_;
+            ++m_pos;
         } else if (b == '}') {
-            ++pos_;
+            ++m_pos;
             if (--depth == 0)
                 return;
         } else if (b == '\\') {
-            if (pos_ + 1 < size_ && isLetter(data_[pos_ + 1])) {
-                Token w = readControl(pos_);
+            if (m_pos + 1 < m_size && isLetter(m_data[m_pos + 1])) {
+                Token w = readControl(m_pos);
                 if (w.text == "bin" && w.hasParameter)
                     skipBytes(w.parameter);
             } else {
-                pos_ += 2; // an escaped character, brace or backslash
+                m_pos += 2; // an escaped character, brace or backslash
             }
-        } else if (lead_ && (*lead_)[b]) {
-            pos_ += 2;
+        } else if (m_lead && (*m_lead)[b]) {
+            m_pos += 2;
         } else {
-            ++pos_;
+            ++m_pos;
         }
     }
-    if (pos_ > size_)
-        pos_ = size_;
+    if (m_pos > m_size)
+        m_pos = m_size;
 }
 
 } // namespace rtf

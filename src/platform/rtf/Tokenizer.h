@@ -6,6 +6,18 @@
 
 namespace rtf {
 
+// The value of one hexadecimal digit, of either case; -1 for any other byte.
+constexpr int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 enum class TokenKind {
     GroupOpen,  // {
     GroupClose, // }
@@ -36,18 +48,18 @@ public:
 
     // The lead bytes of the current multi-byte code page, or null: a lead byte in plain text takes
     // the next byte with it, even a brace or a backslash.
-    void setLeadBytes(const std::array<bool, 256>* lead) { lead_ = lead; }
+    void setLeadBytes(const std::array<bool, 256>* lead) { m_lead = lead; }
 
     // Skips the data of \binN; never past the end. A count past the end is noted: see binPastEnd().
     void skipBytes(qsizetype count);
     // Where the first \bin data that claimed more bytes than were left began; -1 when none did.
-    qsizetype binPastEnd() const { return binPastEnd_; }
+    qsizetype binPastEnd() const { return m_binPastEnd; }
 
     // Skips to the end of the group whose opening brace was the last token, consuming its closing
     // brace; \bin data and escaped braces inside are passed over correctly.
     void skipGroup();
 
-    qsizetype position() const { return pos_; }
+    qsizetype position() const { return m_pos; }
 
     // Parameters are clamped to this magnitude however many digits they have.
     static constexpr qint64 ParameterLimit = 2147483647;
@@ -55,11 +67,11 @@ public:
 private:
     Token readControl(qsizetype start);
 
-    const char* data_;
-    qsizetype size_;
-    qsizetype pos_;
-    const std::array<bool, 256>* lead_ = nullptr;
-    qsizetype binPastEnd_ = -1;
+    const char* m_data;
+    qsizetype m_size;
+    qsizetype m_pos;
+    const std::array<bool, 256>* m_lead = nullptr;
+    qsizetype m_binPastEnd = -1;
 };
 
 } // namespace rtf

@@ -1,6 +1,7 @@
 #include "Writer.h"
 
 #include "CodePages.h"
+#include "Lengths.h"
 #include "Pictures.h"
 
 #include <QTextBlock>
@@ -11,12 +12,10 @@
 namespace rtf {
 namespace {
 
-constexpr double TwipsPerPixel = 15.0;
-
 int twips(double pixels)
 {
     const double t = std::round(pixels * TwipsPerPixel);
-    return std::isfinite(t) ? static_cast<int>(std::clamp(t, -31680.0, 31680.0)) : 0;
+    return std::isfinite(t) ? static_cast<int>(std::clamp(t, double(-MaxLengthTwips), double(MaxLengthTwips))) : 0;
 }
 
 constexpr char hexDigits[] = "0123456789abcdef";
@@ -58,35 +57,35 @@ QFont::StyleHint canonicalKind(QFont::StyleHint kind)
 
 } // namespace
 
-Writer::Writer(const QTextDocument& document) : document_(document), defaultFont_(document.defaultFont())
+Writer::Writer(const QTextDocument& document) : m_document(document), m_defaultFont(document.defaultFont())
 {
     // The state a reader starts the body in: font 0, 12 points, no styles, automatic colour.
     // Font 0 is whatever the first run uses, so that first switch is always written.
-    current_.font = -1;
+    m_current.font = -1;
 }
 
 int Writer::fontIndex(const QString& family, QFont::StyleHint kind)
 {
     kind = canonicalKind(kind);
     const QString key = family + QChar(0) + QString::number(int(kind));
-    auto it = fontIndexes_.constFind(key);
-    if (it != fontIndexes_.constEnd())
+    auto it = m_fontIndexes.constFind(key);
+    if (it != m_fontIndexes.constEnd())
         return *it;
-    const int index = static_cast<int>(fonts_.size());
-    fonts_.push_back({family, kind});
-    fontIndexes_.insert(key, index);
+    const int index = static_cast<int>(m_fonts.size());
+    m_fonts.push_back({family, kind});
+    m_fontIndexes.insert(key, index);
     return index;
 }
 
 int Writer::colourIndex(QRgb rgb)
 {
     rgb = qRgb(qRed(rgb), qGreen(rgb), qBlue(rgb));
-    auto it = colourIndexes_.constFind(rgb);
-    if (it != colourIndexes_.constEnd())
+    auto it = m_colourIndexes.constFind(rgb);
+    if (it != m_colourIndexes.constEnd())
         return *it;
-    colours_.push_back(rgb);
-    const int index = static_cast<int>(colours_.size()); // entry 0 is the automatic colour
-    colourIndexes_.insert(rgb, index);
+    m_colours.push_back(rgb);
+    const int index = static_cast<int>(m_colours.size()); // entry 0 is the automatic colour
+    m_colourIndexes.insert(rgb, index);
     return index;
 }
 
@@ -100,20 +99,20 @@ Writer::Look Writer::lookOf(const QTextCharFormat& f)
     else if (f.hasProperty(QTextFormat::FontFamily))
         family = f.property(QTextFormat::FontFamily).toString();
     if (family.isEmpty())
-        family = defaultFont_.family();
-    look.font = fontIndex(family, f.hasProperty(QTextFormat::FontStyleHint) ? f.fontStyleHint() : defaultFont_.styleHint());
+        family = m_defaultFont.family();
+    look.font = fontIndex(family, f.hasProperty(QTextFormat::FontStyleHint) ? f.fontStyleHint() : m_defaultFont.styleHint());
 
-    double points = f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : defaultFont_.pointSizeF();
+    double points = f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : m_defaultFont.pointSizeF();
     if (!(points > 0))
         points = 12;
-    look.halfPoints = static_cast<int>(std::clamp(std::round(points * 2), 1.0, 3276.0));
+    look.halfPoints = static_cast<int>(std::clamp(std::round(points * 2), 1.0, MaxFontPoints * 2.0));
 
-    look.bold = (f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() : defaultFont_.weight()) > QFont::Medium;
-    look.italic = f.hasProperty(QTextFormat::FontItalic) ? f.fontItalic() : defaultFont_.italic();
+    look.bold = (f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() : m_defaultFont.weight()) > QFont::Medium;
+    look.italic = f.hasProperty(QTextFormat::FontItalic) ? f.fontItalic() : m_defaultFont.italic();
     look.underline = (f.hasProperty(QTextFormat::FontUnderline) || f.hasProperty(QTextFormat::TextUnderlineStyle))
                          ? f.fontUnderline()
-                         : defaultFont_.underline();
-    look.strike = f.hasProperty(QTextFormat::FontStrikeOut) ? f.fontStrikeOut() : defaultFont_.strikeOut();
+                         : m_defaultFont.underline();
+    look.strike = f.hasProperty(QTextFormat::FontStrikeOut) ? f.fontStrikeOut() : m_defaultFont.strikeOut();
     const QBrush fg = f.foreground();
     look.colour = fg.style() == Qt::NoBrush ? 0 : colourIndex(fg.color().rgb());
     const QBrush bg = f.background();
@@ -123,41 +122,41 @@ Writer::Look Writer::lookOf(const QTextCharFormat& f)
 
 void Writer::controlWord(const char* word, std::optional<int> parameter)
 {
-    body_.append('\\');
-    body_.append(word);
+    m_body.append('\\');
+    m_body.append(word);
     if (parameter)
-        body_.append(QByteArray::number(*parameter));
-    delimiterNeeded_ = true;
+        m_body.append(QByteArray::number(*parameter));
+    m_delimiterNeeded = true;
 }
 
 void Writer::literal(char c)
 {
-    if (delimiterNeeded_) {
-        body_.append(' ');
-        delimiterNeeded_ = false;
+    if (m_delimiterNeeded) {
+        m_body.append(' ');
+        m_delimiterNeeded = false;
     }
-    body_.append(c);
+    m_body.append(c);
 }
 
 void Writer::switchTo(const Look& look)
 {
-    if (look.font != current_.font)
+    if (look.font != m_current.font)
         controlWord("f", look.font);
-    if (look.halfPoints != current_.halfPoints)
+    if (look.halfPoints != m_current.halfPoints)
         controlWord("fs", look.halfPoints);
-    if (look.bold != current_.bold)
+    if (look.bold != m_current.bold)
         controlWord(look.bold ? "b" : "b0");
-    if (look.italic != current_.italic)
+    if (look.italic != m_current.italic)
         controlWord(look.italic ? "i" : "i0");
-    if (look.underline != current_.underline)
+    if (look.underline != m_current.underline)
         controlWord(look.underline ? "ul" : "ulnone");
-    if (look.strike != current_.strike)
+    if (look.strike != m_current.strike)
         controlWord(look.strike ? "strike" : "strike0");
-    if (look.colour != current_.colour)
+    if (look.colour != m_current.colour)
         controlWord("cf", look.colour);
-    if (look.highlight != current_.highlight)
+    if (look.highlight != m_current.highlight)
         controlWord("highlight", look.highlight);
-    current_ = look;
+    m_current = look;
 }
 
 void Writer::paragraphFormat(const QTextBlockFormat& f)
@@ -188,9 +187,9 @@ void Writer::text(QStringView s)
         const char16_t c = qc.unicode();
         if (c >= 0x20 && c < 0x80) {
             if (c == '\\' || c == '{' || c == '}') {
-                body_.append('\\');
-                body_.append(char(c));
-                delimiterNeeded_ = false;
+                m_body.append('\\');
+                m_body.append(char(c));
+                m_delimiterNeeded = false;
             } else {
                 literal(char(c));
             }
@@ -199,14 +198,14 @@ void Writer::text(QStringView s)
         } else if (c == QChar::LineSeparator) {
             controlWord("line");
         } else if (const unsigned char b = cp1252ByteFor(c)) {
-            body_.append("\\'");
-            body_.append(hexDigits[b >> 4]);
-            body_.append(hexDigits[b & 15]);
-            delimiterNeeded_ = false;
+            m_body.append("\\'");
+            m_body.append(hexDigits[b >> 4]);
+            m_body.append(hexDigits[b & 15]);
+            m_delimiterNeeded = false;
         } else {
             controlWord("u", c > 32767 ? int(c) - 65536 : int(c));
-            body_.append('?'); // the fallback that \uc1 announces
-            delimiterNeeded_ = false;
+            m_body.append('?'); // the fallback that \uc1 announces
+            m_delimiterNeeded = false;
         }
     }
 }
@@ -214,12 +213,12 @@ void Writer::text(QStringView s)
 // Each object character of an image fragment is one picture; one the writer has nothing for is left out.
 void Writer::pictures(const QTextImageFormat& format, QStringView text)
 {
-    const QByteArray group = pictureGroup(format, document_);
+    const QByteArray group = pictureGroup(format, m_document);
     for (const QChar c : text) {
         if (c != QChar::ObjectReplacementCharacter || group.isEmpty())
             continue;
-        body_.append(group);
-        delimiterNeeded_ = false;
+        m_body.append(group);
+        m_delimiterNeeded = false;
     }
 }
 
@@ -245,16 +244,16 @@ void Writer::escapedName(QByteArray& out, const QString& name)
 QByteArray Writer::header() const
 {
     QByteArray h = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
-    for (qsizetype i = 0; i < qsizetype(fonts_.size()); ++i) {
+    for (qsizetype i = 0; i < qsizetype(m_fonts.size()); ++i) {
         h.append("{\\f");
         h.append(QByteArray::number(i));
-        h.append(familyWord(fonts_[size_t(i)].kind));
+        h.append(familyWord(m_fonts[size_t(i)].kind));
         h.append("\\fcharset0 ");
-        escapedName(h, fonts_[size_t(i)].family);
+        escapedName(h, m_fonts[size_t(i)].family);
         h.append(";}");
     }
     h.append("}\r\n{\\colortbl ;");
-    for (QRgb c : colours_) {
+    for (QRgb c : m_colours) {
         h.append("\\red");
         h.append(QByteArray::number(qRed(c)));
         h.append("\\green");
@@ -269,8 +268,8 @@ QByteArray Writer::header() const
 
 QByteArray Writer::run()
 {
-    body_.reserve(document_.characterCount() + 1024);
-    for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
+    m_body.reserve(m_document.characterCount() + 1024);
+    for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
         paragraphFormat(block.blockFormat());
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -288,14 +287,14 @@ QByteArray Writer::run()
         // The paragraph mark's own format: it gives an empty line its height.
         switchTo(lookOf(block.charFormat()));
         controlWord("par");
-        body_.append("\r\n");
-        delimiterNeeded_ = false;
+        m_body.append("\r\n");
+        m_delimiterNeeded = false;
     }
-    if (fonts_.empty())
-        fonts_.push_back({defaultFont_.family(), canonicalKind(defaultFont_.styleHint())});
+    if (m_fonts.empty())
+        m_fonts.push_back({m_defaultFont.family(), canonicalKind(m_defaultFont.styleHint())});
     QByteArray out = header();
-    out.reserve(out.size() + body_.size() + 3);
-    out += body_;
+    out.reserve(out.size() + m_body.size() + 3);
+    out += m_body;
     out += "}\r\n";
     return out;
 }

@@ -49,19 +49,19 @@ private:
     QByteArray header() const;
     static void escapedName(QByteArray& out, const QString& name);
 
-    const QTextDocument& document_;
-    QFont defaultFont_;
-    QByteArray body_;
-    Look current_;
-    bool delimiterNeeded_ = false;
+    const QTextDocument& m_document;
+    QFont m_defaultFont;
+    QByteArray m_body;
+    Look m_current;
+    bool m_delimiterNeeded = false;
     struct Font {
         QString family;
         QFont::StyleHint kind;
     };
-    std::vector<Font> fonts_;
-    QHash<QString, int> fontIndexes_; // by family and kind
-    std::vector<QRgb> colours_;
-    QHash<QRgb, int> colourIndexes_;
+    std::vector<Font> m_fonts;
+    QHash<QString, int> m_fontIndexes; // by family and kind
+    std::vector<QRgb> m_colours;
+    QHash<QRgb, int> m_colourIndexes;
 };
 
 } // namespace rtf
