@@ -62,14 +62,6 @@ int buttonCode(Qt::MouseButton button)
     }
 }
 
-// Perceived brightness decides: light text on a dark background, dark text on a light one.
-QColor contrastingTextColor(const QColor& background)
-{
-    const QColor rgb = background.toRgb();
-    const int brightness = (299 * rgb.red() + 587 * rgb.green() + 114 * rgb.blue()) / 1000;
-    return brightness < 128 ? QColor(Qt::white) : QColor(Qt::black);
-}
-
 } // namespace
 
 RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent)
@@ -141,6 +133,7 @@ void RichTextBox::replaceDocument(std::unique_ptr<QTextDocument> document)
     document->clearUndoRedoStacks();
     document->setModified(false);
     document->setParent(this);
+    wrapAtScreenWidthWhileHidden();
 
     // The control's first document belongs to Qt's own machinery, which disposes of it.
     QTextDocument* old = this->document();
@@ -181,7 +174,7 @@ void RichTextBox::setBackColor(std::int32_t color)
     const QColor background = colorFromValue(color);
     QPalette p = palette();
     p.setColor(QPalette::Base, background);
-    p.setColor(QPalette::Text, contrastingTextColor(background));
+    p.setColor(QPalette::Text, contrastingColor(background));
     setPalette(p);
 }
 

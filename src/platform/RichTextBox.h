@@ -105,6 +105,7 @@ protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -131,6 +132,10 @@ private:
     // therefore never leaves a layout to Qt's timer: whatever starts a new layout (a new document,
     // a change of width, an edit) has it finished at once, or on the next turn of the event loop.
     void finishLayoutSoon();
+    // A control that is not on screen has no working width yet (the prompt's script control sits
+    // at a narrow design size until its window is first shown); a script loaded then is wrapped at
+    // the width of the screen, and at the control's own width once it is shown.
+    void wrapAtScreenWidthWhileHidden();
     void watchDocument();
     bool m_layoutPending = false;
     void applyToSelection(const QTextCharFormat& format);

@@ -1,10 +1,14 @@
 #include "platform/RichTextBox.h"
 
+#include "platform/PastedContent.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPointer>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <memory>
 
 namespace platform {
@@ -12,7 +16,7 @@ namespace platform {
 namespace {
 
 // The formats a paste can use. Anything else on offer (images, office formats) is not read.
-const char* const usableFormats[] = {"application/vnd.qt.richtext.fragment", "text/html", "text/plain"};
+const char* const usableFormats[] = {"text/html", "text/plain"};
 
 bool isPasteKey(const QKeyEvent& event)
 {
@@ -84,7 +88,14 @@ void RichTextBox::insertFromMimeData(const QMimeData* source)
     }
     if (!any)
         return;
-    QTextEdit::insertFromMimeData(copy.get());
+    // Only what the script holds and a save writes goes in: what shows is what is saved.
+    const QTextDocumentFragment content = pastedContent(*copy, document()->defaultFont());
+    if (content.isEmpty())
+        return;
+    QTextCursor cursor = textCursor();
+    cursor.insertFragment(content);
+    setTextCursor(cursor);
+    ensureCursorVisible();
 }
 
 } // namespace platform

@@ -2,11 +2,17 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <algorithm>
 
 namespace platform {
+
+namespace {
+// Hidden scripts wrap at least this wide, also when no screen is attached yet.
+constexpr int MinimumHiddenWrapWidth = 1024;
+} // namespace
 
 // Qt lays a long document out lazily, a slice per timer tick, and meanwhile sets the scroll range
 // from an extrapolated height: a run towards the end would stop wherever that estimate ends. So
@@ -30,6 +36,29 @@ void RichTextBox::resizeEvent(QResizeEvent* event)
     // A new width lays the whole document out again.
     if (event->oldSize().width() != event->size().width())
         ensureFullLayout();
+}
+
+void RichTextBox::wrapAtScreenWidthWhileHidden()
+{
+    if (isVisible())
+        return;
+    // Wrapped at a design width of a hundred pixels or so, a long script would grow tens of
+    // millions of pixels tall: far slower to lay out, and past what the layout can finish.
+    const QScreen* where = screen();
+    const int width = std::max(where ? where->geometry().width() : 0, MinimumHiddenWrapWidth);
+    if (lineWrapMode() == QTextEdit::FixedPixelWidth && lineWrapColumnOrWidth() == width)
+        return;
+    setLineWrapColumnOrWidth(width);
+    setLineWrapMode(QTextEdit::FixedPixelWidth);
+}
+
+void RichTextBox::showEvent(QShowEvent* event)
+{
+    QTextEdit::showEvent(event);
+    if (lineWrapMode() != QTextEdit::WidgetWidth) {
+        setLineWrapMode(QTextEdit::WidgetWidth);
+        ensureFullLayout();
+    }
 }
 
 void RichTextBox::finishLayoutSoon()

@@ -69,6 +69,9 @@ private slots:
         QTest::newRow("30000 lines of short words") << numberedLines(30000, shortWords, 2, 6);
         QTest::newRow("4000 lines of long words") << numberedLines(4000, longWords, 4, 9);
         QTest::newRow("1300 lines of 40 to 60 words") << numberedLines(1300, alphabet, 40, 60);
+        // Past a megabyte, laid out at the hidden control's design width, the script used to
+        // outgrow what the layout can finish.
+        QTest::newRow("25000 lines of 3 to 12 words, 1.4 MB") << numberedLines(25000, alphabet, 3, 12);
     }
     void opensAndStaysResponsive()
     {

@@ -294,6 +294,20 @@ private slots:
         QCOMPARE(shownIn(1), serif);
     }
 
+    // A script read from RTF is laid out as typed text is, without shaping: a font family's hint
+    // must not bring the slow shaped layout back.
+    void rtfTextIsLaidOutWithoutShaping()
+    {
+        ShownBox box;
+        box->setTextRTF(QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Garamond;}{\\f1\\fswiss Tahoma;}{\\f2 Plain;}}"
+                                       "\\f1 Heading\\par\\f0 Body\\par\\f2 Other\\par}"));
+        for (int blockNumber = 0; blockNumber < 3; ++blockNumber) {
+            const QTextBlock block = box->document()->findBlockByNumber(blockNumber);
+            const QFont font = block.begin().fragment().charFormat().font().resolve(box->document()->defaultFont());
+            QVERIFY2(font.styleStrategy() & QFont::PreferNoShaping, qPrintable(block.text()));
+        }
+    }
+
     void defaultFontIsTimesNewRomanAt48Points()
     {
         ShownBox box;

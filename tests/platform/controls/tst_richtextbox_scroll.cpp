@@ -165,6 +165,33 @@ private slots:
         QCOMPARE(longer, laidOutContentHeight(*box->document()) - 1);
     }
 
+    // A script loaded while the control is hidden at a narrow design size (the prompt's control
+    // before its window is first shown) is not wrapped at that size, where a long script grows
+    // tens of millions of pixels tall; once shown, it wraps at the control's own width.
+    void hiddenLoadWaitsForTheShowingToWrapAtItsWidth()
+    {
+        platform::RichTextBox box;
+        box.resize(100, 30);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("speech.txt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(scriptParagraphs(3000, 4).toUtf8());
+        file.close();
+        box.setFileName(path);
+        QVERIFY2(box.document()->textWidth() >= 1024, qPrintable(QString::number(box.document()->textWidth())));
+        const int hiddenHeight = laidOutContentHeight(*box.document());
+        QCOMPARE(box.verticalScrollInfo().nMax, std::max(hiddenHeight, box.viewport()->height()) - 1);
+
+        box.resize(700, kHeight);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QCOMPARE(box.document()->textWidth(), qreal(box.viewport()->width()));
+        const int shownHeight = laidOutContentHeight(*box.document());
+        QVERIFY(shownHeight > hiddenHeight);
+        QCOMPARE(box.verticalScrollInfo().nMax, shownHeight - 1);
+    }
+
     void findBringsTheMatchIntoViewAndCollapsingItDoesNotScroll_data()
     {
         QTest::addColumn<QString>("word");
