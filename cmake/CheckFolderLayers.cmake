@@ -1,5 +1,6 @@
-# Fails when the folders below SOURCE_DIR include each other in a circle.
-#   cmake -DSOURCE_DIR=<dir> -P CheckFolderLayers.cmake
+# Fails when the folders below SOURCE_DIR include each other in a circle, or, given ORDER (the
+# folders bottom to top), when a folder includes one that stands above it.
+#   cmake -DSOURCE_DIR=<dir> [-DORDER=a;b;c] -P CheckFolderLayers.cmake
 # A file in folder A that includes "B/..." (B a folder of SOURCE_DIR) makes A depend on B; files
 # directly in SOURCE_DIR count as the folder "(program)". Each circle is reported with one
 # including file for every step, so that the line to change is easy to find.
@@ -79,6 +80,30 @@ foreach(start IN LISTS folders)
   list(JOIN steps "\n" text)
   string(APPEND circles "\nA circle through ${start}:\n${text}")
 endforeach()
+
+# With a declared order, an include may only go down, and every folder must have its place.
+set(upward "")
+if(DEFINED ORDER)
+  foreach(from IN LISTS folders)
+    list(FIND ORDER "${from}" from_place)
+    if(from_place EQUAL -1)
+      string(APPEND upward "\n  ${from} has no place in the order ${ORDER}")
+      continue()
+    endif()
+    if(NOT DEFINED depends_${from})
+      continue()
+    endif()
+    foreach(to IN LISTS depends_${from})
+      list(FIND ORDER "${to}" to_place)
+      if(to_place GREATER from_place)
+        string(APPEND upward "\n  ${from} includes ${to}, which stands above it (${example_${from}_${to}})")
+      endif()
+    endforeach()
+  endforeach()
+endif()
+if(upward)
+  message(FATAL_ERROR "The folders of ${SOURCE_DIR} break their layer order:${upward}")
+endif()
 
 if(circles)
   message(FATAL_ERROR "The folders of ${SOURCE_DIR} include each other in a circle; a folder may only include folders below it.${circles}")

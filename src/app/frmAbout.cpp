@@ -18,7 +18,7 @@ namespace {
 
 QFont linkFont()
 {
-    QFont font = platform::dialogFont();
+    QFont font = platform::dialogFont(QStringLiteral("MS Sans Serif"));
     font.setUnderline(true);
     return font;
 }

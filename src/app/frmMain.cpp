@@ -38,19 +38,19 @@ public:
         Picture1.setAlignment(Qt::AlignLeft | Qt::AlignTop);
         Picture1.setAccessibleName(QStringLiteral("Lectavo 2.0"));
 
-        struct Spec {
+        struct ButtonPlace {
             QPushButton* button;
             const char* caption;
             int top;
             bool enabled;
         };
-        const Spec buttons[] = {
+        const ButtonPlace buttons[] = {
             {&cmdOpen, "Open File", 0, true},  {&cmdPrompt, "Show Prompt", 32, false}, {&cmdNew, "New File", 64, true},
             {&cmdSave, "Save File", 96, false}, {&cmdDemo, "Demonstration", 128, true}, {&cmdSetup, "Setup", 160, true},
             {&cmdExit, "Exit", 192, true},
         };
         QWidget* previous = nullptr;
-        for (const Spec& s : buttons) {
+        for (const ButtonPlace& s : buttons) {
             s.button->setParent(&client);
             s.button->setText(QString::fromLatin1(s.caption));
             s.button->setGeometry(560, s.top, 81, 25);

@@ -26,9 +26,9 @@ QStringList screenFontNames()
     return names;
 }
 
-QFont dialogFont()
+QFont dialogFont(const QString& family)
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font(family);
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
     return font;

@@ -9,8 +9,8 @@ namespace platform {
 // ("C059", never "C059 [urw]"), sorted without regard to case as a sorted list shows them.
 QStringList screenFontNames();
 
-// The 8.25-point sans-serif face the dialogs' captions and links were laid out in; a machine
-// without the family shows another sans-serif face of that size.
-QFont dialogFont();
+// An 8.25-point sans-serif face of the named family, as the dialogs' captions and links were laid
+// out in; a machine without the family shows another sans-serif face of that size.
+QFont dialogFont(const QString& family);
 
 } // namespace platform

@@ -57,7 +57,7 @@ public:
         Frame2.setParent(this);
         Frame2.setTitle(QStringLiteral("Prompt Background Color"));
         Frame2.setGeometry(112, 8, 265, 177);
-        Frame2.setFont(platform::dialogFont());
+        Frame2.setFont(platform::dialogFont(QStringLiteral("Microsoft Sans Serif")));
         swatches = new palette::SwatchGrid(&Frame2, QPoint(8, 24));
 
         cmdSave.setParent(this);

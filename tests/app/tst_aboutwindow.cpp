@@ -76,6 +76,7 @@ private slots:
             QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
             QVERIFY(link->font().underline());
             QCOMPARE(link->font().pointSizeF(), 8.25);
+            QCOMPARE(link->font().family(), QStringLiteral("MS Sans Serif"));
             QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
             // The whole address shows, however long the build's address is.
             QVERIFY(link->width() >= link->fontMetrics().horizontalAdvance(link->text()));

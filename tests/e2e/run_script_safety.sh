@@ -82,6 +82,24 @@ for _ in $(seq 1 50); do [ -s "$work/saved.rtf" ] && break; sleep 0.1; done
 grep -q "kept words" "$work/saved.rtf" || fail "the typed words are not in the saved script"
 grep -q "INTRUDER" "$work/saved.rtf" && fail "the middle click pasted the primary selection"
 echo "ok - a middle click does not paste the primary selection"
+
+# 4. Another program offers a formatted page on the clipboard: the paste keeps what a save keeps.
+printf '%s' '<meta charset="utf-8"><p>Pasted <b>bold</b> <img src="data:image/png;base64,iVBORw0KGgo=">words</p><table><tr><td>Cue</td><td>Line</td></tr></table><ul><li>Point</li></ul>' \
+    | xclip -selection clipboard -t text/html -loops 3 &
+sleep 0.3
+timeout 5 xdotool windowfocus --sync "$prompt" || true
+xdotool key ctrl+End ctrl+v; sleep 0.5
+alive || fail "pasting a formatted page ended the program"
+rm -f "$work/saved.rtf"
+xdotool key ctrl+s
+answer_dialog "$work/saved.rtf"
+for _ in $(seq 1 50); do [ -s "$work/saved.rtf" ] && break; sleep 0.1; done
+[ -s "$work/saved.rtf" ] || fail "the script with the paste was not saved"
+grep -q 'Pasted \\b bold\\b0' "$work/saved.rtf" || fail "the pasted bold word is not saved as bold"
+grep -q 'Cue\\tab Line' "$work/saved.rtf" || fail "the pasted table row is not saved as tab-separated cells"
+grep -q '\\u8226' "$work/saved.rtf" || grep -q "\\\\'95" "$work/saved.rtf" || fail "the list item's bullet is not saved"
+grep -q '\\u-4\|\\u65532' "$work/saved.rtf" && fail "the pasted picture was saved as a replacement character"
+echo "ok - a formatted page from another program pastes as it saves"
 kill "$pid"; wait "$pid" 2>/dev/null || true
 SCENARIO
 

@@ -340,6 +340,7 @@ private slots:
         QCOMPARE(s.cmdSave().text(), QStringLiteral("Save && Close"));
         QCOMPARE(s.cmdClose().text(), QStringLiteral("Close"));
         QCOMPARE(s.Frame2().font().pointSizeF(), 8.25);
+        QCOMPARE(s.Frame2().font().family(), QStringLiteral("Microsoft Sans Serif"));
 
         // The slider reads 0 at the top, 15 at the bottom.
         platform::Slider& slider = s.SliderReaderCue();

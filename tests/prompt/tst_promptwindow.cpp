@@ -29,9 +29,9 @@ private slots:
             {&p.cmdSave(), {"Save File", 520}},
             {&p.cmdClose(), {"Close", 560}},
         };
-        for (const auto& [button, spec] : buttons) {
-            QCOMPARE(button->text(), QString::fromLatin1(spec.first));
-            QCOMPARE(button->geometry(), QRect(1280 - 79, spec.second, 73, 25));
+        for (const auto& [button, expected] : buttons) {
+            QCOMPARE(button->text(), QString::fromLatin1(expected.first));
+            QCOMPARE(button->geometry(), QRect(1280 - 79, expected.second, 73, 25));
         }
         QCOMPARE(p.Slider().geometry(), QRect(1280 - 64, 24, 41, 225));
         QCOMPARE(p.lblReverse().geometry(), QRect(1280 - 64, 8, 41, 17));
