@@ -151,6 +151,9 @@ bool PromptForm::eventFilter(QObject* watched, QEvent* event)
     if (!firstReceiver)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
+    // Ctrl+M switches the mirror: held down, it switches once, not back and forth with each repeat.
+    if (key->isAutoRepeat() && key->key() == Qt::Key_M && key->modifiers() == Qt::ControlModifier)
+        return false;
     m_owner.Form_KeyDown(platform::virtualKeyCode(*key), platform::shiftMask(key->modifiers()));
     // The rest of this key's way up follows at once; a later key may reuse the same address, so
     // the mark is cleared as soon as the event loop turns.

@@ -134,6 +134,12 @@ private slots:
         QVERIFY(p.RichTextBox1().Mirrored());
         QVERIFY(item.isChecked());
         QCOMPARE(fx.storedPreference(QStringLiteral("Mirror")), QStringLiteral("True"));
+        // Held down, the key repeats: the mirror stays as the press left it.
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_M, Qt::ControlModifier, QString(), true);
+            QApplication::sendEvent(&p.Slider(), &repeat);
+        }
+        QVERIFY(AppState.MirrorOn);
 
         p.RichTextBox1().setFocus();
         QTest::keyClick(&p.RichTextBox1(), Qt::Key_M, Qt::ControlModifier);
