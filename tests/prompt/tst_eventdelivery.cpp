@@ -123,6 +123,32 @@ private slots:
         QVERIFY(stack.indexOf(&p.Slider()) > stack.indexOf(&p.RichTextBox1()));
     }
 
+    // Coming back from another program is no activation: with the toolbar hidden the slider stays
+    // off the screen. A window of the program giving way to the prompt does activate it.
+    void comingBackFromAnotherProgramDoesNotActivate()
+    {
+        ProgramFixture fx;
+        showPromptWith(paragraphs(100));
+        frmPrompt& p = thePrompt();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), p.form().windowHandle());
+        Module1::SetToolbarHidden(true);
+        const int parked = p.Slider().x();
+        QVERIFY(parked >= AppState.ScreenWidth);
+
+        // What the desktop reports when the operator switches to another program, and back.
+        emit qApp->focusWindowChanged(nullptr);
+        emit qApp->focusWindowChanged(p.form().windowHandle());
+        QCOMPARE(p.Slider().x(), parked);
+
+        QWidget ownWindow;
+        ownWindow.show();
+        ownWindow.activateWindow();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), ownWindow.windowHandle());
+        ownWindow.hide();
+        p.form().activateWindow();
+        QTRY_COMPARE(p.Slider().x(), AppState.ScreenWidth - 64);
+    }
+
     void theFocusReturnsToTheSliderAfterEditSelectedText_data()
     {
         QTest::addColumn<QString>("closedBy");
