@@ -5,7 +5,7 @@ set -euo pipefail
 program=$1
 if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
     echo "SKIP: xvfb-run and xdotool are needed for the end-to-end run"
-    exit 0
+    exit 77
 fi
 
 work=$(mktemp -d)

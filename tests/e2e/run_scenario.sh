@@ -6,11 +6,11 @@ set -euo pipefail
 scenario=$1 program=$2 desktop=${3:-bare}
 here=$(cd "$(dirname "$0")" && pwd)
 for tool in xvfb-run xdotool xwininfo xprop; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is needed for the end-to-end run"; exit 0; }
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is needed for the end-to-end run"; exit 77; }
 done
 if [ "$desktop" = wm ]; then
     for tool in openbox tint2 import; do
-        command -v "$tool" >/dev/null || { echo "SKIP: $tool is needed for the window-manager scenario"; exit 0; }
+        command -v "$tool" >/dev/null || { echo "SKIP: $tool is needed for the window-manager scenario"; exit 77; }
     done
 fi
 

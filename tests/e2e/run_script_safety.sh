@@ -6,9 +6,9 @@
 set -euo pipefail
 program=$1 fixture=$2
 for tool in xvfb-run xdotool xclip; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is needed for this end-to-end run"; exit 0; }
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is needed for this end-to-end run"; exit 77; }
 done
-[ -f "$fixture" ] || { echo "SKIP: the long script $fixture is absent"; exit 0; }
+[ -f "$fixture" ] || { echo "SKIP: the long script $fixture is absent"; exit 77; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

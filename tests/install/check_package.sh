@@ -5,7 +5,7 @@
 set -euo pipefail
 build=$1 version=$2
 for tool in cpack dpkg-deb dpkg-shlibdeps file; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing (packages cmake, dpkg-dev, file)"; exit 0; }
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing (packages cmake, dpkg-dev, file)"; exit 77; }
 done
 
 work=$(mktemp -d)
