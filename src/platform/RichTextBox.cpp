@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/Color.h"
 #include "platform/Keys.h"
+#include "platform/LayoutEstimate.h"
 #include "platform/RichTextBoxAttributes.h"
 #include "platform/TextFileLoader.h"
 #include "platform/rtf/Rtf.h"
@@ -93,7 +94,9 @@ void RichTextBox::setTextRTF(const QString& rtf)
         replaceDocument(std::make_unique<QTextDocument>());
         return;
     }
-    replaceDocument(readRtf(rtf.toLatin1()));
+    std::unique_ptr<QTextDocument> document = readRtf(rtf.toLatin1());
+    refuseScriptTooTallToShow(*document, QString());
+    replaceDocument(std::move(document));
 }
 
 QString RichTextBox::Text() const { return document()->toPlainText(); }
@@ -123,8 +126,23 @@ void RichTextBox::setFileName(const QString& path)
         document->setDefaultFont(font());
         document->setPlainText(file.text);
     }
+    refuseScriptTooTallToShow(*document, path);
     replaceDocument(std::move(document));
     m_fileName = path;
+}
+
+void RichTextBox::refuseScriptTooTallToShow(QTextDocument& document, const QString& path) const
+{
+    // Refused before anything changes: a script the layout cannot finish would hang the program
+    // with the operator's current script lost in it.
+    document.setDefaultFont(font());
+    const double width = isVisible() ? viewport()->width() : hiddenWrapWidth();
+    if (estimatedLayoutHeight(document, width) <= MaxScriptLayoutHeight)
+        return;
+    if (path.isEmpty())
+        throw AppError(errors::OutOfMemory, QStringLiteral("The script is too long for the prompt to show."));
+    throw AppError(errors::OutOfMemory, QStringLiteral("Cannot open %1: the script is too long for the prompt to show.")
+                                            .arg(QDir::toNativeSeparators(path)));
 }
 
 void RichTextBox::replaceDocument(std::unique_ptr<QTextDocument> document)

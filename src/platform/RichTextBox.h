@@ -136,6 +136,10 @@ private:
     // at a narrow design size until its window is first shown); a script loaded then is wrapped at
     // the width of the screen, and at the control's own width once it is shown.
     void wrapAtScreenWidthWhileHidden();
+    int hiddenWrapWidth() const;
+    // Throws when `document` would lay out taller than the layout can finish at the width the
+    // control wraps at; names `path` in the message when there is one.
+    void refuseScriptTooTallToShow(QTextDocument& document, const QString& path) const;
     void watchDocument();
     bool m_layoutPending = false;
     void applyToSelection(const QTextCharFormat& format);

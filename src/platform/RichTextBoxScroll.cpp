@@ -38,14 +38,19 @@ void RichTextBox::resizeEvent(QResizeEvent* event)
         ensureFullLayout();
 }
 
+int RichTextBox::hiddenWrapWidth() const
+{
+    const QScreen* where = screen();
+    return std::max(where ? where->geometry().width() : 0, MinimumHiddenWrapWidth);
+}
+
 void RichTextBox::wrapAtScreenWidthWhileHidden()
 {
     if (isVisible())
         return;
     // Wrapped at a design width of a hundred pixels or so, a long script would grow tens of
     // millions of pixels tall: far slower to lay out, and past what the layout can finish.
-    const QScreen* where = screen();
-    const int width = std::max(where ? where->geometry().width() : 0, MinimumHiddenWrapWidth);
+    const int width = hiddenWrapWidth();
     if (lineWrapMode() == QTextEdit::FixedPixelWidth && lineWrapColumnOrWidth() == width)
         return;
     setLineWrapColumnOrWidth(width);

@@ -134,6 +134,9 @@ private slots:
                                     << QStringLiteral(": it is not a regular file.");
         QTest::newRow("larger than 256 MB") << QStringLiteral("huge") << platform::errors::OutOfMemory
                                             << QStringLiteral(": the file is larger than 256 MB.");
+        // A script that would lay out taller than the layout can finish, in a narrow control.
+        QTest::newRow("too tall to lay out") << QStringLiteral("too tall") << platform::errors::OutOfMemory
+                                             << QStringLiteral(": the script is too long for the prompt to show.");
         // RTF from which damage left no text at all.
         QTest::newRow("RTF whose \\bin runs past the end")
             << QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\bin999999999999 ") << platform::errors::BadFileFormat
@@ -169,9 +172,16 @@ private slots:
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             QVERIFY(file.resize(platform::maxScriptFileBytes + 1));
+        } else if (kind == QLatin1String("too tall")) {
+            // About 2 million characters, four or five to a line at this width: over 35 million
+            // pixels tall, past what the layout can finish.
+            QByteArray text;
+            for (int line = 0; text.size() < 2'000'000; ++line)
+                text += "Line " + QByteArray::number(line) + " of a script that has no end in sight\n";
+            path = writeFile(dir, QStringLiteral("talk.txt"), text);
         }
 
-        ShownBox box;
+        ShownBox box(kind == QLatin1String("too tall") ? QSize(120, 400) : QSize(600, 400));
         const QString earlier = writeFile(dir, QStringLiteral("earlier.txt"), "The script that was loaded");
         box->setFileName(earlier);
         box->setSelStart(4);

@@ -1,0 +1,20 @@
+#pragma once
+
+// How tall a document will lay out at a given width, estimated from its characters and fonts
+// without laying it out: a twentieth of the time a layout takes. For text it comes out a quarter
+// to a half above the real height (a font's average character is wider than most letters), and
+// below it only where early line ends waste much of each line.
+
+class QTextDocument;
+
+namespace platform {
+
+double estimatedLayoutHeight(const QTextDocument& document, double width);
+
+// Qt measures a laid-out document in 26.6 fixed point: past 2^25 pixels (about 33.5 million) its
+// layout of the rest never ends. Scripts estimated taller than the limit below are refused; with the
+// estimate's usual excess that leaves room for a window somewhat narrower than the one estimated
+// for. A script read aloud for a whole day lays out under three million pixels tall.
+inline constexpr double MaxScriptLayoutHeight = 28'000'000;
+
+} // namespace platform
