@@ -5,6 +5,7 @@
 #include "platform/Keys.h"
 #include "platform/LayoutEstimate.h"
 #include "platform/RichTextBoxAttributes.h"
+#include "platform/ScrollBar.h"
 #include "platform/TextFileLoader.h"
 #include "platform/rtf/Rtf.h"
 
@@ -73,6 +74,7 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent)
     // A bar that came and went would change the wrap width, and every change of width lays the
     // whole script out again.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBar(new ScrollBar(Qt::Vertical, this));
     setLineWrapMode(QTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setFont(defaultScriptFont());

@@ -192,6 +192,34 @@ private slots:
         QCOMPARE(box.verticalScrollInfo().nMax, shownHeight - 1);
     }
 
+    // A run moves the view a pixel at a time; the scroll bar's handle of a long script stays put
+    // for hundreds of those, and the bar is repainted only when the handle moves.
+    void theScrollBarRepaintsOnlyWhenItsHandleMoves()
+    {
+        ShownBox box(QSize(600, kHeight));
+        QVERIFY(box.exposed);
+        box->setPlainText(scriptParagraphs(2000));
+        QScrollBar* bar = box->verticalScrollBar();
+        QTest::qWait(50);
+        struct PaintCounter : QObject {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                paints += event->type() == QEvent::Paint;
+                return false;
+            }
+        } counter;
+        bar->installEventFilter(&counter);
+        for (int y = 1; y <= 20; ++y) {
+            box->setScrollPos(QPoint(0, y));
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(bar->value(), 20);
+        QCOMPARE(counter.paints, 0);
+        box->setScrollPos(QPoint(0, bar->maximum() / 2));
+        QTRY_VERIFY(counter.paints > 0);
+    }
+
     void findBringsTheMatchIntoViewAndCollapsingItDoesNotScroll_data()
     {
         QTest::addColumn<QString>("word");
