@@ -23,14 +23,17 @@ constexpr double MaxLengthPixels = rtf::MaxLengthTwips / rtf::TwipsPerPixel;
 
 // Characters the script cannot hold as text: the object mark of an image (saved, it would come
 // back as a replacement character), the document's own frame marks and other control characters.
+bool isUnstorable(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u < 0x20 && u != '\t') || u == QChar::ObjectReplacementCharacter || u == 0xFDD0 || u == 0xFDD1 ||
+           u == 0xFFFE || u == 0xFFFF;
+}
+
 QString keptText(QString text)
 {
     text.replace(QChar::ParagraphSeparator, QChar::LineSeparator);
-    text.removeIf([](QChar c) {
-        const char16_t u = c.unicode();
-        return (u < 0x20 && u != '\t') || u == QChar::ObjectReplacementCharacter || u == 0xFDD0 || u == 0xFDD1 ||
-               u == 0xFFFE || u == 0xFFFF;
-    });
+    text.removeIf(isUnstorable);
     return text;
 }
 
@@ -40,11 +43,7 @@ QString keptPlainText(QString text)
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.removeIf([](QChar c) {
-        const char16_t u = c.unicode();
-        return (u < 0x20 && u != '\t' && u != '\n') || u == QChar::ObjectReplacementCharacter || u == 0xFDD0 ||
-               u == 0xFDD1 || u == 0xFFFE || u == 0xFFFF;
-    });
+    text.removeIf([](QChar c) { return c != QLatin1Char('\n') && isUnstorable(c); });
     return text;
 }
 
