@@ -10,8 +10,16 @@ SW=1280
 dialog_once() {
     focus_window "$prompt"
     xdotool key "$1"
-    wait_for_window "$2" >/dev/null || die "$1 showed no $2 dialog"
+    local dialog
+    dialog=$(wait_for_window "$2") || die "$1 showed no $2 dialog"
+    # A slow build maps the dialog well before it takes the keyboard; an Escape sent earlier
+    # would reach the prompt instead.
+    for _ in $(seq 1 50); do
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog" ] && break
+        sleep 0.1
+    done
     xdotool key Escape
+    wait_until_gone "$2" || die "Escape did not close $2"
     sleep 1.5
     if [ "$(window_count "$2")" -eq 0 ]; then
         ok "one $1 shows $2 once"
