@@ -37,8 +37,7 @@ dialog_once ctrl+o "Open"
 
 # The speed before the formatting dialog, as the prompt stores it when it closes.
 focus_window "$prompt"
-xdotool key Escape
-wait_until_gone "Lectavo 2.0 Main Prompt" || die "Escape did not close the prompt"
+close_prompt_with_escape
 speed_before=$(stored_speed)
 main=$(wait_for_window "Lectavo 2.0") || die "the main window did not come back"
 main_button "$main" $MAIN_SHOW_PROMPT
@@ -78,8 +77,7 @@ xdotool key Down Down Down
 save_script_as "$work/formatted.rtf" $((SW - 79 + 36)) $((520 + 12))   # the toolbar's Save File
 if grep -q '\\fs40[^0-9]' "$work/formatted.rtf"; then fail "typing 2 into the size box applied 20 points"; else ok "typing 2 into the size box applied nothing"; fi
 focus_window "$prompt"
-xdotool key Escape
-wait_until_gone "Lectavo 2.0 Main Prompt" || die "Escape did not close the prompt"
+close_prompt_with_escape
 speed_after=$(stored_speed)
 [ "$speed_after" -eq $((speed_before + 3)) ] && ok "after Edit Selected Text the arrow keys move the speed" ||
     fail "after Edit Selected Text three Down presses took the speed from $speed_before to $speed_after"

@@ -5,8 +5,7 @@ main_button "$main" $MAIN_DEMO
 prompt=$(wait_for_window "Lectavo 2.0 Main Prompt") || die "the demonstration did not show the prompt"
 focus_window "$prompt"
 SW=1280
-xdotool key Escape
-wait_until_gone "Lectavo 2.0 Main Prompt" || die "Escape did not close the prompt"
+close_prompt_with_escape
 speed0=$(stored_speed)
 
 # Shown again with the toolbar hidden, the slider stands on screen above the script: a click on
@@ -19,8 +18,7 @@ sleep 0.5
 import -window root "$work/reshown.png" 2>/dev/null && [ -n "${E2E_SHOTS:-}" ] && cp "$work/reshown.png" "$E2E_SHOTS/reshown.png"
 xdotool mousemove $((SW - 64 + 20)) 34 click 1
 sleep 0.3
-xdotool key Escape
-wait_until_gone "Lectavo 2.0 Main Prompt" || die "Escape did not close the prompt"
+close_prompt_with_escape
 speed1=$(stored_speed)
 [ "$speed1" -lt "$speed0" ] && ok "the re-shown slider took the click ($speed0 to $speed1)" ||
     fail "a click on the re-shown slider did not move it ($speed0 to $speed1): it lies under the script"
@@ -33,8 +31,7 @@ focus_window "$prompt"
 xdotool mousemove 500 400
 xdotool click 5 click 5 click 5
 sleep 0.3
-xdotool key Escape
-wait_until_gone "Lectavo 2.0 Main Prompt" || die "Escape did not close the prompt"
+close_prompt_with_escape
 speed2=$(stored_speed)
 [ "$speed2" -eq $((speed1 + 3)) ] && ok "three wheel notches over the script are three steps of speed" ||
     fail "three wheel notches over the script took the speed from $speed1 to $speed2"

@@ -44,6 +44,12 @@ main_button() {   # main-window-id top-of-button
 }
 MAIN_OPEN=0 MAIN_SHOW_PROMPT=32 MAIN_NEW=64 MAIN_SAVE=96 MAIN_DEMO=128 MAIN_SETUP=160 MAIN_EXIT=192
 
+# close_prompt_with_escape: Escape in the prompt window, which closes it and stores its settings.
+close_prompt_with_escape() {
+    xdotool key Escape
+    wait_until_gone "Lectavo 2.0 Main Prompt" || die "Escape did not close the prompt"
+}
+
 # stored_speed -> the ScrollSpeed the prompt wrote when it last closed
 stored_speed() { sed -n 's/^ScrollSpeed=//p' "$settings"; }
 
@@ -58,17 +64,25 @@ stop_program() {
     wait "$pid" 2>/dev/null || true
 }
 
+# answer_file_dialog TITLE PATH: types PATH into the file dialog TITLE, once it shows, and accepts it.
+answer_file_dialog() {
+    local dialog
+    dialog=$(wait_for_window "$1") || die "no $1 dialog showed"
+    focus_window "$dialog"
+    xdotool key ctrl+a
+    xdotool type --delay 20 "$2"
+    xdotool key Return
+    wait_until_gone "$1" || die "the $1 dialog did not close"
+}
+
 # save_script_as PATH [X Y]: Ctrl+S in the prompt window (or a click at X,Y: a Save button), then
 # the file name into the Save As dialog.
 save_script_as() {
     if [ $# -ge 3 ]; then xdotool mousemove "$2" "$3" click 1; else xdotool key ctrl+s; fi
-    local dialog
-    dialog=$(wait_for_window "Save As") || die "saving showed no Save As dialog"
-    focus_window "$dialog"
-    xdotool key ctrl+a
-    xdotool type --delay 20 "$1"
-    xdotool key Return
-    wait_until_gone "Save As" || die "the Save As dialog did not close"
+    answer_file_dialog "Save As" "$1"
     for _ in $(seq 1 50); do [ -s "$1" ] && return 0; sleep 0.1; done
     die "nothing was saved at $1"
 }
+
+# program_alive -> succeeds while the program under test runs
+program_alive() { kill -0 "$pid" 2>/dev/null; }
