@@ -121,8 +121,8 @@ void RichTextBox::setFileName(const QString& path)
         // Damage that left nothing to show is a file the control cannot load, not an empty script;
         // damage after readable text loads what was read.
         if (!faults.empty() && document->toPlainText().trimmed().isEmpty())
-            throw AppError(errors::BadFileFormat, QStringLiteral("Cannot open %1: no text could be read from it, because %2.")
-                                                      .arg(QDir::toNativeSeparators(path), rtf::describe(faults.front())));
+            cannotOpen(errors::BadFileFormat, path,
+                       QStringLiteral("no text could be read from it, because %1").arg(rtf::describe(faults.front())));
     } else {
         document = std::make_unique<QTextDocument>();
         document->setDefaultFont(font());
@@ -143,8 +143,7 @@ void RichTextBox::refuseScriptTooTallToShow(QTextDocument& document, const QStri
         return;
     if (path.isEmpty())
         throw AppError(errors::OutOfMemory, QStringLiteral("The script is too long for the prompt to show."));
-    throw AppError(errors::OutOfMemory, QStringLiteral("Cannot open %1: the script is too long for the prompt to show.")
-                                            .arg(QDir::toNativeSeparators(path)));
+    cannotOpen(errors::OutOfMemory, path, QStringLiteral("the script is too long for the prompt to show"));
 }
 
 void RichTextBox::replaceDocument(std::unique_ptr<QTextDocument> document)

@@ -15,11 +15,6 @@ namespace platform {
 
 namespace {
 
-[[noreturn]] void fail(int number, const QString& path, const QString& reason)
-{
-    throw AppError(number, QStringLiteral("Cannot open %1: %2.").arg(QDir::toNativeSeparators(path), reason));
-}
-
 QString fromWindows1252(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
@@ -51,6 +46,11 @@ QString normaliseLineEnds(QString text)
 
 } // namespace
 
+void cannotOpen(int number, const QString& path, const QString& reason)
+{
+    throw AppError(number, QStringLiteral("Cannot open %1: %2.").arg(QDir::toNativeSeparators(path), reason));
+}
+
 bool isRtf(const QByteArray& bytes, qsizetype* start)
 {
     // The reader's own test, so that what the loader takes for RTF is what the reader reads.
@@ -80,25 +80,25 @@ ScriptFile readScriptFile(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        fail(errors::FileNotFound, path, QStringLiteral("no such file"));
+        cannotOpen(errors::FileNotFound, path, QStringLiteral("no such file"));
     if (info.isDir())
-        fail(errors::PathAccess, path, QStringLiteral("it is a folder, not a file"));
+        cannotOpen(errors::PathAccess, path, QStringLiteral("it is a folder, not a file"));
     if (!info.isFile())
-        fail(errors::PathAccess, path, QStringLiteral("it is not a regular file"));
+        cannotOpen(errors::PathAccess, path, QStringLiteral("it is not a regular file"));
     if (info.size() > maxScriptFileBytes)
-        fail(errors::OutOfMemory, path, QStringLiteral("the file is larger than %1 MB").arg(maxScriptFileBytes / (1024 * 1024)));
+        cannotOpen(errors::OutOfMemory, path, QStringLiteral("the file is larger than %1 MB").arg(maxScriptFileBytes / (1024 * 1024)));
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         switch (file.error()) {
         case QFileDevice::PermissionsError:
-            fail(errors::PathAccess, path, QStringLiteral("permission denied"));
+            cannotOpen(errors::PathAccess, path, QStringLiteral("permission denied"));
         case QFileDevice::OpenError:
             if (!QFileInfo::exists(path))
-                fail(errors::FileNotFound, path, QStringLiteral("no such file"));
-            fail(errors::PathAccess, path, file.errorString());
+                cannotOpen(errors::FileNotFound, path, QStringLiteral("no such file"));
+            cannotOpen(errors::PathAccess, path, file.errorString());
         default:
-            fail(errors::PathAccess, path, file.errorString());
+            cannotOpen(errors::PathAccess, path, file.errorString());
         }
     }
     // The file may grow while it is read; never read past the bound.
@@ -107,7 +107,7 @@ ScriptFile readScriptFile(const QString& path)
     for (;;) {
         const qint64 room = maxScriptFileBytes + 1 - bytes.size();
         if (room <= 0)
-            fail(errors::OutOfMemory, path,
+            cannotOpen(errors::OutOfMemory, path,
                  QStringLiteral("the file is larger than %1 MB").arg(maxScriptFileBytes / (1024 * 1024)));
         const qsizetype before = bytes.size();
         // One read of the whole file (and one byte more, to see its end), then small steps should it grow.
@@ -115,7 +115,7 @@ ScriptFile readScriptFile(const QString& path)
         bytes.resize(before + wanted);
         const qint64 got = file.read(bytes.data() + before, wanted);
         if (got < 0)
-            fail(errors::DeviceIO, path, file.errorString());
+            cannotOpen(errors::DeviceIO, path, file.errorString());
         bytes.resize(before + got);
         if (got == 0)
             break;

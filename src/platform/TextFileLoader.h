@@ -22,6 +22,10 @@ ScriptFile readScriptFile(const QString& path);
 // with a byte order mark, otherwise Windows-1252. Line ends of any convention become "\n".
 QString decodePlainText(const QByteArray& bytes);
 
+// Throws the AppError that says the file at `path` cannot be opened, and why: "Cannot open
+// <path>: <reason>.", the path as the system writes it.
+[[noreturn]] void cannotOpen(int number, const QString& path, const QString& reason);
+
 // Whether `bytes` hold RTF; `start` receives the offset of its opening brace.
 bool isRtf(const QByteArray& bytes, qsizetype* start = nullptr);
 
