@@ -3,6 +3,7 @@
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/scroll/bench_scroll_rate [seconds]
 #include "app/Application.h"
 #include "app/frmMain.h"
+#include "app/frmOperator.h"
 #include "platform/Settings.h"
 #include "platform/Shell.h"
 #include "state/AppState.h"
@@ -63,7 +64,7 @@ int main(int argc, char* argv[])
 
     const int range = prompt.RichTextBox1().verticalScrollInfo().nMax;
     std::printf("script height %d px, %.1f s per speed\n\n", range, seconds);
-    std::printf("%7s %6s %10s %12s %12s %8s %12s\n", "mirror", "v", "nominal", "achieved", "ratio", "target", "CPU %core");
+    std::printf("%7s %5s %6s %10s %12s %12s %8s %12s\n", "mirror", "view", "v", "nominal", "achieved", "ratio", "target", "CPU %core");
 
     // An optional second argument picks speeds, e.g. "10,-10" (both directions otherwise).
     QList<int> speeds = {1, 10, 25, 41, 50, 51, 52, 53};
@@ -75,9 +76,16 @@ int main(int argc, char* argv[])
             speeds << s.toInt();
     }
     bool allMet = true;
-    // Mirrored runs draw the script through a mirror; they must keep up just the same.
-    for (bool mirrored : {false, true}) {
-        Module1::SetMirrorText(mirrored);
+    double cpuAt10[2] = {-1, -1}; // without and with the operator's view, unmirrored
+    // Mirrored runs draw the script through a mirror; they must keep up just the same. The last
+    // runs show the operator's view beside the prompt, which paints the same script once more.
+    struct Setup {
+        bool mirrored;
+        bool view;
+    };
+    for (const Setup setup : {Setup{false, false}, Setup{true, false}, Setup{false, true}}) {
+        Module1::SetMirrorText(setup.mirrored);
+        frmOperator::instance().setWanted(setup.view);
         runEventLoopFor(200);
         for (int sign : signs) {
             for (int signedSpeed : speeds) {
@@ -107,12 +115,17 @@ int main(int argc, char* argv[])
                 const double ratio = achieved / nominal;
                 const double target = speed <= 50 ? 0.98 : 0.95;
                 allMet = allMet && ratio >= target;
-                std::printf("%7s %6d %10.1f %12.1f %12.3f %8.2f %12.2f\n", mirrored ? "yes" : "no", v, nominal, achieved, ratio,
-                            target, 100.0 * cpu / elapsed);
+                if (v == 10 && !setup.mirrored)
+                    cpuAt10[setup.view] = 100.0 * cpu / elapsed;
+                std::printf("%7s %5s %6d %10.1f %12.1f %12.3f %8.2f %12.2f\n", setup.mirrored ? "yes" : "no", setup.view ? "yes" : "no",
+                            v, nominal, achieved, ratio, target, 100.0 * cpu / elapsed);
                 std::fflush(stdout);
             }
         }
     }
+    if (cpuAt10[0] >= 0 && cpuAt10[1] >= 0)
+        std::printf("\nv 10: CPU %.2f %% of a core without the operator's view, %.2f %% with it: the view adds %.2f %% (goal under 2)\n",
+                    cpuAt10[0], cpuAt10[1], cpuAt10[1] - cpuAt10[0]);
     std::printf("\n%s\n", allMet ? "every speed met its target" : "some speeds missed their target");
     frmMain::instance().Exit();
     return 0;

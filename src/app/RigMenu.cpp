@@ -1,5 +1,6 @@
 #include "app/RigMenu.h"
 
+#include "app/frmOperator.h"
 #include "platform/Screen.h"
 #include "state/AppState.h"
 #include "prompt/Rig.h"
@@ -43,6 +44,13 @@ RigMenu::RigMenu(QMenu& promptMenu) : QObject(&promptMenu)
 
     // The stored state is read after the menu is built, and the desktop's screens come and go.
     connect(&promptMenu, &QMenu::aboutToShow, this, &RigMenu::refresh);
+    mnuOperatorView = promptMenu.addAction(QStringLiteral("&Operator View"));
+    mnuOperatorView->setObjectName(QStringLiteral("mnuOperatorView"));
+    mnuOperatorView->setCheckable(true);
+    connect(mnuOperatorView, &QAction::triggered, this, &RigMenu::mnuOperatorView_Click);
+    // Closing the view's window switches it off as well.
+    connect(&frmOperator::instance(), &frmOperator::WantedChanged, mnuOperatorView, &QAction::setChecked);
+
     connect(qGuiApp, &QGuiApplication::screenAdded, this, &RigMenu::refreshScreens);
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, &RigMenu::refreshScreens, Qt::QueuedConnection);
     refresh();
@@ -51,6 +59,7 @@ RigMenu::RigMenu(QMenu& promptMenu) : QObject(&promptMenu)
 void RigMenu::refresh()
 {
     mnuMirrorText->setChecked(AppState.MirrorOn);
+    mnuOperatorView->setChecked(frmOperator::Wanted());
     refreshScreens();
 }
 
@@ -70,3 +79,4 @@ void RigMenu::refreshScreens()
 }
 
 void RigMenu::mnuMirrorText_Click(bool checked) { Module1::SetMirrorText(checked); }
+void RigMenu::mnuOperatorView_Click(bool checked) { frmOperator::instance().setWanted(checked); }

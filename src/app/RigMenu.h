@@ -6,7 +6,8 @@ class QAction;
 class QActionGroup;
 class QMenu;
 
-// The Prompt menu's items for prompting rigs: "&Mirror Text" and the "Prompt &Screen" submenu.
+// The Prompt menu's items for prompting rigs: "&Mirror Text", the "Prompt &Screen" submenu and
+// "&Operator View".
 class RigMenu : public QObject {
     Q_OBJECT
 public:
@@ -15,6 +16,7 @@ public:
 
     QAction* mnuMirrorText = nullptr;
     QMenu* mnuPromptScreen = nullptr;
+    QAction* mnuOperatorView = nullptr;
 
     // Shows the stored state: the mirror, and the screens of the desktop with the chosen one (or
     // the primary) checked.
@@ -23,5 +25,6 @@ public:
 
 private:
     void mnuMirrorText_Click(bool checked);
+    void mnuOperatorView_Click(bool checked);
     QActionGroup* m_screenGroup = nullptr;
 };

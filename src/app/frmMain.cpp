@@ -4,6 +4,7 @@
 #include "widgets/FormLifetime.h"
 #include "app/frmAbout.h"
 #include "app/RigMenu.h"
+#include "app/frmOperator.h"
 #include "format/frmFont.h"
 #include "state/AppState.h"
 #include "state/Preferences.h"
@@ -186,6 +187,7 @@ QAction& frmMain::mnuDemo() { return Load(), *m_form->mnuDemo; }
 QAction& frmMain::mnuAbout() { return Load(), *m_form->mnuAbout; }
 QAction& frmMain::mnuMirrorText() { return Load(), *m_form->rig->mnuMirrorText; }
 QMenu& frmMain::mnuPromptScreen() { return Load(), *m_form->rig->mnuPromptScreen; }
+QAction& frmMain::mnuOperatorView() { return Load(), *m_form->rig->mnuOperatorView; }
 
 void frmMain::wireEvents()
 {
@@ -230,6 +232,7 @@ void frmMain::ShowPrompt()
 void frmMain::Exit()
 {
     frmPrompt::instance().Unload();
+    frmOperator::instance().Unload();
     Unload();
     // A Setup or About window still open would otherwise keep a program without its main window.
     frmSetup::instance().Unload();

@@ -41,6 +41,7 @@ public:
     QAction& mnuAbout();
     QAction& mnuMirrorText();
     QMenu& mnuPromptScreen();
+    QAction& mnuOperatorView();
 
     void Form_Load();
     void Form_Unload();
