@@ -3,6 +3,7 @@
 #include "app/frmOperator.h"
 #include "platform/Screen.h"
 #include "state/AppState.h"
+#include "prompt/Actions.h"
 #include "prompt/Rig.h"
 #include "prompt/frmPrompt.h"
 
@@ -78,5 +79,11 @@ void RigMenu::refreshScreens()
     }
 }
 
-void RigMenu::mnuMirrorText_Click(bool checked) { Module1::SetMirrorText(checked); }
+void RigMenu::mnuMirrorText_Click(bool checked)
+{
+    prompt::ActionParameters mirrored;
+    mirrored.on = checked;
+    prompt::Actions::instance().invoke(QStringLiteral("mirror"), prompt::ActionSource::Menu, mirrored);
+}
+
 void RigMenu::mnuOperatorView_Click(bool checked) { frmOperator::instance().setWanted(checked); }

@@ -2,7 +2,7 @@
 
 #include "app/OperatorCanvas.h"
 #include "app/frmMain.h"
-#include "platform/Slider.h"
+#include "prompt/Actions.h"
 #include "prompt/PromptTiming.h"
 #include "prompt/Timing.h"
 #include "prompt/frmPrompt.h"
@@ -277,22 +277,21 @@ void frmOperator::Refresh()
     f.canvas.refresh();
 }
 
-void frmOperator::cmdScroll_Click() { frmPrompt::instance().cmdScroll_Click(); }
+namespace {
 
-void frmOperator::cmdSlower_Click()
+// The view's buttons are a second toolbar of the prompt: they act through the same actions.
+void runAction(const QString& name, const prompt::ActionParameters& parameters = {})
 {
-    platform::Slider& slider = frmPrompt::instance().Slider();
-    slider.setValue(std::clamp(slider.value() - 1, slider.minimum(), slider.maximum()));
+    prompt::Actions::instance().invoke(name, prompt::ActionSource::Toolbar, parameters);
 }
 
-void frmOperator::cmdFaster_Click()
-{
-    platform::Slider& slider = frmPrompt::instance().Slider();
-    slider.setValue(std::clamp(slider.value() + 1, slider.minimum(), slider.maximum()));
-}
+} // namespace
 
-void frmOperator::cmdTop_Click() { frmPrompt::instance().cmdTop_Click(); }
-void frmOperator::cmdEnd_Click() { frmPrompt::instance().cmdEnd_Click(); }
+void frmOperator::cmdScroll_Click() { runAction(QStringLiteral("scroll")); }
+void frmOperator::cmdSlower_Click() { runAction(QStringLiteral("slower")); }
+void frmOperator::cmdFaster_Click() { runAction(QStringLiteral("faster")); }
+void frmOperator::cmdTop_Click() { runAction(QStringLiteral("top")); }
+void frmOperator::cmdEnd_Click() { runAction(QStringLiteral("end")); }
 
 void frmOperator::cmdFit_Click()
 {
@@ -302,6 +301,8 @@ void frmOperator::cmdFit_Click()
         return;
     }
     const auto fit = prompt::PromptTiming::instance().fitToDuration(*seconds);
+    if (fit)
+        runAction(QStringLiteral("speed"), prompt::ActionParameters::speedValue(fit->sliderValue));
     lblFit().setText(fit ? fitText(*fit) : QStringLiteral("No script to fit"));
     Refresh();
 }

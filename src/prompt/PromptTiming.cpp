@@ -145,15 +145,11 @@ double PromptTiming::elapsedSeconds()
     return m_clock.seconds();
 }
 
-std::optional<SpeedFit> PromptTiming::fitToDuration(double seconds)
+std::optional<SpeedFit> PromptTiming::fitToDuration(double seconds) const
 {
-    frmPrompt& prompt = frmPrompt::instance();
-    if (!prompt.isLoaded())
+    if (!frmPrompt::instance().isLoaded())
         return std::nullopt;
-    const auto fit = prompt::fitToDuration(scrollState(), seconds);
-    if (fit)
-        prompt.Slider().setValue(fit->sliderValue);
-    return fit;
+    return prompt::fitToDuration(scrollState(), seconds);
 }
 
 } // namespace prompt

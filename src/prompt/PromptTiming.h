@@ -32,9 +32,8 @@ public:
     double elapsedSeconds();
     // Scrolling at a speed that moves the text.
     bool moving() const;
-    // Sets the prompt's speed to the step whose run from here ends closest to `seconds` from now,
-    // and says which step that is and how far off it ends.
-    std::optional<SpeedFit> fitToDuration(double seconds);
+    // The speed step whose run from here ends closest to `seconds` from now, and how far off it ends.
+    std::optional<SpeedFit> fitToDuration(double seconds) const;
 
     // Test seam: the elapsed clock's time source in nanoseconds; empty, the steady clock.
     static void setClockForTesting(std::function<qint64()> nowNanoseconds);
