@@ -5,6 +5,7 @@
 #include "../prompt/ScriptFixture.h"
 #include "app/OperatorCanvas.h"
 #include "app/frmOperator.h"
+#include "prompt/Actions.h"
 #include "prompt/PromptTiming.h"
 #include "prompt/Rig.h"
 
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -167,6 +169,7 @@ private slots:
         showPromptAndView(fx, 200);
         frmPrompt& p = thePrompt();
         frmOperator& v = theView();
+        QSignalSpy invoked(&prompt::Actions::instance(), &prompt::Actions::Invoked);
         p.Slider().setValue(12);
         QTest::mouseClick(&v.cmdScroll(), Qt::LeftButton);
         QVERIFY(p.Timer().Enabled());
@@ -193,6 +196,13 @@ private slots:
         v.Refresh();
         QCOMPARE(v.lblState().text(), QStringLiteral("Stopped"));
         QCOMPARE(v.cmdScroll().text(), frmPrompt::startScrollCaption);
+        // Each click went through the prompt's actions, as a toolbar button's does.
+        QStringList names;
+        for (const QList<QVariant>& call : invoked) {
+            names << call[0].toString();
+            QCOMPARE(call[1].value<prompt::ActionSource>(), prompt::ActionSource::Toolbar);
+        }
+        QCOMPARE(names, QStringList({"scroll", "faster", "slower", "slower", "end", "top", "scroll", "scroll"}));
     }
 
     void theFigures()
@@ -234,6 +244,7 @@ private slots:
         frmPrompt& p = thePrompt();
         frmOperator& v = theView();
         p.Slider().setValue(3);
+        QSignalSpy invoked(&prompt::Actions::instance(), &prompt::Actions::Invoked);
         QTest::keyClicks(&v.txtFit(), typed);
         QTest::keyClick(&v.txtFit(), Qt::Key_Return);
         if (!fits) {
@@ -243,6 +254,8 @@ private slots:
         }
         const double wanted = *prompt::durationFromText(typed);
         const int chosen = p.Slider().value();
+        QCOMPARE(invoked.size(), 1);
+        QCOMPARE(invoked[0][0].toString(), QStringLiteral("speed"));
         prompt::ScrollState s = prompt::PromptTiming::instance().scrollState();
         const auto offBy = [&](int speed) {
             s.sliderValue = speed;

@@ -2,12 +2,14 @@
 // fits a duration, on layouts built by hand; then the same figures against the real scroll
 // engine's ticks and the real prompt's layout, and the elapsed clock against a test clock.
 #include "ScriptFixture.h"
+#include "prompt/PromptSnapshot.h"
 #include "prompt/PromptTiming.h"
 #include "prompt/ScriptLines.h"
 #include "prompt/SpeedMapping.h"
 #include "prompt/Timing.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QJsonObject>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <cmath>
@@ -393,6 +395,34 @@ private slots:
         QVERIFY(timing.elapsedSeconds() > 0);
         p.RichTextBox1().setTextRTF(QStringLiteral("{\\rtf1 A new script\\par}"));
         QCOMPARE(timing.elapsedSeconds(), 0.0);
+        prompt::PromptTiming::setClockForTesting({});
+    }
+
+    // Those who steer the prompt from elsewhere read the same figures: seconds, words per minute,
+    // null where there are none.
+    void theSnapshotCarriesTheReadingTime()
+    {
+        ProgramFixture fx;
+        fakeNow = 0;
+        prompt::PromptTiming::setClockForTesting([] { return fakeNow; });
+        showPromptWith(paragraphs(200));
+        frmPrompt& p = thePrompt();
+        p.cmdTop_Click();
+        p.Slider().setValue(0);
+        QJsonObject state = prompt::promptSnapshot();
+        QVERIFY(state.value(QStringLiteral("left")).isNull());
+        QVERIFY(state.value(QStringLiteral("wpm")).isNull());
+        QCOMPARE(state.value(QStringLiteral("elapsed")).toDouble(-1), 0.0);
+
+        p.Slider().setValue(41); // 10 ms a pixel
+        p.cmdScroll_Click();
+        fakeNow += 2'500'000'000;
+        state = prompt::promptSnapshot();
+        const platform::ScrollBarInfo info = p.RichTextBox1().verticalScrollInfo();
+        QCOMPARE(state.value(QStringLiteral("elapsed")).toDouble(-1), 2.5);
+        QCOMPARE(state.value(QStringLiteral("left")).toDouble(-1), (info.nMax - info.nPage + 1) / 100.0);
+        QVERIFY(state.value(QStringLiteral("wpm")).toDouble(-1) > 0);
+        p.cmdScroll_Click();
         prompt::PromptTiming::setClockForTesting({});
     }
 };
