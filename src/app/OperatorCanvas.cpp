@@ -66,8 +66,21 @@ void OperatorCanvas::refresh()
     const Picture now = measure();
     if (now == m_picture)
         return;
+    Picture movedOnly = m_picture;
+    movedOnly.offset = now.offset;
+    const int dy = m_picture.offset - now.offset;
     m_picture = now;
-    update();
+    if (!(movedOnly == now) || std::abs(dy) >= height() / 2) {
+        update();
+        return;
+    }
+    // The text moved by whole pixels and nothing else changed: the pixels still on the widget are
+    // moved, and only the strip that comes into view is drawn. The shading is the same on either
+    // side of a band edge except right at it, so the rows that crossed an edge are drawn again.
+    scroll(0, dy, QRect(gutterWidth, 0, width() - gutterWidth, height()));
+    const int reach = std::abs(dy) + 2;
+    for (double edge : {now.bandTop, now.bandBottom})
+        update(QRect(gutterWidth, int(std::floor(edge)) - reach, width() - gutterWidth, 2 * reach + 1));
 }
 
 void OperatorCanvas::layoutChanged(const QRectF& documentRect)

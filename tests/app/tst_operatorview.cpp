@@ -372,6 +372,35 @@ private slots:
         QVERIFY(below.value() > 0);
     }
 
+    // Small moves shift the pixels already drawn and draw only the strip that comes into view:
+    // after many of them, what the window shows is what drawing it whole gives.
+    void movedPicturesMatchAWholeDrawing()
+    {
+        ProgramFixture fx{QSize()};
+        showPromptAndView(fx, 300);
+        frmPrompt& p = thePrompt();
+        colourEachParagraph(*p.RichTextBox1().document());
+        OperatorCanvas& canvas = theView().canvas();
+        p.RichTextBox1().setScrollPos(QPoint(0, 2000));
+        theView().Refresh();
+        QCoreApplication::processEvents();
+        for (int step = 1; step <= 40; ++step) {
+            p.RichTextBox1().setScrollPos(QPoint(0, 2000 + 7 * step));
+            theView().Refresh();
+            QCoreApplication::processEvents();
+        }
+        QWidget& window = theView().form();
+        const QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage whole = canvas.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!shown.isNull());
+        const QImage shownCanvas = shown.copy(QRect(canvas.mapTo(&window, QPoint(0, 0)), canvas.size()));
+        int differing = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                differing += shownCanvas.pixel(x, y) != whole.pixel(x, y);
+        QCOMPARE(differing, 0);
+    }
+
     void aBurstOfMovesPaintsOncePerFrame()
     {
         ProgramFixture fx{QSize()};
