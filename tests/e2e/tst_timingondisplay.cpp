@@ -61,10 +61,13 @@ private slots:
     {
         QTest::addColumn<int>("v");
         QTest::addColumn<double>("seconds"); // how long the run is set up to take
-        QTest::newRow("v 20") << 20 << 6.0;
-        QTest::newRow("v 40") << 40 << 6.0;
-        QTest::newRow("v 50") << 50 << 6.0;
-        QTest::newRow("v 52") << 52 << 6.0;
+        // Speeds whose tick the timer still makes up after a stall of a few hundred milliseconds
+        // (it catches up at most 50 ticks): on a busy machine the 1 ms ticks of the fastest speeds
+        // fall behind the speed itself, which the scroll benchmark measures, not the prediction.
+        QTest::newRow("v 10") << 10 << 6.0;
+        QTest::newRow("v 25") << 25 << 6.0;
+        QTest::newRow("v 41") << 41 << 6.0;
+        QTest::newRow("v 45") << 45 << 6.0;
     }
     void timeLeftPredictsTheEnd()
     {
