@@ -3,6 +3,7 @@
 #include "state/AppState.h"
 #include "prompt/Display.h"
 #include "prompt/Rig.h"
+#include "prompt/ScriptOperations.h"
 #include "prompt/frmPrompt.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ void frmPrompt::Form_KeyDown(int KeyCode, int Shift)
             return;
         case vbKeyN:
             CommonDialog1.FileName.clear();
-            RichTextBox1().setTextRTF(QString());
+            Module1::EmptyScriptUndoably();
             return;
         default:
             break;
@@ -163,8 +164,11 @@ void frmPrompt::RichTextBox1_SelChange()
 
 void frmPrompt::cmdAll_Click()
 {
+    // Selecting all is no reason to leave the reading place: the view stays where it was.
+    const QPoint view = RichTextBox1().scrollPos();
     RichTextBox1().setSelStart(0);
     RichTextBox1().setSelLength(static_cast<int>(RichTextBox1().Text().size()));
+    RichTextBox1().setScrollPos(view);
     RichTextBox1().setFocus();
 }
 

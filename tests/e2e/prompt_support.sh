@@ -86,3 +86,25 @@ save_script_as() {
 
 # program_alive -> succeeds while the program under test runs
 program_alive() { kill -0 "$pid" 2>/dev/null; }
+
+# new_script_from_main: Ctrl+N in the main window; sets $prompt to the prompt it shows, focused.
+new_script_from_main() {
+    main=$(wait_for_window "Lectavo 2.0") || die "the main window did not come back"
+    focus_window "$main"
+    xdotool key ctrl+n
+    prompt=$(wait_for_window "Lectavo 2.0 Main Prompt") || die "New did not show the prompt"
+    focus_window "$prompt"
+}
+
+# open_from_main PATH: File > Open of PATH in the main window, then Prompt > Show Prompt; sets
+# $prompt, focused.
+open_from_main() {
+    main=$(wait_for_window "Lectavo 2.0") || die "the main window did not come back"
+    focus_window "$main"
+    xdotool key alt+f; sleep 0.3; xdotool key o
+    answer_file_dialog "Open" "$1"
+    focus_window "$main"
+    xdotool key alt+p; sleep 0.3; xdotool key p
+    prompt=$(wait_for_window "Lectavo 2.0 Main Prompt") || die "Show Prompt did not show the prompt"
+    focus_window "$prompt"
+}
