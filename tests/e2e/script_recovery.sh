@@ -75,6 +75,7 @@ start_program
 recover_newest
 save_script_as "$work/crash.rtf"
 grep -q 'Typed before the crash' "$work/crash.rtf" && ok "after kill -9 the typed words were recovered" || fail "kill -9 lost the typed words"
+focus_window "$prompt"
 close_prompt_with_escape
 exit_program
 
@@ -110,6 +111,7 @@ grep -q 'Fourth script emptied by Ctrl+N' "$work/undone.rtf" && ok "Ctrl+Z after
 
 # 4. However many scripts are replaced, five copies at most stay: the newest.
 for n in 1 2 3 4 5 6 7; do
+    focus_window "$prompt"
     close_prompt_with_escape
     new_script_from_main
     xdotool type --delay 5 "Numbered script $n"
