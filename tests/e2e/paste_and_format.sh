@@ -19,6 +19,15 @@ out.append("LAST LINE OF THE PASTE")
 open(sys.argv[2], "w").write("\n".join(out) + "\n")
 PY
 }
+# save_waiting PATH: Ctrl+S and PATH into Save As, allowing a busy machine a minute to answer.
+save_waiting() {
+    focus_window "$prompt"
+    xdotool key ctrl+s
+    local dialog
+    dialog=$(wait_for_window "Save As" 600) || die "the program did not answer Ctrl+S within a minute"
+    focus_window "$dialog"; xdotool key ctrl+a; xdotool type --delay 20 "$1"; xdotool key Return
+    for _ in $(seq 1 300); do [ -s "$1" ] && break; sleep 0.1; done
+}
 speech 3 "$work/three.txt"
 speech 1 "$work/one.txt"
 
@@ -41,7 +50,7 @@ else
     fail "a 3 MB paste showed no Error box within 15 seconds"
 fi
 program_alive || die "the program ended on a 3 MB paste"
-save_script_as "$work/after-refusal.rtf"
+save_waiting "$work/after-refusal.rtf"
 grep -q 'Kept words' "$work/after-refusal.rtf" && ! grep -q 'LAST LINE OF THE PASTE' "$work/after-refusal.rtf" &&
     [ "$(wc -c < "$work/after-refusal.rtf")" -lt 10000 ] && ok "the refused paste left the script unchanged" ||
     fail "the refused paste changed the script"
@@ -54,11 +63,7 @@ xdotool key ctrl+End ctrl+v
 sleep 1
 [ "$(window_count "Error")" -eq 0 ] || fail "a 1 MB paste was refused"
 program_alive || die "the program ended on a 1 MB paste"
-focus_window "$prompt"
-xdotool key ctrl+s
-dialog=$(wait_for_window "Save As" 600) || die "after a 1 MB paste the program did not answer Ctrl+S within a minute"
-focus_window "$dialog"; xdotool key ctrl+a; xdotool type --delay 20 "$work/one-pasted.rtf"; xdotool key Return
-for _ in $(seq 1 300); do [ -s "$work/one-pasted.rtf" ] && break; sleep 0.1; done
+save_waiting "$work/one-pasted.rtf"
 grep -q 'LAST LINE OF THE PASTE' "$work/one-pasted.rtf" && grep -q 'Kept words' "$work/one-pasted.rtf" &&
     ok "a 1 MB paste went in whole" || fail "the 1 MB paste is not all in the saved script"
 
