@@ -108,3 +108,18 @@ open_from_main() {
     prompt=$(wait_for_window "Lectavo 2.0 Main Prompt") || die "Show Prompt did not show the prompt"
     focus_window "$prompt"
 }
+
+# save_typing PATH: Ctrl+S in the prompt and PATH typed into the Save As dialog.
+save_typing() {
+    focus_window "$prompt"
+    xdotool key ctrl+s
+    answer_file_dialog "Save As" "$1"
+}
+# answer_box TITLE KEY: the box TITLE shows; KEY answers it.
+answer_box() {
+    local box
+    box=$(wait_for_window "$1" 50) || return 1
+    focus_window "$box"
+    xdotool key "$2"
+    wait_until_gone "$1" || die "$2 did not close $1"
+}
