@@ -2,8 +2,6 @@
 # script's file changed on disk; the proposed name changes only a final ".txt".
 confirm="Confirm Save As"
 
-kind_of() { stat -c %F "$1"; }
-
 # 1. Another file at the name: No (the default, Return) keeps it, Yes replaces it; the file just
 #    saved to is then the script's own and is replaced without a question.
 printf 'OLD CONTENT of another file\n' > "$work/existing.rtf"
