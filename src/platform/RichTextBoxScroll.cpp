@@ -12,6 +12,8 @@ namespace platform {
 namespace {
 // Hidden scripts wrap at least this wide, also when no screen is attached yet.
 constexpr int MinimumHiddenWrapWidth = 1024;
+// Narrower than any prompt's script: a hidden control this narrow is at its design size.
+constexpr int MinimumWorkingWidth = 320;
 } // namespace
 
 // Qt lays a long document out lazily, a slice per timer tick, and meanwhile sets the scroll range
@@ -38,13 +40,20 @@ void RichTextBox::resizeEvent(QResizeEvent* event)
         ensureFullLayout();
 }
 
+int RichTextBox::wrapWidth() const { return isVisible() ? viewport()->width() : hiddenWrapWidth(); }
+
 int RichTextBox::hiddenWrapWidth() const
 {
+    // The view will be the control less its scroll bar, which is always there (the control has no
+    // frame). Until then the view keeps whatever size it had when last laid out.
+    const int shownWidth = width() - verticalScrollBar()->sizeHint().width();
+    if (shownWidth >= MinimumWorkingWidth)
+        return shownWidth;
     const QScreen* where = screen();
     return std::max(where ? where->geometry().width() : 0, MinimumHiddenWrapWidth);
 }
 
-void RichTextBox::wrapAtScreenWidthWhileHidden()
+void RichTextBox::wrapAtHiddenWidth()
 {
     if (isVisible())
         return;
