@@ -17,6 +17,7 @@
 #include "prompt/frmPrompt.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QEventLoop>
 #include <QPaintEvent>
 #include <QPainter>
@@ -101,6 +102,44 @@ private:
     int m_position = 1'000'000;
 };
 
+// With LECTAVO_BENCH_PAINTS set, each run of the prompt also lists what was painted: the widgets
+// and the pixels, which tells a view moved by copying from one painted anew on every step.
+class PaintCount : public QObject {
+public:
+    void start()
+    {
+        if (qEnvironmentVariableIsSet("LECTAVO_BENCH_PAINTS"))
+            qApp->installEventFilter(this);
+    }
+    void report()
+    {
+        qApp->removeEventFilter(this);
+        for (auto it = m_pixels.cbegin(); it != m_pixels.cend(); ++it)
+            std::printf("  painted %-40s %6d times, %12lld px\n", qPrintable(it.key()), m_events.value(it.key()), it.value());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        const auto* widget = static_cast<QWidget*>(watched);
+        QString name = QString::fromLatin1(widget->metaObject()->className());
+        if (widget->parentWidget())
+            name += QStringLiteral(" in ") + QString::fromLatin1(widget->parentWidget()->metaObject()->className());
+        qint64 pixels = 0;
+        for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+            pixels += qint64(r.width()) * r.height();
+        m_pixels[name] += pixels;
+        m_events[name] += 1;
+        return false;
+    }
+
+private:
+    QHash<QString, qint64> m_pixels;
+    QHash<QString, int> m_events;
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -120,8 +159,8 @@ int main(int argc, char* argv[])
 
     const int range = prompt.RichTextBox1().verticalScrollInfo().nMax;
     std::printf("script height %d px, %.1f s per speed\n\n", range, seconds);
-    std::printf("%7s %6s %10s %12s %12s %8s %12s %12s %12s %10s\n", "mirror", "v", "nominal", "achieved", "ratio", "target",
-                "CPU %core", "peer %core", "peer ratio", "CPU/peer");
+    std::printf("%7s %6s %10s %12s %12s %8s %12s %12s %12s %10s %10s\n", "mirror", "v", "nominal", "achieved", "ratio", "target",
+                "CPU %core", "peer %core", "peer ratio", "CPU/peer", "per px");
 
     // An optional second argument picks speeds, e.g. "10,-10" (both directions otherwise).
     QList<int> speeds = {1, 10, 25, 41, 50, 51, 52, 53};
@@ -156,6 +195,8 @@ int main(int argc, char* argv[])
                 prompt.cmdScroll_Click();
                 runEventLoopFor(300);
                 const int from = prompt.RichTextBox1().scrollPos().y();
+                PaintCount painted;
+                painted.start();
                 QElapsedTimer clock;
                 double cpuBefore = cpuSeconds();
                 clock.start();
@@ -163,6 +204,7 @@ int main(int argc, char* argv[])
                 const int to = prompt.RichTextBox1().scrollPos().y();
                 const double elapsed = clock.nsecsElapsed() / 1e9;
                 const double cpu = cpuSeconds() - cpuBefore;
+                painted.report();
                 if (prompt.Timer().Enabled())
                     prompt.cmdScroll_Click();
                 const double achieved = std::abs(to - from) / elapsed;
@@ -190,9 +232,12 @@ int main(int argc, char* argv[])
                 const double load = 100.0 * cpu / elapsed;
                 const double peerLoad = 100.0 * peerCpu / peerElapsed;
                 const double costRatio = load / std::max(0.01, peerLoad);
+                // Where the peer falls behind its rate it moves fewer pixels: CPU per pixel moved
+                // compares the same work.
+                const double pixelCostRatio = (cpu / std::max(1.0, achieved * elapsed)) / (peerCpu / std::max(1.0, peerAchieved * peerElapsed));
                 worstRatio = std::max(worstRatio, costRatio);
-                std::printf("%7s %6d %10.1f %12.1f %12.3f %8.2f %12.2f %12.2f %12.3f %10.2f\n", mirrored ? "yes" : "no", v, nominal,
-                            achieved, ratio, target, load, peerLoad, peerAchieved / nominal, costRatio);
+                std::printf("%7s %6d %10.1f %12.1f %12.3f %8.2f %12.2f %12.2f %12.3f %10.2f %10.2f\n", mirrored ? "yes" : "no", v,
+                            nominal, achieved, ratio, target, load, peerLoad, peerAchieved / nominal, costRatio, pixelCostRatio);
                 std::fflush(stdout);
             }
         }

@@ -117,6 +117,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private slots:
     void updateMirrorOf(const QRectF& contentsRect);
@@ -132,6 +133,9 @@ private:
     // Finishes any layout still pending and brings the scroll bar's range up to date with it.
     // Nearly free once the layout is complete.
     void ensureFullLayout() const;
+    // The part of the view that widgets stacked above the control cover, in the view's
+    // coordinates: the prompt's speed slider stands over the script while its toolbar is hidden.
+    QRegion viewCoveredByWidgetsAbove() const;
     // Qt lays a long document out lazily, a slice per timer tick, and that lazy layout never
     // finishes once the laid-out text grows past about 8.4 million pixels (a narrow control or a
     // long script gets there): the program then spins in the layout timer for good. The control
