@@ -96,7 +96,9 @@ void turnPicturesIntoPixmaps(QTextDocument& document)
         if (resource.userType() != QMetaType::QImage)
             continue;
         QImage image = resource.value<QImage>();
+        // The image's one owner now, it becomes a pixmap without a copy of its pixels.
         resource.clear();
+        document.addResource(QTextDocument::ImageResource, name, QVariant());
         document.addResource(QTextDocument::ImageResource, name, QPixmap::fromImage(std::move(image)));
     }
 }
@@ -113,6 +115,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // What the program sends itself goes through; only the operator's own input waits.
+        if (!event->spontaneous())
+            return false;
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
