@@ -303,10 +303,13 @@ std::unique_ptr<QTextDocument> loadScriptOffThread(const ScriptLoadRequest& requ
     InputHold hold;
     std::unique_ptr<QProgressDialog> dialog;
     const QString fileName = QFileInfo(request.path).fileName();
+    // Over the window the Open came from, which gets the focus back when the dialog closes.
+    const QPointer<QWidget> owner = QApplication::activeWindow();
     QTimer showDialog;
     showDialog.setSingleShot(true);
     QObject::connect(&showDialog, &QTimer::timeout, [&] {
-        dialog = std::make_unique<QProgressDialog>(progressText(outcome->progress, fileName), QStringLiteral("Cancel"), 0, 1000);
+        dialog = std::make_unique<QProgressDialog>(progressText(outcome->progress, fileName), QStringLiteral("Cancel"), 0, 1000,
+                                                   owner.data());
         dialog->setObjectName(QStringLiteral("scriptLoadProgress"));
         dialog->setWindowTitle(QStringLiteral("Opening a script"));
         dialog->setWindowModality(Qt::ApplicationModal);
