@@ -301,15 +301,15 @@ std::unique_ptr<QTextDocument> loadScriptOffThread(const ScriptLoadRequest& requ
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     InputHold hold;
-    std::unique_ptr<QProgressDialog> dialog;
+    // The owner deletes the dialog with itself, should it close under the load.
+    QPointer<QProgressDialog> dialog;
     const QString fileName = QFileInfo(request.path).fileName();
     // Over the window the Open came from, which gets the focus back when the dialog closes.
     const QPointer<QWidget> owner = QApplication::activeWindow();
     QTimer showDialog;
     showDialog.setSingleShot(true);
     QObject::connect(&showDialog, &QTimer::timeout, [&] {
-        dialog = std::make_unique<QProgressDialog>(progressText(outcome->progress, fileName), QStringLiteral("Cancel"), 0, 1000,
-                                                   owner.data());
+        dialog = new QProgressDialog(progressText(outcome->progress, fileName), QStringLiteral("Cancel"), 0, 1000, owner.data());
         dialog->setObjectName(QStringLiteral("scriptLoadProgress"));
         dialog->setWindowTitle(QStringLiteral("Opening a script"));
         dialog->setWindowModality(Qt::ApplicationModal);
@@ -317,8 +317,8 @@ std::unique_ptr<QTextDocument> loadScriptOffThread(const ScriptLoadRequest& requ
         dialog->setAutoReset(false);
         dialog->setMinimumDuration(0);
         dialog->setValue(progressValue(outcome->progress));
-        hold.allow(dialog.get());
-        QObject::connect(dialog.get(), &QProgressDialog::canceled, [&] {
+        hold.allow(dialog);
+        QObject::connect(dialog, &QProgressDialog::canceled, [&] {
             outcome->progress.cancelled = true;
             dialog->setLabelText(QStringLiteral("Cancelling..."));
         });
@@ -342,7 +342,7 @@ std::unique_ptr<QTextDocument> loadScriptOffThread(const ScriptLoadRequest& requ
     worker->wait();
     refresh.stop();
     showDialog.stop();
-    dialog.reset();
+    delete dialog.data();
 
 #if defined(__GLIBC__)
     // The loading thread's scratch (the file's bytes, the RTF written for the rewrite) was freed
