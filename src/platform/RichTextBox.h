@@ -142,7 +142,8 @@ private:
     // therefore never leaves a layout to Qt's timer: whatever starts a new layout (a new document,
     // a change of width, an edit) has it finished at once, or on the next turn of the event loop.
     void finishLayoutSoon();
-    // The width the script is laid out at: the view's, and while the control is hidden the width
+    // The width the script is laid out at: the view's (or the width a guard keeps the lines at while
+    // the view is too narrow), and while the control is hidden the width
     // its view will have once shown (the window places its controls before showing them), so
     // that showing it lays nothing out again. A hidden control still at a narrow design size has
     // no working width yet: a script loaded then wraps at the width of the screen.
@@ -151,6 +152,12 @@ private:
     int hiddenWrapWidth() const;
     void watchDocument();
     bool m_layoutPending = false;
+    // Whether the script with `pasted` added still lays out within what the layout can finish.
+    bool pasteFitsTheLayout(QTextDocument& pasted) const;
+    // As the viewport goes from `oldWidth` to `newWidth`: a width at which the script would lay
+    // out too tall keeps the lines at the old width instead; a width that fits again lets them
+    // follow the viewport.
+    void keepWrapWidthWithinLayout(int oldWidth, int newWidth);
     void applyToSelection(const QTextCharFormat& format);
     void clearSelectionForeground();
 

@@ -36,13 +36,13 @@ void RichTextBox::ensureFullLayout() const
 
 void RichTextBox::resizeEvent(QResizeEvent* event)
 {
+    if (event->oldSize().width() != event->size().width())
+        keepWrapWidthWithinLayout(event->oldSize().width(), event->size().width());
     QTextEdit::resizeEvent(event);
     // A new width lays the whole document out again.
     if (event->oldSize().width() != event->size().width())
         ensureFullLayout();
 }
-
-int RichTextBox::wrapWidth() const { return isVisible() ? viewport()->width() : hiddenWrapWidth(); }
 
 int RichTextBox::hiddenWrapWidth() const
 {
