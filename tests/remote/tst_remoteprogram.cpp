@@ -53,7 +53,9 @@ private slots:
         };
         row("forward starts", {"speed", "forward"}, {withValue(-7), QJsonObject()}, {{"scrolling", true}, {"speed", 1}});
         row("forward again stops", {"forward", "forward"}, {QJsonObject(), QJsonObject()}, {{"scrolling", false}, {"speed", 10}});
-        row("reverse starts at -1", {"speed", "reverse"}, {withValue(20), QJsonObject()}, {{"scrolling", true}, {"speed", -1}});
+        // From the end: at the top a reverse run stops again on its next tick.
+        row("reverse starts at -1", {"end", "speed", "reverse"}, {QJsonObject(), withValue(20), QJsonObject()},
+            {{"scrolling", true}, {"speed", -1}});
         row("stop", {"forward", "stop"}, {QJsonObject(), QJsonObject()}, {{"scrolling", false}});
         row("faster", {"speed", "faster"}, {withValue(20), QJsonObject()}, {{"speed", 21}});
         row("slower", {"speed", "slower"}, {withValue(20), QJsonObject()}, {{"speed", 19}});
