@@ -1,6 +1,7 @@
 // Measures how fast the real prompt window scrolls at each speed against the rate the speed asks
 // for, and the CPU the program spends doing it. Run it on a real display (Xvfb will do):
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/scroll/bench_scroll_rate [seconds]
+#include "PromptBench.h"
 #include "app/Application.h"
 #include "app/frmMain.h"
 #include "platform/Settings.h"
@@ -21,27 +22,14 @@
 
 namespace {
 
+using bench::longScript;
+using bench::runEventLoopFor;
+
 double cpuSeconds()
 {
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-
-void runEventLoopFor(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-QString longScript()
-{
-    QStringList lines;
-    for (int i = 1; i <= 6000; ++i)
-        lines << QStringLiteral("Line %1: the presenter reads this sentence as it rolls past the cue.").arg(i);
-    lines << QStringLiteral("__END__");
-    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
