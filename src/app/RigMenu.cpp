@@ -1,6 +1,9 @@
 #include "app/RigMenu.h"
 
 #include "app/frmOperator.h"
+#include "app/frmRemote.h"
+#include "state/Preferences.h"
+
 #include "platform/Screen.h"
 #include "state/AppState.h"
 #include "prompt/Actions.h"
@@ -43,6 +46,14 @@ RigMenu::RigMenu(QMenu& promptMenu) : QObject(&promptMenu)
     m_screenGroup = new QActionGroup(this);
     m_screenGroup->setExclusive(true);
 
+    mnuClickerKeys = promptMenu.addAction(QStringLiteral("&Clicker Keys"));
+    mnuClickerKeys->setObjectName(QStringLiteral("mnuClickerKeys"));
+    mnuClickerKeys->setCheckable(true);
+    connect(mnuClickerKeys, &QAction::triggered, this, &RigMenu::mnuClickerKeys_Click);
+    mnuRemoteControl = promptMenu.addAction(QStringLiteral("&Remote Control…"));
+    mnuRemoteControl->setObjectName(QStringLiteral("mnuRemoteControl"));
+    connect(mnuRemoteControl, &QAction::triggered, this, &RigMenu::mnuRemoteControl_Click);
+
     // The stored state is read after the menu is built, and the desktop's screens come and go.
     connect(&promptMenu, &QMenu::aboutToShow, this, &RigMenu::refresh);
     mnuOperatorView = promptMenu.addAction(QStringLiteral("&Operator View"));
@@ -61,6 +72,7 @@ void RigMenu::refresh()
 {
     mnuMirrorText->setChecked(AppState.MirrorOn);
     mnuOperatorView->setChecked(frmOperator::Wanted());
+    mnuClickerKeys->setChecked(AppState.ClickerKeysOn);
     refreshScreens();
 }
 
@@ -87,3 +99,10 @@ void RigMenu::mnuMirrorText_Click(bool checked)
 }
 
 void RigMenu::mnuOperatorView_Click(bool checked) { frmOperator::instance().setWanted(checked); }
+void RigMenu::mnuClickerKeys_Click(bool checked)
+{
+    AppState.ClickerKeysOn = checked;
+    prefs::writeClicker(checked);
+}
+
+void RigMenu::mnuRemoteControl_Click() { frmRemote::instance().Show(); }

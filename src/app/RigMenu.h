@@ -6,8 +6,8 @@ class QAction;
 class QActionGroup;
 class QMenu;
 
-// The Prompt menu's items for prompting rigs: "&Mirror Text", the "Prompt &Screen" submenu and
-// "&Operator View".
+// The Prompt menu's items for prompting rigs: "&Mirror Text", the "Prompt &Screen" submenu,
+// "&Clicker Keys", "&Remote Control…" and "&Operator View".
 class RigMenu : public QObject {
     Q_OBJECT
 public:
@@ -17,6 +17,8 @@ public:
     QAction* mnuMirrorText = nullptr;
     QMenu* mnuPromptScreen = nullptr;
     QAction* mnuOperatorView = nullptr;
+    QAction* mnuClickerKeys = nullptr;
+    QAction* mnuRemoteControl = nullptr;
 
     // Shows the stored state: the mirror, and the screens of the desktop with the chosen one (or
     // the primary) checked.
@@ -26,5 +28,7 @@ public:
 private:
     void mnuMirrorText_Click(bool checked);
     void mnuOperatorView_Click(bool checked);
+    void mnuClickerKeys_Click(bool checked);
+    void mnuRemoteControl_Click();
     QActionGroup* m_screenGroup = nullptr;
 };

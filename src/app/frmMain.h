@@ -44,6 +44,8 @@ public:
     QAction& mnuMirrorText();
     QMenu& mnuPromptScreen();
     QAction& mnuOperatorView();
+    QAction& mnuClickerKeys();
+    QAction& mnuRemoteControl();
 
     void Form_Load();
     void Form_Unload();

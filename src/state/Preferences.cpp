@@ -80,6 +80,12 @@ bool readOperatorView() { return readSwitch(operatorViewKey, defaultOperatorView
 
 QString readPromptScreen() { return Module1::ReadPreference(promptScreenKey, QString()); }
 
+bool readClicker()
+{
+    const QString text = Module1::ReadPreference(clickerKey, defaultClicker ? QStringLiteral("True") : QStringLiteral("False"));
+    return booleanFromText(text).value_or(defaultClicker);
+}
+
 void writeReaderCueOn(bool on)
 {
     Module1::WritePreference(readerCueOnKey, on ? QStringLiteral("True") : QStringLiteral("False"));
@@ -90,6 +96,7 @@ void writeScrollSpeed(std::int32_t speed) { Module1::WritePreference(scrollSpeed
 void writeMirror(bool on) { writeSwitch(mirrorKey, on); }
 void writeOperatorView(bool on) { writeSwitch(operatorViewKey, on); }
 void writePromptScreen(const QString& name) { Module1::WritePreference(promptScreenKey, name); }
+void writeClicker(bool on) { Module1::WritePreference(clickerKey, on ? QStringLiteral("True") : QStringLiteral("False")); }
 
 } // namespace prefs
 

@@ -47,6 +47,9 @@ inline const QString promptScreenKey = QStringLiteral("PromptScreen");
 // The operator's own view of the prompt, shown beside it.
 inline const QString operatorViewKey = QStringLiteral("OperatorView");
 inline constexpr bool defaultOperatorView = false;
+// Presenter clickers and pedals steer the prompt with their keys ("True"/"False", absent: off).
+inline const QString clickerKey = QStringLiteral("Clicker");
+inline constexpr bool defaultClicker = false;
 
 // Each preference read with its conversion: a stored text that is no value of its kind gives the
 // default, a number out of range the nearer end. The background colour stays text, as stored.
@@ -57,6 +60,7 @@ std::int32_t readScrollSpeed();
 bool readMirror();
 QString readPromptScreen();
 bool readOperatorView();
+bool readClicker();
 
 // Each preference written as the program has always stored it ("True"/"False", decimal numbers).
 void writeReaderCueOn(bool on);
@@ -66,5 +70,6 @@ void writeScrollSpeed(std::int32_t speed);
 void writeMirror(bool on);
 void writePromptScreen(const QString& name);
 void writeOperatorView(bool on);
+void writeClicker(bool on);
 
 } // namespace prefs
