@@ -4,6 +4,7 @@
 #include "prompt/Display.h"
 #include "prompt/Rig.h"
 #include "prompt/frmPrompt.h"
+#include "prompt/VoiceFollowing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,10 @@ enum KeyCode : int {
     vbKeyN = 78,
     vbKeyO = 79,
     vbKeyS = 83,
+    vbKeyShift = 16,
+    vbKeyControl = 17,
+    vbKeyMenu = 18,
+    vbKeyF4 = 115,
     vbKeyF5 = 116,
     vbKeyF6,
     vbKeyF7,
@@ -39,6 +44,13 @@ void stepSlider(platform::Slider& slider, int delta)
 
 void frmPrompt::Form_KeyDown(int KeyCode, int Shift)
 {
+    // F4 switches following the voice; any other key is the operator's and pauses it.
+    if (KeyCode == vbKeyF4 && Shift == 0) {
+        VoiceFollowing::instance().toggleFollowVoice();
+        return;
+    }
+    if (KeyCode != vbKeyShift && KeyCode != vbKeyControl && KeyCode != vbKeyMenu)
+        VoiceFollowing::instance().operatorTookOver();
     if (Shift == platform::vbCtrlMask) {
         switch (KeyCode) {
         case vbKeyS:

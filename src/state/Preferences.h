@@ -45,6 +45,11 @@ inline const QString mirrorKey = QStringLiteral("Mirror");
 inline constexpr bool defaultMirror = false;
 inline const QString promptScreenKey = QStringLiteral("PromptScreen");
 
+// Following the presenter's voice, and the microphone it listens to ("" the system's default).
+inline const QString followVoiceKey = QStringLiteral("FollowVoice");
+inline constexpr bool defaultFollowVoice = false;
+inline const QString microphoneKey = QStringLiteral("Microphone");
+
 // Each preference read with its conversion: a stored text that is no value of its kind gives the
 // default, a number out of range the nearer end. The background colour stays text, as stored.
 bool readReaderCueOn();
@@ -53,6 +58,8 @@ QString readBackColor();
 std::int32_t readScrollSpeed();
 bool readMirror();
 QString readPromptScreen();
+bool readFollowVoice();
+QString readMicrophone();
 
 // Each preference written as the program has always stored it ("True"/"False", decimal numbers).
 void writeReaderCueOn(bool on);
@@ -61,5 +68,7 @@ void writeBackColor(const QString& colour);
 void writeScrollSpeed(std::int32_t speed);
 void writeMirror(bool on);
 void writePromptScreen(const QString& name);
+void writeFollowVoice(bool on);
+void writeMicrophone(const QString& id);
 
 } // namespace prefs
