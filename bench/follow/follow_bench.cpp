@@ -5,6 +5,7 @@
 //
 // bench_follow            a subset: each script once clean and under two other conditions
 // bench_follow --full     every script, two voices, 120/150/180 words a minute, every condition
+// --condition NAME keeps one condition only; --each prints every reading's figures too
 #include "Corpus.h"
 
 #include "follow/Follower.h"
@@ -250,6 +251,8 @@ int main(int argc, char** argv)
         bench::Voice voice;
         QString condition;
     };
+    const qsizetype only = app.arguments().indexOf(QStringLiteral("--condition"));
+    const QString onlyCondition = only > 0 ? app.arguments().value(only + 1) : QString();
     QList<Job> jobs;
     for (int k = 0; k < scriptNames.size(); ++k) {
         if (full) {
@@ -264,6 +267,8 @@ int main(int argc, char** argv)
         }
     }
 
+    if (!onlyCondition.isEmpty())
+        jobs.removeIf([&](const Job& j) { return j.condition != onlyCondition; });
     out << "Following a voice: " << jobs.size() << " synthetic readings" << (full ? " (full corpus)" : " (subset; --full for all)")
         << "\nlatency: line start to the prompt showing it at the reading height; relock: after a skip, until the follower\n"
            "places the voice in the right paragraph (median/worst); pauses: still after the first second / all, pixels moved\n\n";

@@ -142,6 +142,9 @@ void VoiceFollowing::refuse(const QString& message)
 {
     stop();
     m_on = false;
+    // Off as stored too: the next showing of the prompt does not repeat the same complaint.
+    if (m_recording.isEmpty())
+        prefs::writeFollowVoice(false);
     emit followingChanged(false);
     platform::messageBox(message, platform::MessageIcon::Stop, messageTitle);
 }
