@@ -3,6 +3,7 @@
 #include "follow/AudioInput.h"
 #include "follow/VoiceFollower.h"
 #include "platform/Shell.h"
+#include "prompt/Actions.h"
 #include "prompt/VoiceIndicator.h"
 #include "prompt/frmPrompt.h"
 #include "state/AppState.h"
@@ -27,6 +28,17 @@ QString spokenPart(const QString& plainText)
     return marker < 0 ? plainText : plainText.left(marker);
 }
 
+// The commands that move the text or set its speed.
+const QStringList& scrollingActions()
+{
+    static const QStringList names = {QStringLiteral("forward"), QStringLiteral("reverse"), QStringLiteral("stop"),
+                                      QStringLiteral("faster"),  QStringLiteral("slower"),  QStringLiteral("speed"),
+                                      QStringLiteral("top"),     QStringLiteral("end"),     QStringLiteral("scroll"),
+                                      QStringLiteral("next"),    QStringLiteral("previous"), QStringLiteral("open"),
+                                      QStringLiteral("clear")};
+    return names;
+}
+
 const QString messageTitle = QStringLiteral("Follow Voice");
 
 // The indicator's place: below the last button of the toolbar column, where nothing else stands.
@@ -49,6 +61,14 @@ VoiceFollowing::VoiceFollowing()
     m_logTick.setInterval(follow::AudioInput::chunkMilliseconds);
     m_logTick.setTimerType(Qt::PreciseTimer);
     connect(&m_logTick, &QTimer::timeout, this, &VoiceFollowing::writeLog);
+    // Every operator command comes through the action table: those that scroll or change the
+    // speed, from the operator's hands or the remote, pause following.
+    connect(&prompt::Actions::instance(), &prompt::Actions::Invoked, this,
+            [this](const QString& name, prompt::ActionSource source, const prompt::ActionParameters&) {
+                if (source != prompt::ActionSource::Follower && source != prompt::ActionSource::Program &&
+                    scrollingActions().contains(name))
+                    operatorTookOver();
+            });
 }
 
 VoiceFollowing::~VoiceFollowing() = default;
