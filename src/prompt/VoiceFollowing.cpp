@@ -110,6 +110,7 @@ void VoiceFollowing::resume()
         p.stopScrollDirectly();
     m_paused = false;
     m_lastSetY = p.RichTextBox1().scrollPos().y();
+    m_layout = currentLayout();
     m_steering.rest();
     // The operator left the text where the reader is: listen from there.
     if (m_follower)
@@ -220,6 +221,7 @@ void VoiceFollowing::start()
     }
     // From here on, a view that moves without the steering was moved by the operator.
     m_lastSetY = p.RichTextBox1().scrollPos().y();
+    m_layout = currentLayout();
     m_steering.setTarget(std::nullopt);
     m_steering.rest();
     m_clock.start();
@@ -241,6 +243,12 @@ void VoiceFollowing::stop()
     m_steering.rest();
     updateIndicator();
     emit stateChanged();
+}
+
+VoiceFollowing::Layout VoiceFollowing::currentLayout() const
+{
+    platform::RichTextBox& box = frmPrompt::instance().RichTextBox1();
+    return {box.document(), box.viewport()->width(), box.document()->size()};
 }
 
 int VoiceFollowing::readingHeight() const
@@ -290,7 +298,17 @@ void VoiceFollowing::tick()
     frmPrompt& p = frmPrompt::instance();
     if (!isFollowing() || !p.isVisible())
         return;
-    const int current = p.RichTextBox1().scrollPos().y();
+    platform::RichTextBox& box = p.RichTextBox1();
+    const int current = box.scrollPos().y();
+    // A new width (the toolbar hidden, the cue switched) or an edit lays the text out anew and the
+    // view may shift with it: that is no operator's doing, but the spoken line now stands elsewhere.
+    const Layout layout = currentLayout();
+    if (layout != m_layout) {
+        m_layout = layout;
+        m_lastSetY = current;
+        if (m_placePosition >= 0 && m_steering.target())
+            m_steering.setTarget(scrollTargetFor(m_placePosition));
+    }
     // The view moved, and not by this steering: the wheel, the scroll bar, Top, End or an opened
     // script. The operator wins.
     if ((m_lastSetY && current != *m_lastSetY) || p.Timer().Enabled()) {

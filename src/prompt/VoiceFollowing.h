@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QObject>
 #include <QPointer>
+#include <QSizeF>
 #include <QString>
 #include <QTimer>
 #include <memory>
@@ -93,6 +94,15 @@ private:
     bool m_paused = false;
     bool m_steeringMoves = false;
     std::optional<int> m_lastSetY;
+    // What the text's layout depends on, as of the last tick.
+    struct Layout {
+        const void* document = nullptr;
+        int width = 0;
+        QSizeF size;
+        bool operator==(const Layout&) const = default;
+    };
+    Layout m_layout;
+    Layout currentLayout() const;
     int m_placePosition = -1;
     int m_placeParagraph = 0;
     int m_level = 0;

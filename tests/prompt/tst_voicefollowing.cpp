@@ -1,6 +1,7 @@
 // Following a voice in the prompt window: the operator's input wins at once, F4 and the menu item
 // switch it, the steering moves smoothly toward the spoken line and never past it.
 #include "ScriptFixture.h"
+#include "prompt/Actions.h"
 #include "prompt/VoiceFollowing.h"
 #include "prompt/VoiceSteering.h"
 
@@ -10,6 +11,7 @@
 #include <QWheelEvent>
 #include <QtEndian>
 
+using Module1::AppState;
 using testsupport::ProgramFixture;
 
 namespace {
@@ -61,6 +63,7 @@ private slots:
     void manualInputPauses();
     void f4AndTheMenuSwitchIt();
     void anUnusableInputIsExplained();
+    void inputThatMovesNothingKeepsFollowing();
     void steeringIsSmoothAndStopsAtTheLine_data();
     void steeringIsSmoothAndStopsAtTheLine();
 };
@@ -76,6 +79,8 @@ void tst_VoiceFollowing::manualInputPauses_data()
     QTest::newRow("slider dragged") << "slider";
     QTest::newRow("click on the script") << "click";
     QTest::newRow("view scrolled by the scroll bar") << "scrollbar";
+    QTest::newRow("the remote's faster") << "remote faster";
+    QTest::newRow("the remote's top") << "remote top";
 }
 
 void tst_VoiceFollowing::manualInputPauses()
@@ -107,6 +112,8 @@ void tst_VoiceFollowing::manualInputPauses()
         QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, QPoint(slider->width() / 2, slider->height() - 5));
     } else if (input == QLatin1String("click")) {
         QTest::mouseClick(thePrompt().RichTextBox1().viewport(), Qt::LeftButton);
+    } else if (input.startsWith(QLatin1String("remote "))) {
+        QVERIFY(prompt::Actions::instance().invoke(input.mid(7), prompt::ActionSource::Remote).ok);
     } else {
         // Dragging the bar, or anything else that moves the view behind the steering's back.
         thePrompt().RichTextBox1().verticalScrollBar()->setValue(200);
@@ -173,6 +180,21 @@ void tst_VoiceFollowing::anUnusableInputIsExplained()
     QVERIFY(thePrompt().isVisible());
     QCOMPARE(thePrompt().RichTextBox1().toPlainText(), script);
     QVERIFY(!thePrompt().Timer().Enabled());
+}
+
+void tst_VoiceFollowing::inputThatMovesNothingKeepsFollowing()
+{
+    ProgramFixture fixture;
+    following().useRecording(silentRecording(fixture.dir.path()));
+    showPromptWith(paragraphs(40));
+    QWidget* slider = &thePrompt().Slider();
+    slider->setFocus();
+    // Hiding the toolbar and mirroring change how the text looks, not where it is.
+    QTest::keyClick(slider, Qt::Key_H, Qt::ControlModifier);
+    QVERIFY(AppState.ToolbarHidden);
+    QTest::keyClick(slider, Qt::Key_M, Qt::ControlModifier);
+    QVERIFY(AppState.MirrorOn);
+    QVERIFY(following().isFollowing());
 }
 
 void tst_VoiceFollowing::steeringIsSmoothAndStopsAtTheLine_data()
