@@ -79,6 +79,12 @@ bool readFollowVoice()
 
 QString readMicrophone() { return Module1::ReadPreference(microphoneKey, QString()); }
 
+bool readClicker()
+{
+    const QString text = Module1::ReadPreference(clickerKey, defaultClicker ? QStringLiteral("True") : QStringLiteral("False"));
+    return booleanFromText(text).value_or(defaultClicker);
+}
+
 void writeReaderCueOn(bool on)
 {
     Module1::WritePreference(readerCueOnKey, on ? QStringLiteral("True") : QStringLiteral("False"));
@@ -90,6 +96,7 @@ void writeMirror(bool on) { Module1::WritePreference(mirrorKey, on ? QStringLite
 void writePromptScreen(const QString& name) { Module1::WritePreference(promptScreenKey, name); }
 void writeFollowVoice(bool on) { Module1::WritePreference(followVoiceKey, on ? QStringLiteral("True") : QStringLiteral("False")); }
 void writeMicrophone(const QString& id) { Module1::WritePreference(microphoneKey, id); }
+void writeClicker(bool on) { Module1::WritePreference(clickerKey, on ? QStringLiteral("True") : QStringLiteral("False")); }
 
 } // namespace prefs
 

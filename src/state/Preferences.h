@@ -44,6 +44,9 @@ inline constexpr std::int32_t scrollSpeedMaximum = 53;
 inline const QString mirrorKey = QStringLiteral("Mirror");
 inline constexpr bool defaultMirror = false;
 inline const QString promptScreenKey = QStringLiteral("PromptScreen");
+// Presenter clickers and pedals steer the prompt with their keys ("True"/"False", absent: off).
+inline const QString clickerKey = QStringLiteral("Clicker");
+inline constexpr bool defaultClicker = false;
 
 // Following the presenter's voice, and the microphone it listens to ("" the system's default).
 inline const QString followVoiceKey = QStringLiteral("FollowVoice");
@@ -60,6 +63,7 @@ bool readMirror();
 QString readPromptScreen();
 bool readFollowVoice();
 QString readMicrophone();
+bool readClicker();
 
 // Each preference written as the program has always stored it ("True"/"False", decimal numbers).
 void writeReaderCueOn(bool on);
@@ -70,5 +74,6 @@ void writeMirror(bool on);
 void writePromptScreen(const QString& name);
 void writeFollowVoice(bool on);
 void writeMicrophone(const QString& id);
+void writeClicker(bool on);
 
 } // namespace prefs
