@@ -4,6 +4,7 @@
 #include "widgets/FormLifetime.h"
 #include "app/frmAbout.h"
 #include "app/RigMenu.h"
+#include "app/VoiceMenu.h"
 #include "app/RemoteControl.h"
 #include "app/frmRemote.h"
 #include "format/frmFont.h"
@@ -94,6 +95,7 @@ public:
         mnuClearPrompt = prompt->addAction(QStringLiteral("&Clear Prompt"));
         mnuClearPrompt->setEnabled(false);
         rig = new RigMenu(*prompt);
+        voice = new VoiceMenu(*prompt);
         QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
         help->setObjectName(QStringLiteral("mnuHelp"));
         mnuDemo = help->addAction(QStringLiteral("Demonstration..."));
@@ -117,6 +119,7 @@ public:
     QAction* mnuDemo = nullptr;
     QAction* mnuAbout = nullptr;
     RigMenu* rig = nullptr;
+    VoiceMenu* voice = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override
