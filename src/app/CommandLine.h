@@ -6,12 +6,15 @@
 
 class QTextStream;
 
-// The command line a desktop needs: `lectavo [FILE]`, `--help`, `--version`.
+// The command line a desktop needs: `lectavo [FILE]`, `--help`, `--version`; and for rehearsing and
+// testing the voice follower, `--voice-input FILE.wav` and `--follow-log FILE`.
 namespace commandline {
 
 struct Request {
     std::optional<int> exitCode; // set: the run ends at once with this code, nothing is started
     QString scriptFile;          // the script to open at start, "" for none
+    QString voiceInput = {};     // a WAV recording heard in place of the microphone, "" for none
+    QString followLog = {};      // where following writes its log, "" for none
 };
 
 // Reads the arguments, the program's name first and the toolkit's own options already taken out.

@@ -5,6 +5,7 @@
 #include "app/frmAbout.h"
 #include "app/RigMenu.h"
 #include "app/frmOperator.h"
+#include "app/VoiceMenu.h"
 #include "app/RemoteControl.h"
 #include "app/frmRemote.h"
 #include "format/frmFont.h"
@@ -95,6 +96,7 @@ public:
         mnuClearPrompt = prompt->addAction(QStringLiteral("&Clear Prompt"));
         mnuClearPrompt->setEnabled(false);
         rig = new RigMenu(*prompt);
+        voice = new VoiceMenu(*prompt);
         QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
         help->setObjectName(QStringLiteral("mnuHelp"));
         mnuDemo = help->addAction(QStringLiteral("Demonstration..."));
@@ -118,6 +120,7 @@ public:
     QAction* mnuDemo = nullptr;
     QAction* mnuAbout = nullptr;
     RigMenu* rig = nullptr;
+    VoiceMenu* voice = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override

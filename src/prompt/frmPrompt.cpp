@@ -1,4 +1,5 @@
 #include "prompt/frmPrompt.h"
+#include "prompt/VoiceFollowing.h"
 
 #include "platform/Keys.h"
 #include "widgets/Artwork.h"
@@ -226,10 +227,12 @@ void frmPrompt::Show()
     // Full screen on the chosen screen; the primary when that one is not there.
     Module1::PlaceOnPromptScreen(*m_form);
     platform::bringToFront(*m_form);
+    VoiceFollowing::instance().promptShown();
 }
 
 void frmPrompt::Hide()
 {
+    VoiceFollowing::instance().promptHidden();
     if (m_form)
         m_form->hide();
 }

@@ -80,6 +80,14 @@ bool readOperatorView() { return readSwitch(operatorViewKey, defaultOperatorView
 
 QString readPromptScreen() { return Module1::ReadPreference(promptScreenKey, QString()); }
 
+bool readFollowVoice()
+{
+    const QString text = Module1::ReadPreference(followVoiceKey, defaultFollowVoice ? QStringLiteral("True") : QStringLiteral("False"));
+    return booleanFromText(text).value_or(defaultFollowVoice);
+}
+
+QString readMicrophone() { return Module1::ReadPreference(microphoneKey, QString()); }
+
 bool readClicker()
 {
     const QString text = Module1::ReadPreference(clickerKey, defaultClicker ? QStringLiteral("True") : QStringLiteral("False"));
@@ -96,6 +104,8 @@ void writeScrollSpeed(std::int32_t speed) { Module1::WritePreference(scrollSpeed
 void writeMirror(bool on) { writeSwitch(mirrorKey, on); }
 void writeOperatorView(bool on) { writeSwitch(operatorViewKey, on); }
 void writePromptScreen(const QString& name) { Module1::WritePreference(promptScreenKey, name); }
+void writeFollowVoice(bool on) { Module1::WritePreference(followVoiceKey, on ? QStringLiteral("True") : QStringLiteral("False")); }
+void writeMicrophone(const QString& id) { Module1::WritePreference(microphoneKey, id); }
 void writeClicker(bool on) { Module1::WritePreference(clickerKey, on ? QStringLiteral("True") : QStringLiteral("False")); }
 
 } // namespace prefs

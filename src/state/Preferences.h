@@ -51,6 +51,11 @@ inline constexpr bool defaultOperatorView = false;
 inline const QString clickerKey = QStringLiteral("Clicker");
 inline constexpr bool defaultClicker = false;
 
+// Following the presenter's voice, and the microphone it listens to ("" the system's default).
+inline const QString followVoiceKey = QStringLiteral("FollowVoice");
+inline constexpr bool defaultFollowVoice = false;
+inline const QString microphoneKey = QStringLiteral("Microphone");
+
 // Each preference read with its conversion: a stored text that is no value of its kind gives the
 // default, a number out of range the nearer end. The background colour stays text, as stored.
 bool readReaderCueOn();
@@ -60,6 +65,8 @@ std::int32_t readScrollSpeed();
 bool readMirror();
 QString readPromptScreen();
 bool readOperatorView();
+bool readFollowVoice();
+QString readMicrophone();
 bool readClicker();
 
 // Each preference written as the program has always stored it ("True"/"False", decimal numbers).
@@ -70,6 +77,8 @@ void writeScrollSpeed(std::int32_t speed);
 void writeMirror(bool on);
 void writePromptScreen(const QString& name);
 void writeOperatorView(bool on);
+void writeFollowVoice(bool on);
+void writeMicrophone(const QString& id);
 void writeClicker(bool on);
 
 } // namespace prefs

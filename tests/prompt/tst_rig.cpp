@@ -173,8 +173,9 @@ private slots:
         for (const QAction* a : items)
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(captions, QStringList({QStringLiteral("Show &Prompt"), QStringLiteral("&Clear Prompt"), QStringLiteral("-"),
-                                        QStringLiteral("&Mirror Text"), QStringLiteral("Prompt &Screen"), QStringLiteral("&Clicker Keys"),
-                                        QStringLiteral("&Remote Control…"), QStringLiteral("&Operator View")}));
+                                        QStringLiteral("&Mirror Text"), QStringLiteral("Prompt &Screen"),
+                                        QStringLiteral("&Clicker Keys"), QStringLiteral("&Remote Control…"), QStringLiteral("&Operator View"),
+                                        QStringLiteral("-"), QStringLiteral("&Follow Voice"), QStringLiteral("Microphone")}));
     }
 
     void theStoredMirrorIsRead_data()
