@@ -128,6 +128,7 @@ void frmPrompt::cmdTop_Click()
         stopScrollDirectly();
         cmdScroll().setFocus();
     }
+    emit SentToTop();
 }
 
 void frmPrompt::cmdEnd_Click()

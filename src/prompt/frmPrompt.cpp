@@ -10,6 +10,7 @@
 #include "prompt/Display.h"
 #include "prompt/PromptForm.h"
 #include "prompt/PromptLayout.h"
+#include "prompt/PromptTiming.h"
 #include "prompt/ReadingArea.h"
 #include "prompt/Rig.h"
 
@@ -295,6 +296,7 @@ void frmPrompt::wireEvents()
         if (isVisible())
             Module1::PlacePromptWindow();
     });
+    prompt::PromptTiming::instance().watch(*this);
 }
 
 void frmPrompt::Form_Load()

@@ -44,6 +44,9 @@ inline constexpr std::int32_t scrollSpeedMaximum = 53;
 inline const QString mirrorKey = QStringLiteral("Mirror");
 inline constexpr bool defaultMirror = false;
 inline const QString promptScreenKey = QStringLiteral("PromptScreen");
+// The operator's own view of the prompt, shown beside it.
+inline const QString operatorViewKey = QStringLiteral("OperatorView");
+inline constexpr bool defaultOperatorView = false;
 // Presenter clickers and pedals steer the prompt with their keys ("True"/"False", absent: off).
 inline const QString clickerKey = QStringLiteral("Clicker");
 inline constexpr bool defaultClicker = false;
@@ -61,6 +64,7 @@ QString readBackColor();
 std::int32_t readScrollSpeed();
 bool readMirror();
 QString readPromptScreen();
+bool readOperatorView();
 bool readFollowVoice();
 QString readMicrophone();
 bool readClicker();
@@ -72,6 +76,7 @@ void writeBackColor(const QString& colour);
 void writeScrollSpeed(std::int32_t speed);
 void writeMirror(bool on);
 void writePromptScreen(const QString& name);
+void writeOperatorView(bool on);
 void writeFollowVoice(bool on);
 void writeMicrophone(const QString& id);
 void writeClicker(bool on);
