@@ -1,5 +1,7 @@
 #include "platform/Shell.h"
 
+#include "platform/Activation.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
@@ -35,7 +37,7 @@ void messageBox(const QString& text, MessageIcon icon, const QString& title)
                     QApplication::activeWindow());
     // Texts carry file names, and a name may hold "<b>" or "&amp;": never let the box guess markup.
     box.setTextFormat(Qt::PlainText);
-    box.exec();
+    execDialog(box);
 }
 
 void beep()

@@ -78,14 +78,18 @@ private slots:
     {
         QTest::addColumn<bool>("scriptFocused");
         QTest::addColumn<int>("notches");
-        QTest::newRow("slider focused, towards the user") << false << -3;
-        QTest::newRow("slider focused, away from the user") << false << 2;
-        QTest::newRow("script focused") << true << -3;
+        QTest::addColumn<bool>("otherWindowActive"); // a dialog that has just closed, another program
+        QTest::newRow("slider focused, towards the user") << false << -3 << false;
+        QTest::newRow("slider focused, away from the user") << false << 2 << false;
+        QTest::newRow("script focused") << true << -3 << false;
+        QTest::newRow("slider focused, another window active") << false << -3 << true;
+        QTest::newRow("script focused, another window active") << true << -3 << true;
     }
     void theWheelTurnsTheFocusedControl()
     {
         QFETCH(bool, scriptFocused);
         QFETCH(int, notches);
+        QFETCH(bool, otherWindowActive);
         ProgramFixture fx;
         showPromptWith(paragraphs(300));
         frmPrompt& p = thePrompt();
@@ -93,6 +97,13 @@ private slots:
         p.Slider().setValue(10);
         if (scriptFocused)
             p.RichTextBox1().setFocus();
+        // The wheel reaches the window under the pointer whether it is active or not.
+        QWidget other;
+        if (otherWindowActive) {
+            other.show();
+            other.activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), &other);
+        }
         QWidget* viewport = p.RichTextBox1().viewport();
         const int scrolledBefore = p.RichTextBox1().scrollPos().y();
         turnWheel(viewport, notches);
