@@ -2,6 +2,7 @@
 
 #include "platform/Screen.h"
 #include "state/AppState.h"
+#include "prompt/Actions.h"
 #include "prompt/Rig.h"
 #include "prompt/frmPrompt.h"
 
@@ -69,4 +70,9 @@ void RigMenu::refreshScreens()
     }
 }
 
-void RigMenu::mnuMirrorText_Click(bool checked) { Module1::SetMirrorText(checked); }
+void RigMenu::mnuMirrorText_Click(bool checked)
+{
+    prompt::ActionParameters mirrored;
+    mirrored.on = checked;
+    prompt::Actions::instance().invoke(QStringLiteral("mirror"), prompt::ActionSource::Menu, mirrored);
+}

@@ -8,6 +8,7 @@
 #include "state/AppState.h"
 #include "state/Preferences.h"
 #include "prefs/frmSetup.h"
+#include "prompt/Actions.h"
 #include "prompt/Display.h"
 #include "prompt/frmPrompt.h"
 #include "prompt/PromptPreferences.h"
@@ -112,7 +113,18 @@ private:
     frmMain& m_owner;
 };
 
-frmMain::frmMain() { answerPromptRequests(); }
+frmMain::frmMain()
+{
+    answerPromptRequests();
+    // "show" from the keys' action table or the remote is this window's Show Prompt, which is
+    // offered once there is a script to show.
+    prompt::Actions::instance().setShowPrompt([this] {
+        if (!cmdPrompt().isEnabled())
+            return prompt::ActionResult::refused(QStringLiteral("no script is loaded"));
+        ShowPrompt();
+        return prompt::ActionResult::done();
+    });
+}
 
 // The prompt window knows nothing of the windows above it; the main window, which exists for the
 // whole run, opens what it asks for.
@@ -237,6 +249,8 @@ void frmMain::Exit()
     QCoreApplication::quit();
 }
 
+void frmMain::cmdPrompt_Click() { prompt::Actions::instance().invoke(QStringLiteral("show"), prompt::ActionSource::Menu); }
+void frmMain::mnuShowPrompt_Click() { prompt::Actions::instance().invoke(QStringLiteral("show"), prompt::ActionSource::Menu); }
 void frmMain::cmdSave_Click() { Module1::SaveScript(); }
 void frmMain::mnuSave_Click() { Module1::SaveScript(); }
 void frmMain::cmdSetup_Click() { frmSetup::instance().Show(); }

@@ -57,7 +57,7 @@ public:
 
     // Handlers: each starts one operation.
     void cmdOpen_Click() { OpenScript(); }
-    void cmdPrompt_Click() { ShowPrompt(); }
+    void cmdPrompt_Click();
     void cmdNew_Click() { NewFile(); }
     void cmdSave_Click();
     void cmdDemo_Click() { LoadDemonstration(); }
@@ -67,7 +67,7 @@ public:
     void mnuOpen_Click() { OpenScript(); }
     void mnuSave_Click();
     void mnuExit_Click() { Exit(); }
-    void mnuShowPrompt_Click() { ShowPrompt(); }
+    void mnuShowPrompt_Click();
     void mnuClearPrompt_Click() { NewFile(); }
     void mnuDemo_Click() { LoadDemonstration(); }
     void mnuAbout_Click();

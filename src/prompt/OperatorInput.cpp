@@ -1,5 +1,7 @@
 // The operator's keys and mouse on the prompt window, and the focus keeper.
 #include "platform/Keys.h"
+#include "prompt/Actions.h"
+#include "prompt/KeyBindings.h"
 #include "state/AppState.h"
 #include "prompt/Display.h"
 #include "prompt/Rig.h"
@@ -10,92 +12,15 @@
 
 using Module1::AppState;
 
-namespace {
-
-enum KeyCode : int {
-    vbKeyEscape = 27,
-    vbKeyH = 72,
-    vbKeyM = 77,
-    vbKeyN = 78,
-    vbKeyO = 79,
-    vbKeyS = 83,
-    vbKeyF5 = 116,
-    vbKeyF6,
-    vbKeyF7,
-    vbKeyF8,
-    vbKeyF9,
-    vbKeyF10,
-    vbKeyF11,
-    vbKeyF12,
-};
-
-// Speed keys stop at the ends of the slider's range rather than being ignored there.
-void stepSlider(platform::Slider& slider, int delta)
+bool frmPrompt::Form_KeyDown(int KeyCode, int Shift)
 {
-    slider.setValue(std::clamp(slider.value() + delta, slider.minimum(), slider.maximum()));
-}
-
-} // namespace
-
-void frmPrompt::Form_KeyDown(int KeyCode, int Shift)
-{
-    if (Shift == platform::vbCtrlMask) {
-        switch (KeyCode) {
-        case vbKeyS:
-            cmdSave_Click();
-            return;
-        case vbKeyO:
-            cmdOpen_Click();
-            return;
-        case vbKeyH:
-            Module1::SetToolbarHidden(!AppState.ToolbarHidden);
-            return;
-        case vbKeyM:
-            Module1::SetMirrorText(!AppState.MirrorOn);
-            return;
-        case vbKeyN:
-            CommonDialog1.FileName.clear();
-            RichTextBox1().setTextRTF(QString());
-            return;
-        default:
-            break;
-        }
-    }
-    switch (KeyCode) {
-    case vbKeyEscape:
-        cmdClose_Click();
-        break;
-    case vbKeyF5:
-        if (cmdScroll().text() == startScrollCaption && Slider().value() >= 0)
-            Slider().setValue(-1);
-        cmdScroll_Click();
-        break;
-    case vbKeyF6:
-        if (cmdScroll().text() == startScrollCaption && Slider().value() <= 0)
-            Slider().setValue(1);
-        cmdScroll_Click();
-        break;
-    case vbKeyF7:
-        cmdTop_Click();
-        break;
-    case vbKeyF8:
-        cmdEnd_Click();
-        break;
-    case vbKeyF9:
-        stepSlider(Slider(), -10);
-        break;
-    case vbKeyF10:
-        stepSlider(Slider(), 10);
-        break;
-    case vbKeyF11:
-        stepSlider(Slider(), -1);
-        break;
-    case vbKeyF12:
-        stepSlider(Slider(), 1);
-        break;
-    default:
-        break;
-    }
+    const prompt::KeyBinding* key = prompt::findKeyBinding(KeyCode, Shift, AppState.ClickerKeysOn);
+    if (!key)
+        return false;
+    prompt::Actions::instance().invoke(QString::fromLatin1(key->action), prompt::ActionSource::Key, key->parameters);
+    // A clicker's keys are used up here: the slider would take PageDown as a page of speed, the
+    // script as a page of text or a typed letter.
+    return prompt::isClickerBinding(key);
 }
 
 void frmPrompt::RichTextBox1_MouseDown(int Button, int, int, int)
@@ -110,7 +35,7 @@ void frmPrompt::RichTextBox1_MouseDown(int Button, int, int, int)
         if (isLoaded())
             TimerFocus().setEnabled(true);
     } else {
-        Module1::SetToolbarHidden(!AppState.ToolbarHidden);
+        prompt::Actions::instance().invoke(QStringLiteral("toolbar"), prompt::ActionSource::Mouse);
     }
 }
 
@@ -122,13 +47,14 @@ void frmPrompt::RichTextBox1_MouseUp(int Button, int, int, int)
     }
     if (Button != platform::vbLeftButton)
         return;
+    prompt::Actions& actions = prompt::Actions::instance();
     if (Timer().Enabled()) {
-        stopScrollDirectly();
+        actions.invoke(QStringLiteral("stop"), prompt::ActionSource::Mouse);
         Slider().setFocus();
     } else if (RichTextBox1().SelLength() < 1 && AppState.ToolbarHidden) {
         if (Slider().value() == 0)
             Slider().setValue(1);
-        cmdScroll_Click();
+        actions.invoke(QStringLiteral("scroll"), prompt::ActionSource::Mouse);
     }
 }
 

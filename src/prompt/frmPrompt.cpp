@@ -5,6 +5,7 @@
 #include "widgets/FormLifetime.h"
 #include "state/AppState.h"
 #include "state/Preferences.h"
+#include "prompt/Actions.h"
 #include "prompt/Display.h"
 #include "prompt/PromptForm.h"
 #include "prompt/PromptLayout.h"
@@ -170,13 +171,14 @@ bool PromptForm::eventFilter(QObject* watched, QEvent* event)
     // Ctrl+M switches the mirror: held down, it switches once, not back and forth with each repeat.
     if (key->isAutoRepeat() && key->key() == Qt::Key_M && key->modifiers() == Qt::ControlModifier)
         return false;
-    m_owner.Form_KeyDown(platform::virtualKeyCode(*key), platform::shiftMask(key->modifiers()));
+    const bool usedUp = m_owner.Form_KeyDown(platform::virtualKeyCode(*key), platform::shiftMask(key->modifiers()));
     // The rest of this key's way up follows at once; a later key may reuse the same address, so
     // the mark is cleared as soon as the event loop turns.
     m_previewedKey = event;
     QMetaObject::invokeMethod(
         this, [this] { m_previewedKey = nullptr; }, Qt::QueuedConnection);
-    return false; // never consumed: the control has its usual effect as well
+    // Never consumed, so the control has its usual effect as well; only clicker keys are used up.
+    return usedUp;
 }
 
 bool PromptForm::wheelToFocus(QObject* watched, QWheelEvent* event)
@@ -279,15 +281,21 @@ void frmPrompt::wireEvents()
     PromptForm& f = *m_form;
     connect(&f.Slider, &platform::Slider::Change, this, &frmPrompt::Slider_Change);
     connect(&f.Slider, &platform::Slider::Scroll, this, &frmPrompt::Slider_Scroll);
-    connect(&f.cmdScroll, &QPushButton::clicked, this, &frmPrompt::cmdScroll_Click);
-    connect(&f.cmdHide, &QPushButton::clicked, this, &frmPrompt::cmdHide_Click);
-    connect(&f.cmdTop, &QPushButton::clicked, this, &frmPrompt::cmdTop_Click);
-    connect(&f.cmdEnd, &QPushButton::clicked, this, &frmPrompt::cmdEnd_Click);
-    connect(&f.cmdAll, &QPushButton::clicked, this, &frmPrompt::cmdAll_Click);
-    connect(&f.cmdSetup, &QPushButton::clicked, this, &frmPrompt::cmdSetup_Click);
-    connect(&f.cmdOpen, &QPushButton::clicked, this, &frmPrompt::cmdOpen_Click);
-    connect(&f.cmdSave, &QPushButton::clicked, this, &frmPrompt::cmdSave_Click);
-    connect(&f.cmdClose, &QPushButton::clicked, this, &frmPrompt::cmdClose_Click);
+    // The toolbar's buttons invoke the same actions as the keys.
+    const auto button = [this](QPushButton& b, const char* action, prompt::ActionParameters parameters = {}) {
+        connect(&b, &QPushButton::clicked, this, [action, parameters] {
+            prompt::Actions::instance().invoke(QString::fromLatin1(action), prompt::ActionSource::Toolbar, parameters);
+        });
+    };
+    button(f.cmdScroll, "scroll");
+    button(f.cmdHide, "toolbar", prompt::ActionParameters::toolbarHidden(true));
+    button(f.cmdTop, "top");
+    button(f.cmdEnd, "end");
+    button(f.cmdAll, "selectAll");
+    button(f.cmdSetup, "setup");
+    button(f.cmdOpen, "open");
+    button(f.cmdSave, "save");
+    button(f.cmdClose, "close");
     connect(&f.Timer, &platform::Timer::Tick, this, &frmPrompt::Timer_Timer);
     connect(&f.Timer1, &platform::Timer::Tick, this, &frmPrompt::Timer1_Timer);
     connect(&f.TimerFocus, &platform::Timer::Tick, this, &frmPrompt::TimerFocus_Timer);

@@ -83,7 +83,8 @@ public:
     void stopScrollDirectly();
 
     // Operator input
-    void Form_KeyDown(int KeyCode, int Shift);
+    // Acts on a key through the key table; true when the key is used up (the clicker's keys).
+    bool Form_KeyDown(int KeyCode, int Shift);
     void RichTextBox1_MouseDown(int Button, int Shift, int X, int Y);
     void RichTextBox1_MouseUp(int Button, int Shift, int X, int Y);
     void RichTextBox1_SelChange();

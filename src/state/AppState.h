@@ -24,6 +24,8 @@ struct AppStateFields {
     std::int32_t SelColor = 0;
     // For prompting rigs: the script and the reader cue are drawn mirrored left to right.
     bool MirrorOn = false;
+    // Presenter clickers and pedals: their keys steer the prompt and never close it.
+    bool ClickerKeysOn = false;
 };
 
 namespace Module1 {

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "follow/SpokenText.h"
+
+#include <QHash>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// Places the reader in the script from the words recently recognised. It moves only on good
+// evidence: a close match near the current place moves it forward, going back needs several words
+// matched in a row, and a jump anywhere else in the script (a skip) needs two consistent hits.
+namespace follow {
+
+class Aligner {
+public:
+    explicit Aligner(const SpokenScript& script);
+
+    int wordCount() const { return int(m_words.size()); }
+    // The index of the next word the reader will say, 0 to wordCount().
+    int position() const { return m_position; }
+    // The operator moved the text: the reader is expected here now.
+    void setPosition(int wordIndex);
+    // True after many words were heard that match nothing near the current place.
+    bool lost() const { return m_lost; }
+
+    // recent: the last words recognised, oldest first, the newest possibly still partial.
+    // heardCount: how many words were heard in all so far (grows as speech goes on).
+    // Returns true when the position moved.
+    bool update(const QStringList& recent, int heardCount);
+
+    // How many recent words are compared; fewer loses the place on one misheard word, more holds on
+    // to words the reader has left behind.
+    static constexpr int recentWords = 8;
+
+private:
+    struct Word {
+        std::vector<int> ids; // the word and what else its token may be said as
+        double weight = 0;
+    };
+    struct Match {
+        int next = 0;      // the index after the newest matched script word
+        double score = 0;
+        int matched = 0;   // words matched along the alignment
+    };
+
+    std::optional<Match> bestMatch(const std::vector<int>& heard, int from, int to) const;
+    bool moveTo(int next, int heardCount);
+    int idOf(const QString& word) const;
+
+    std::vector<Word> m_words;
+    QHash<QString, int> m_ids;
+    int m_position = 0;
+    QStringList m_lastRecent;
+    int m_lastHeardAtPlace = 0;
+    bool m_lost = false;
+    struct Pending {
+        int next;
+        int heardCount;
+    };
+    std::optional<Pending> m_pending; // a far hit waiting for a second one
+};
+
+} // namespace follow

@@ -1,0 +1,91 @@
+#include "follow/Follower.h"
+
+#include "follow/LanguageModel.h"
+#include "follow/Pronunciations.h"
+
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+
+namespace follow {
+
+std::unique_ptr<Follower> Follower::create(const QString& plainText, const ModelFiles& files, QString* error)
+{
+    if (const QString missing = files.missing(); !missing.isEmpty()) {
+        *error = missing;
+        return nullptr;
+    }
+    SpokenScript script = spokenScript(plainText);
+    if (script.words.empty()) {
+        *error = QStringLiteral("The script has no words to follow.");
+        return nullptr;
+    }
+    QSet<QString> vocabulary;
+    for (const QStringList& sentence : script.sentences)
+        for (const QString& w : sentence)
+            vocabulary.insert(w);
+    const Pronunciations pronunciations = pronunciationsFor(vocabulary, files.dictionary);
+    // A word with no pronunciation cannot be in the model: the decoder refuses such a model.
+    QList<QStringList> sentences;
+    for (QStringList sentence : script.sentences) {
+        sentence.removeIf([&](const QString& w) { return !pronunciations.entries.contains(w); });
+        if (!sentence.isEmpty())
+            sentences << sentence;
+    }
+    auto recogniser = Recogniser::create(files, trigramModel(sentences), dictionaryText(pronunciations), error);
+    if (!recogniser)
+        return nullptr;
+    std::unique_ptr<Follower> follower(new Follower(std::move(script), std::move(recogniser)));
+    follower->m_generated = pronunciations.generated;
+    return follower;
+}
+
+Follower::Follower(SpokenScript script, std::unique_ptr<Recogniser> recogniser)
+    : m_script(std::move(script)), m_recogniser(std::move(recogniser)), m_aligner(m_script)
+{
+}
+
+int loudness(const std::int16_t* samples, std::size_t count)
+{
+    if (count == 0)
+        return 0;
+    double sum = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        sum += double(samples[i]) * double(samples[i]);
+    const double rms = std::sqrt(sum / double(count)) / 32768.0;
+    const double decibels = 20.0 * std::log10(std::max(rms, 1e-6));
+    return std::clamp(int(std::lround((decibels + 60.0) * 100.0 / 60.0)), 0, 100);
+}
+
+bool Follower::feed(const std::int16_t* samples, std::size_t count)
+{
+    m_level = loudness(samples, count);
+    const Recogniser::Heard heard = m_recogniser->feed(samples, count);
+    m_inSpeech = heard.inSpeech;
+    if (!heard.finished.isEmpty()) {
+        m_finished += heard.finished;
+        m_finishedCount += int(heard.finished.size());
+        if (m_finished.size() > Aligner::recentWords)
+            m_finished = m_finished.mid(m_finished.size() - Aligner::recentWords);
+    }
+    const QStringList recent = m_finished + heard.partial;
+    return m_aligner.update(recent, m_finishedCount + int(heard.partial.size()));
+}
+
+Follower::Place Follower::place() const
+{
+    if (m_script.words.empty())
+        return {};
+    const int word = std::min(m_aligner.position(), int(m_script.words.size()) - 1);
+    const SpokenWord& w = m_script.words[std::size_t(word)];
+    return {m_aligner.position(), w.paragraph, w.position};
+}
+
+void Follower::placeAt(int textPosition)
+{
+    const auto it = std::lower_bound(m_script.words.begin(), m_script.words.end(), textPosition,
+                                     [](const SpokenWord& w, int p) { return w.position < p; });
+    m_aligner.setPosition(int(it - m_script.words.begin()));
+}
+
+} // namespace follow

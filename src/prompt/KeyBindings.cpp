@@ -1,0 +1,92 @@
+// The prompt window's keys as data: remapping a key is a change of these tables.
+#include "prompt/KeyBindings.h"
+
+#include "platform/Keys.h"
+
+namespace prompt {
+
+namespace {
+
+enum KeyCode : int {
+    vbKeyPageUp = 33,
+    vbKeyPageDown = 34,
+    vbKeyEscape = 27,
+    vbKeyB = 66,
+    vbKeyH = 72,
+    vbKeyM = 77,
+    vbKeyN = 78,
+    vbKeyO = 79,
+    vbKeyS = 83,
+    vbKeyF5 = 116,
+    vbKeyF6,
+    vbKeyF7,
+    vbKeyF8,
+    vbKeyF9,
+    vbKeyF10,
+    vbKeyF11,
+    vbKeyF12,
+    vbKeyPeriod = 190,
+};
+
+using M = KeyModifiers;
+
+const KeyBinding promptKeyTable[] = {
+    {vbKeyS, M::CtrlAlone, "save", {}},
+    {vbKeyO, M::CtrlAlone, "open", {}},
+    {vbKeyH, M::CtrlAlone, "toolbar", {}},
+    {vbKeyM, M::CtrlAlone, "mirror", {}},
+    {vbKeyN, M::CtrlAlone, "clear", {}},
+    {vbKeyEscape, M::Any, "close", {}},
+    {vbKeyF5, M::Any, "reverse", {}},
+    {vbKeyF6, M::Any, "forward", {}},
+    {vbKeyF7, M::Any, "top", {}},
+    {vbKeyF8, M::Any, "end", {}},
+    {vbKeyF9, M::Any, "speed", ActionParameters::speedDelta(-10)},
+    {vbKeyF10, M::Any, "speed", ActionParameters::speedDelta(10)},
+    {vbKeyF11, M::Any, "slower", {}},
+    {vbKeyF12, M::Any, "faster", {}},
+};
+
+// Clickers send PageDown for Next and PageUp for Previous; their show button alternates F5 (or
+// Shift+F5) and Escape; their blank button sends B or a period. None of them may close the prompt.
+const KeyBinding clickerKeyTable[] = {
+    {vbKeyPageDown, M::Any, "next", {}},
+    {vbKeyPageUp, M::Any, "previous", {}},
+    {vbKeyF5, M::Any, "forward", {}},
+    {vbKeyEscape, M::Any, "forward", {}},
+    {vbKeyB, M::Any, "stop", {}},
+    {vbKeyPeriod, M::Any, "stop", {}},
+};
+
+const KeyBinding* findIn(std::span<const KeyBinding> table, int keyCode, int shiftMask)
+{
+    for (const KeyBinding& row : table) {
+        if (row.keyCode != keyCode)
+            continue;
+        if (row.modifiers == M::CtrlAlone && shiftMask != platform::vbCtrlMask)
+            continue;
+        return &row;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::span<const KeyBinding> promptKeys() { return promptKeyTable; }
+std::span<const KeyBinding> clickerKeys() { return clickerKeyTable; }
+
+const KeyBinding* findKeyBinding(int keyCode, int shiftMask, bool clickerKeysOn)
+{
+    if (clickerKeysOn)
+        if (const KeyBinding* row = findIn(clickerKeyTable, keyCode, shiftMask))
+            return row;
+    return findIn(promptKeyTable, keyCode, shiftMask);
+}
+
+bool isClickerBinding(const KeyBinding* binding)
+{
+    const std::span<const KeyBinding> table = clickerKeyTable;
+    return binding && binding >= table.data() && binding < table.data() + table.size();
+}
+
+} // namespace prompt

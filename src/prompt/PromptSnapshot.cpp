@@ -1,0 +1,58 @@
+#include "prompt/PromptSnapshot.h"
+
+#include "prompt/PromptLayout.h"
+#include "prompt/frmPrompt.h"
+#include "state/AppState.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <algorithm>
+
+using Module1::AppState;
+
+namespace prompt {
+
+namespace {
+
+// Where the view stands in its scroll range. A script shorter than the view is at its end.
+double scrollFraction(const platform::RichTextBox& script)
+{
+    const platform::ScrollBarInfo info = script.verticalScrollInfo();
+    const int range = info.nMax - int(info.nPage) + 1;
+    if (range <= 0)
+        return 1.0;
+    return std::clamp(double(info.nPos) / range, 0.0, 1.0);
+}
+
+// The paragraph that stands level with the middle of the reader cue.
+int paragraphAtReadingHeight(platform::RichTextBox& script)
+{
+    QTextDocument* document = script.document();
+    const double readingY = double(AppState.ScreenHeight) / cueHeightSteps * AppState.CueHeight + cueMarkerSize.height() / 2.0;
+    const QPointF point(document->documentMargin() + 1, script.scrollPos().y() + readingY);
+    int position = document->documentLayout()->hitTest(point, Qt::FuzzyHit);
+    if (position < 0)
+        position = std::max(0, document->characterCount() - 1);
+    return document->findBlock(position).blockNumber();
+}
+
+} // namespace
+
+QJsonObject promptSnapshot()
+{
+    frmPrompt& p = frmPrompt::instance();
+    platform::RichTextBox& script = p.RichTextBox1();
+    return QJsonObject{
+        {QLatin1String("shown"), p.isVisible()},
+        {QLatin1String("scrolling"), p.Timer().Enabled()},
+        {QLatin1String("speed"), p.Slider().value()},
+        {QLatin1String("mirrored"), AppState.MirrorOn},
+        {QLatin1String("toolbarHidden"), AppState.ToolbarHidden},
+        {QLatin1String("position"), scrollFraction(script)},
+        {QLatin1String("paragraph"), std::max(0, paragraphAtReadingHeight(script))},
+        {QLatin1String("paragraphs"), script.document()->blockCount()},
+    };
+}
+
+} // namespace prompt

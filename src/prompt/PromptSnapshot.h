@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QJsonObject>
+
+namespace prompt {
+
+// The prompt as those who steer it from elsewhere see it: shown, scrolling, speed, mirrored,
+// toolbarHidden, position (0 to 1 of the scroll range), paragraph (0-based, the one at the
+// reading height) and paragraphs. One object, built afresh from the prompt each time; new fields
+// go here.
+QJsonObject promptSnapshot();
+
+} // namespace prompt
