@@ -3,7 +3,6 @@
 [ "$desktop" != bare ] || { echo "SKIP: this journey needs a window manager and a panel"; exit 77; }
 panel_shot() { import -window root -crop "${SW}x${PANEL_HEIGHT}+0+$((SH - PANEL_HEIGHT))" "$1" 2>/dev/null; }
 shot() { [ -n "${E2E_SHOTS:-}" ] && import -window root "$E2E_SHOTS/$1" 2>/dev/null || true; }
-net_state() { xprop -id "$1" _NET_WM_STATE 2>/dev/null; }
 
 start_program
 sleep 0.5

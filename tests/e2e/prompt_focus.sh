@@ -13,6 +13,12 @@ printf '%s' '{\rtf1\ansi{\fonttbl{\f0 Arial;}}\bin999999999999 ' > "$work/broken
 
 start_program
 speed=10   # the speed a first run starts with
+# Before any prompt, the panel's place shows the panel: what the checks below see there is the
+# prompt standing above it.
+sleep 0.5
+colour=$(pixel_colour 10 $((SH - 5)))
+[ "$colour" != "#000040" ] && ok "the panel's place shows the panel before the prompt is shown" ||
+    die "the panel's place shows $colour before any prompt: the panel checks below would prove nothing"
 toolbar=hidden   # as the demonstration leaves it
 
 # show_prompt: the main window's Show Prompt button (or the demonstration, the first time).
@@ -173,11 +179,18 @@ other=$(wait_for_window "Another program") || die "xmessage did not show"
 wait_until_active "$other" 20 || timeout 5 xdotool windowactivate "$other" 2>/dev/null || true
 wait_until_active "$other" 30 || die "the other program did not get the keyboard"
 sleep 0.5
+if net_state "$prompt" | grep -q _NET_WM_STATE_SKIP_TASKBAR; then
+    fail "while another program has the keyboard the prompt stays out of the task bar, and so out of the switcher"
+else
+    ok "while another program has the keyboard the task bar lists the prompt"
+fi
 xdotool key alt+Tab
 if wait_until_active "$prompt" 30; then ok "Alt+Tab from another program returns to the prompt"; else
     fail "Alt+Tab from another program led to $(xdotool getactivewindow getwindowname 2>/dev/null || echo nothing), not the prompt"
     focus_window "$prompt"
 fi
+net_state "$prompt" | grep -q _NET_WM_STATE_SKIP_TASKBAR && ok "back in the prompt, it is out of the task bar again" ||
+    fail "back in the prompt, its states are $(net_state "$prompt")"
 prompt_answers "Alt+Tab"
 kill "$other_pid" 2>/dev/null || true
 

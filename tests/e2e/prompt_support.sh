@@ -149,6 +149,9 @@ pixel_colour() {
     convert "$work/screen.png" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}' | head -n 1
 }
 
+# net_state WINDOW -> the window's _NET_WM_STATE as xprop prints it
+net_state() { xprop -id "$1" _NET_WM_STATE 2>/dev/null; }
+
 # active_window -> the window the window manager names active (decimal id), empty if none
 active_window() {
     xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -o '0x[0-9a-f]*' | head -n 1 | xargs -r printf '%d\n'
