@@ -11,12 +11,14 @@
 #include "platform/Screen.h"
 #include "platform/Settings.h"
 #include "platform/Shell.h"
+#include "script/ScriptRecovery.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -28,9 +30,20 @@ public:
     {
         platform::setScreenSizeForTesting(screen);
         settingsPath = dir.filePath(QStringLiteral("settings.ini"));
+        recoveryFolder = dir.filePath(QStringLiteral("recovery"));
+        script::recovery::setFolderForTesting(recoveryFolder);
         platform::settings::setFileForTesting(settingsPath);
         platform::setBeepForTesting([this] { ++beeps; });
         platform::setMessageBoxForTesting([this](const platform::MessageBoxCall& call) { messages.push_back(call); });
+        // A question with no answer queued is answered No, the default button.
+        platform::setQuestionForTesting([this](const platform::MessageBoxCall& call) {
+            questions.push_back(call);
+            if (answers.empty())
+                return false;
+            const bool yes = answers.front();
+            answers.pop_front();
+            return yes;
+        });
         platform::setShellOpenForTesting([this](const QString& url) {
             opened.push_back(url);
             return true;
@@ -43,8 +56,10 @@ public:
         reset();
         platform::setScreenSizeForTesting(QSize());
         platform::settings::setFileForTesting(QString());
+        script::recovery::setFolderForTesting(QString());
         platform::setBeepForTesting({});
         platform::setMessageBoxForTesting({});
+        platform::setQuestionForTesting({});
         platform::setShellOpenForTesting({});
         platform::CommonDialog::setAnswererForTesting({});
     }
@@ -76,8 +91,11 @@ public:
 
     QTemporaryDir dir;
     QString settingsPath;
+    QString recoveryFolder; // where unsaved scripts are kept
     int beeps = 0;
     std::vector<platform::MessageBoxCall> messages;
+    std::vector<platform::MessageBoxCall> questions;
+    std::deque<bool> answers; // to the questions, Yes as true, in turn
     std::vector<QString> opened;
 };
 

@@ -3,6 +3,8 @@
 #include "prompt/Display.h"
 #include "prompt/frmPrompt.h"
 #include "script/DemoScript.h"
+#include "script/ScriptOwnFiles.h"
+#include "script/ScriptRecovery.h"
 #include "prompt/ScriptOperations.h"
 
 #include <QCoreApplication>
@@ -13,9 +15,12 @@ void frmMain::LoadDemonstration()
     const QString document = script::demonstrationRtf();
     try {
         frmPrompt& prompt = frmPrompt::instance();
+        script::recovery::keepBeforeReplacing();
+        script::forgetScriptFiles();
         prompt.RichTextBox1().setFileName(QString());
         prompt.RichTextBox1().setTextRTF(document);
         Module1::AppendEndMarker();
+        script::recovery::scriptLoaded();
         cmdSave().setEnabled(true);
         cmdPrompt().setEnabled(true);
         mnuShowPrompt().setEnabled(true);

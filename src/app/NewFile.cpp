@@ -1,9 +1,13 @@
 #include "app/frmMain.h"
 #include "prompt/Display.h"
 #include "prompt/frmPrompt.h"
+#include "script/ScriptOwnFiles.h"
+#include "script/ScriptRecovery.h"
 
 void frmMain::NewFile()
 {
+    script::recovery::keepBeforeReplacing();
+    script::forgetScriptFiles();
     frmPrompt& prompt = frmPrompt::instance();
     platform::RichTextBox& script = prompt.RichTextBox1();
 

@@ -13,6 +13,7 @@
 #include "prompt/frmPrompt.h"
 #include "prompt/PromptPreferences.h"
 #include "prompt/ScriptOperations.h"
+#include "script/ScriptRecovery.h"
 
 #include "platform/Screen.h"
 #include <QApplication>
@@ -38,6 +39,15 @@ public:
         Picture1.setPixmap(artwork::banner());
         Picture1.setAlignment(Qt::AlignLeft | Qt::AlignTop);
         Picture1.setAccessibleName(QStringLiteral("Lectavo 2.0"));
+
+        // One line along the foot of the banner, shown while an unsaved script waits for recovery.
+        lblRecovery.setParent(&client);
+        lblRecovery.setGeometry(8, 203, 545, 20);
+        lblRecovery.setObjectName(QStringLiteral("lblRecovery"));
+        lblRecovery.setAutoFillBackground(true);
+        lblRecovery.setIndent(4);
+        lblRecovery.setTextFormat(Qt::PlainText);
+        lblRecovery.hide();
 
         struct ButtonPlace {
             QPushButton* button;
@@ -71,6 +81,9 @@ public:
         mnuSave = file->addAction(QStringLiteral("&Save..."));
         mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
         file->addSeparator();
+        mnuRecover = file->addMenu(QStringLiteral("&Recover Unsaved Script"));
+        mnuRecover->setObjectName(QStringLiteral("mnuRecover"));
+        file->addSeparator();
         mnuExit = file->addAction(QStringLiteral("E&xit"));
         QMenu* prompt = menuBar()->addMenu(QStringLiteral("&Prompt"));
         prompt->setObjectName(QStringLiteral("mnuPrompt"));
@@ -90,11 +103,13 @@ public:
 
     QWidget client;
     QLabel Picture1;
+    QLabel lblRecovery;
     QPushButton cmdOpen, cmdPrompt, cmdNew, cmdSave, cmdDemo, cmdSetup, cmdExit;
     QAction* mnuNew = nullptr;
     QAction* mnuOpen = nullptr;
     QAction* mnuSave = nullptr;
     QAction* mnuExit = nullptr;
+    QMenu* mnuRecover = nullptr;
     QAction* mnuShowPrompt = nullptr;
     QAction* mnuClearPrompt = nullptr;
     QAction* mnuDemo = nullptr;
@@ -192,6 +207,8 @@ QAction& frmMain::mnuNew() { return Load(), *m_form->mnuNew; }
 QAction& frmMain::mnuOpen() { return Load(), *m_form->mnuOpen; }
 QAction& frmMain::mnuSave() { return Load(), *m_form->mnuSave; }
 QAction& frmMain::mnuExit() { return Load(), *m_form->mnuExit; }
+QMenu& frmMain::mnuRecover() { return Load(), *m_form->mnuRecover; }
+QLabel& frmMain::lblRecovery() { return Load(), m_form->lblRecovery; }
 QAction& frmMain::mnuShowPrompt() { return Load(), *m_form->mnuShowPrompt; }
 QAction& frmMain::mnuClearPrompt() { return Load(), *m_form->mnuClearPrompt; }
 QAction& frmMain::mnuDemo() { return Load(), *m_form->mnuDemo; }
@@ -213,6 +230,7 @@ void frmMain::wireEvents()
     connect(f.mnuOpen, &QAction::triggered, this, &frmMain::mnuOpen_Click);
     connect(f.mnuSave, &QAction::triggered, this, &frmMain::mnuSave_Click);
     connect(f.mnuExit, &QAction::triggered, this, &frmMain::mnuExit_Click);
+    connect(f.mnuRecover, &QMenu::aboutToShow, this, &frmMain::listRecoveryCopies);
     connect(f.mnuShowPrompt, &QAction::triggered, this, &frmMain::mnuShowPrompt_Click);
     connect(f.mnuClearPrompt, &QAction::triggered, this, &frmMain::mnuClearPrompt_Click);
     connect(f.mnuDemo, &QAction::triggered, this, &frmMain::mnuDemo_Click);
@@ -223,6 +241,7 @@ void frmMain::Form_Load()
 {
     Module1::LoadPreferences();
     m_form->rig->refresh();
+    offerRecovery();
 }
 
 void frmMain::Form_Unload()
@@ -241,6 +260,8 @@ void frmMain::ShowPrompt()
 
 void frmMain::Exit()
 {
+    // Unsaved changes are kept for the next start before the script goes with its window.
+    script::recovery::keepBeforeReplacing();
     frmPrompt::instance().Unload();
     Unload();
     // A Setup or About window still open would otherwise keep a program without its main window.

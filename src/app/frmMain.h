@@ -35,6 +35,8 @@ public:
     QAction& mnuOpen();
     QAction& mnuSave();
     QAction& mnuExit();
+    QMenu& mnuRecover();
+    QLabel& lblRecovery();
     QAction& mnuShowPrompt();
     QAction& mnuClearPrompt();
     QAction& mnuDemo();
@@ -52,6 +54,9 @@ public:
     // command line's FILE, "Open With Lectavo").
     void OpenScriptFile(const QString& path);
     void LoadDemonstration();
+    // Loads the recovery copy at copyPath into the prompt as an unsaved script with no file name,
+    // after keeping the current script's own unsaved changes.
+    void RecoverScript(const QString& copyPath);
     void ShowPrompt();
     void Exit();
 
@@ -79,6 +84,9 @@ private:
     // Show Prompt and Clear Prompt once a script is loaded.
     void enableScriptCommands();
     void answerPromptRequests();
+    // The one-line notice of a script waiting for recovery, and the File menu's list of copies.
+    void offerRecovery();
+    void listRecoveryCopies();
 
     std::unique_ptr<MainForm> m_form;
 };

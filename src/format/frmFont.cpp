@@ -9,6 +9,7 @@
 #include "state/AppState.h"
 #include "widgets/FormLifetime.h"
 
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -128,6 +129,9 @@ void frmFont::wireEvents()
 void frmFont::Form_Load()
 {
     Load();
+    // What the load step selects is what the dialog shows, not a change by the operator.
+    m_changed = 0;
+    const QScopedValueRollback<bool> loading(m_loading, true);
     FontForm& f = *m_form;
     QLabel& sample = f.lblSample;
 
@@ -243,6 +247,7 @@ void frmFont::lstFontName_Click()
     QComboBox& list = lstFontName();
     if (list.currentIndex() < 0)
         return;
+    noteChanged(FontName);
     AppState.SelFontName = list.currentText();
     changeSampleFont(lblSample(), [](QFont& font) { font.setFamily(AppState.SelFontName); });
 }
@@ -252,30 +257,35 @@ void frmFont::lstFontSize_Click()
     QComboBox& list = lstFontSize();
     if (list.currentIndex() < 0)
         return;
+    noteChanged(FontSize);
     AppState.SelFontSize = static_cast<std::int16_t>(list.itemText(list.currentIndex()).toInt());
     changeSampleFont(lblSample(), [](QFont& font) { font.setPointSizeF(AppState.SelFontSize); });
 }
 
 void frmFont::chkBold_Click()
 {
+    noteChanged(Bold);
     AppState.SelBold = chkBold().isChecked();
     changeSampleFont(lblSample(), [](QFont& font) { font.setBold(AppState.SelBold); });
 }
 
 void frmFont::chkItalic_Click()
 {
+    noteChanged(Italic);
     AppState.SelItalic = chkItalic().isChecked();
     changeSampleFont(lblSample(), [](QFont& font) { font.setItalic(AppState.SelItalic); });
 }
 
 void frmFont::chkUnderline_Click()
 {
+    noteChanged(Underline);
     AppState.SelUnderline = chkUnderline().isChecked();
     changeSampleFont(lblSample(), [](QFont& font) { font.setUnderline(AppState.SelUnderline); });
 }
 
 void frmFont::chkStrike_Click()
 {
+    noteChanged(StrikeThru);
     AppState.SelStrikeThru = chkStrike().isChecked();
     changeSampleFont(lblSample(), [](QFont& font) { font.setStrikeOut(AppState.SelStrikeThru); });
 }
@@ -287,32 +297,66 @@ void frmFont::lblColor_Click(int Index)
     Load();
     m_form->swatches->hideAllOutlines();
     m_form->swatches->Shape1(Index).setVisible(true);
+    noteChanged(Colour);
     const std::int32_t colour = palette::colours[static_cast<std::size_t>(Index)];
     setSampleColour(m_form->lblSample, platform::colorFromValue(colour));
     AppState.SelColor = colour;
     m_form->lblSample.update();
 }
 
-void frmFont::cmdOK_Click()
+void frmFont::noteChanged(Attribute attribute)
 {
-    Load();
+    if (!m_loading)
+        m_changed |= attribute;
+}
+
+void frmFont::applyChangedAttributes()
+{
     const QLabel& sample = m_form->lblSample;
     const QFont font = sample.font();
     platform::RichTextBox& box = frmPrompt::instance().RichTextBox1();
-    box.setSelFontName(font.family());
-    box.setSelFontSize(font.pointSizeF());
-    box.setSelColor(platform::valueFromColor(sampleColour(sample)));
-    box.setSelBold(font.bold());
-    box.setSelItalic(font.italic());
-    box.setSelUnderline(font.underline());
-    box.setSelStrikeThru(font.strikeOut());
+    if (m_changed & FontName)
+        box.setSelFontName(font.family());
+    if (m_changed & FontSize)
+        box.setSelFontSize(font.pointSizeF());
+    if (m_changed & Colour)
+        box.setSelColor(platform::valueFromColor(sampleColour(sample)));
+    if (m_changed & Bold)
+        box.setSelBold(font.bold());
+    if (m_changed & Italic)
+        box.setSelItalic(font.italic());
+    if (m_changed & Underline)
+        box.setSelUnderline(font.underline());
+    if (m_changed & StrikeThru)
+        box.setSelStrikeThru(font.strikeOut());
+}
+
+namespace {
+
+// Ends the selection with the view put back where it was: the reading place stays on screen
+// even after a selection of the whole script, which the caret would otherwise follow to its end.
+void endSelectionAt(platform::RichTextBox& box, QPoint view)
+{
     box.setSelLength(0);
+    box.setScrollPos(view);
+}
+
+} // namespace
+
+void frmFont::cmdOK_Click()
+{
+    Load();
+    platform::RichTextBox& box = frmPrompt::instance().RichTextBox1();
+    const QPoint view = box.scrollPos();
+    applyChangedAttributes();
+    endSelectionAt(box, view);
     m_form->accept();
 }
 
 void frmFont::cmdCancel_Click()
 {
-    frmPrompt::instance().RichTextBox1().setSelLength(0);
+    platform::RichTextBox& box = frmPrompt::instance().RichTextBox1();
+    endSelectionAt(box, box.scrollPos());
     form().reject();
 }
 

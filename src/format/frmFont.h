@@ -17,8 +17,8 @@ class Shape;
 } // namespace platform
 
 // The Edit Selected Text dialog: modal, created afresh at each opening from the recorded format
-// of the script selection, and destroyed when it closes. OK gives the whole selection the format
-// the sample shows.
+// of the script selection, and destroyed when it closes. OK gives the whole selection each
+// attribute of the sample the operator changed; the others stay as they are in each run.
 class frmFont : public QObject {
     Q_OBJECT
 public:
@@ -72,6 +72,23 @@ private:
     void selectRecordedSize();
     void showRecordedStyle();
     void selectRecordedColour();
+
+    // The attributes whose controls the operator changed since the dialog opened: OK applies these
+    // and no others, so that a selection of mixed fonts, sizes or colours keeps what was not asked
+    // to change.
+    enum Attribute : unsigned {
+        FontName = 1u << 0,
+        FontSize = 1u << 1,
+        Bold = 1u << 2,
+        Italic = 1u << 3,
+        Underline = 1u << 4,
+        StrikeThru = 1u << 5,
+        Colour = 1u << 6,
+    };
+    void noteChanged(Attribute attribute);
+    void applyChangedAttributes();
+    unsigned m_changed = 0;
+    bool m_loading = false;
 
     std::unique_ptr<FontForm> m_form;
 };

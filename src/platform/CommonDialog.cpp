@@ -4,11 +4,39 @@
 #include "platform/AppError.h"
 
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QMimeDatabase>
 #include <QStringList>
+#include <algorithm>
 
 namespace platform {
 
 namespace {
+
+// Icons and type names from the name and kind of each entry alone. The desktop's provider looks
+// inside a file whose name does not tell its type, and reading some files never ends (/proc/kmsg,
+// a device): a folder holding one would hang the dialog, and the program with it.
+class IconsByName : public QFileIconProvider {
+public:
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (info.isRoot())
+            return QFileIconProvider::icon(Drive);
+        return QFileIconProvider::icon(info.isDir() ? Folder : File);
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isRoot())
+            return QStringLiteral("Drive");
+        if (info.isDir())
+            return QStringLiteral("Folder");
+        if (!info.isFile())
+            return QStringLiteral("Special file");
+        const QMimeType byName = QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+        return byName.isDefault() || byName.comment().isEmpty() ? QStringLiteral("File") : byName.comment();
+    }
+};
+
 CommonDialog::Answerer& answerer()
 {
     static CommonDialog::Answerer a;
@@ -33,6 +61,16 @@ QString CommonDialog::qtFilter(const QString& filter)
     return entries.join(QStringLiteral(";;"));
 }
 
+QString CommonDialog::withDefaultExtension(const QString& name, const QString& extension)
+{
+    if (extension.isEmpty() || name.isEmpty())
+        return name;
+    const qsizetype nameStart = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\'))) + 1;
+    if (nameStart >= name.size() || name.indexOf(QLatin1Char('.'), nameStart + 1) > nameStart)
+        return name;
+    return name + QLatin1Char('.') + extension;
+}
+
 void CommonDialog::ShowOpen(QWidget* owner) { show(Mode::Open, owner); }
 void CommonDialog::ShowSave(QWidget* owner) { show(Mode::Save, owner); }
 
@@ -42,10 +80,13 @@ void CommonDialog::show(Mode mode, QWidget* owner)
     if (answerer()) {
         chosen = answerer()(mode, Filter, FileName);
     } else {
+        IconsByName icons; // outlives the dialog, which uses it to the end
         QFileDialog dialog(owner);
+        dialog.setIconProvider(&icons);
         dialog.setAcceptMode(mode == Mode::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
         dialog.setFileMode(mode == Mode::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-        // Replacing an existing file is the operator's explicit choice here: no second question.
+        // The caller asks before replacing a file, once the name is complete, and knows which file
+        // is the script's own and needs no question.
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
         if (const QString filters = qtFilter(Filter); !filters.isEmpty())
             dialog.setNameFilters(filters.split(QStringLiteral(";;")));
@@ -59,7 +100,7 @@ void CommonDialog::show(Mode mode, QWidget* owner)
             throw AppError(errors::Cancelled, QStringLiteral("Cancel was selected."));
         return;
     }
-    FileName = *chosen;
+    FileName = mode == Mode::Save ? withDefaultExtension(*chosen, DefaultExt) : *chosen;
 }
 
 } // namespace platform

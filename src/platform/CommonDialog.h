@@ -18,6 +18,8 @@ public:
     bool CancelError = false;
     QString Filter;
     QString FileName;
+    // Save: the extension (without its dot) a name chosen without one is given.
+    QString DefaultExt;
 
     void ShowOpen(QWidget* owner = nullptr);
     void ShowSave(QWidget* owner = nullptr);
@@ -29,6 +31,10 @@ public:
     // cancel. An empty function returns to the real dialog.
     using Answerer = std::function<std::optional<QString>(Mode, const QString& filter, const QString& fileName)>;
     static void setAnswererForTesting(Answerer answerer);
+
+    // `name` with ".`extension`" added when its file name has none ("talk" → "talk.rtf"; "talk.txt",
+    // "a.b/talk.bak" stay). A leading dot alone (".notes") is no extension.
+    static QString withDefaultExtension(const QString& name, const QString& extension);
 
 private:
     void show(Mode mode, QWidget* owner);

@@ -17,4 +17,9 @@ double estimatedLayoutHeight(const QTextDocument& document, double width);
 // for. A script read aloud for a whole day lays out under three million pixels tall.
 inline constexpr double MaxScriptLayoutHeight = 28'000'000;
 
+// An edit's text (a paste, a drop) is laid out as it goes in, where Qt gives up far earlier: a paste
+// laid out past about 8.4 million pixels (2^23) never finishes. What one edit brings in is held
+// well below that, with room for the estimate falling short of the real height.
+inline constexpr double MaxInsertLayoutHeight = 6'000'000;
+
 } // namespace platform

@@ -142,6 +142,14 @@ private:
     void refuseScriptTooTallToShow(QTextDocument& document, const QString& path) const;
     void watchDocument();
     bool m_layoutPending = false;
+    // The width the control wraps its lines at now.
+    int wrapWidth() const;
+    // Whether the script with `pasted` added still lays out within what the layout can finish.
+    bool pasteFitsTheLayout(QTextDocument& pasted) const;
+    // As the viewport goes from `oldWidth` to `newWidth`: a width at which the script would lay
+    // out too tall keeps the lines at the old width instead; a width that fits again lets them
+    // follow the viewport.
+    void keepWrapWidthWithinLayout(int oldWidth, int newWidth);
     void applyToSelection(const QTextCharFormat& format);
     void clearSelectionForeground();
 

@@ -1,6 +1,7 @@
 #include "platform/RichTextBox.h"
 
 #include "platform/PastedContent.h"
+#include "platform/Shell.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -8,7 +9,9 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <algorithm>
 #include <memory>
 
 namespace platform {
@@ -23,6 +26,11 @@ bool isPasteKey(const QKeyEvent& event)
     // Ctrl+Shift+Insert is X11's paste of the primary selection; here it pastes the clipboard.
     return event.matches(QKeySequence::Paste) ||
            (event.key() == Qt::Key_Insert && event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier));
+}
+
+void refuseTooLongPaste()
+{
+    messageBox(QStringLiteral("The script is too long for the prompt to show."), MessageIcon::Stop, QStringLiteral("Error"));
 }
 
 } // namespace
@@ -74,6 +82,7 @@ void RichTextBox::insertFromMimeData(const QMimeData* source)
         return;
     auto copy = std::make_unique<QMimeData>();
     bool any = false;
+    qint64 offeredBytes = 0;
     for (const char* name : usableFormats) {
         const QString format = QString::fromLatin1(name);
         if (!offered.contains(format))
@@ -84,14 +93,23 @@ void RichTextBox::insertFromMimeData(const QMimeData* source)
         if (data.isEmpty())
             continue;
         copy->setData(format, data);
+        offeredBytes = std::max<qint64>(offeredBytes, data.size());
         any = true;
     }
     if (!any)
         return;
+    // A paste is held to what Open takes: no more than a script file may hold ...
+    if (offeredBytes > maxScriptFileBytes)
+        return refuseTooLongPaste();
     // Only what the script holds and a save writes goes in: what shows is what is saved.
     const QTextDocumentFragment content = pastedContent(*copy, document()->defaultFont());
     if (content.isEmpty())
         return;
+    // ... and no taller than the layout can finish, checked before anything changes.
+    QTextDocument pasted;
+    QTextCursor(&pasted).insertFragment(content);
+    if (!pasteFitsTheLayout(pasted))
+        return refuseTooLongPaste();
     QTextCursor cursor = textCursor();
     cursor.insertFragment(content);
     setTextCursor(cursor);

@@ -32,6 +32,8 @@ void RichTextBox::ensureFullLayout() const
 
 void RichTextBox::resizeEvent(QResizeEvent* event)
 {
+    if (event->oldSize().width() != event->size().width())
+        keepWrapWidthWithinLayout(event->oldSize().width(), event->size().width());
     QTextEdit::resizeEvent(event);
     // A new width lays the whole document out again.
     if (event->oldSize().width() != event->size().width())

@@ -7,7 +7,9 @@ namespace platform::settings {
 // Per-user text values addressed by application, section and key. On Linux an INI file per
 // application under the user's configuration folder; elsewhere the platform's native store.
 // Neither call throws: an unreadable store reads as empty, a failed write is dropped, so a
-// broken settings file can never take the program down.
+// broken settings file can never take the program down. Only a regular file is read or written
+// (through a link, the file it names); a device, FIFO or folder at the name reads as empty, takes
+// no writes and stays as it is.
 QString read(const QString& application, const QString& section, const QString& key, const QString& defaultValue);
 void write(const QString& application, const QString& section, const QString& key, const QString& value);
 

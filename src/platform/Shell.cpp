@@ -15,6 +15,11 @@ std::function<void(const MessageBoxCall&)>& messageBoxSeam()
     static std::function<void(const MessageBoxCall&)> f;
     return f;
 }
+std::function<bool(const MessageBoxCall&)>& questionSeam()
+{
+    static std::function<bool(const MessageBoxCall&)> f;
+    return f;
+}
 std::function<void()>& beepSeam()
 {
     static std::function<void()> f;
@@ -40,6 +45,18 @@ void messageBox(const QString& text, MessageIcon icon, const QString& title)
     execDialog(box);
 }
 
+bool askYesNo(const QString& text, const QString& title)
+{
+    if (questionSeam())
+        return questionSeam()({text, MessageIcon::None, title});
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    // A question about replacing something is answered No unless the operator chooses Yes.
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return execDialog(box) == QMessageBox::Yes;
+}
+
 void beep()
 {
     if (beepSeam()) {
@@ -57,6 +74,7 @@ bool shellOpen(const QString& url)
 }
 
 void setMessageBoxForTesting(std::function<void(const MessageBoxCall&)> handler) { messageBoxSeam() = std::move(handler); }
+void setQuestionForTesting(std::function<bool(const MessageBoxCall&)> handler) { questionSeam() = std::move(handler); }
 void setBeepForTesting(std::function<void()> handler) { beepSeam() = std::move(handler); }
 void setShellOpenForTesting(std::function<bool(const QString&)> handler) { shellOpenSeam() = std::move(handler); }
 

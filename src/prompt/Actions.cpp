@@ -3,6 +3,7 @@
 
 #include "prompt/Display.h"
 #include "prompt/Rig.h"
+#include "prompt/ScriptOperations.h"
 #include "prompt/frmPrompt.h"
 #include "state/AppState.h"
 #include "state/Preferences.h"
@@ -138,11 +139,11 @@ ActionResult save(const ActionParameters&)
 
 ActionResult clear(const ActionParameters&)
 {
-    // Empties the script and forgets its file name; the scroll is left alone and no end marker
-    // is added.
+    // Empties the script (as one step Ctrl+Z takes back, its unsaved changes kept for recovery)
+    // and forgets its file name; the scroll is left alone and no end marker is added.
     frmPrompt& p = thePrompt();
     p.CommonDialog1.FileName.clear();
-    p.RichTextBox1().setTextRTF(QString());
+    Module1::EmptyScriptUndoably();
     return ActionResult::done();
 }
 

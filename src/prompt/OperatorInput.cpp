@@ -89,8 +89,11 @@ void frmPrompt::RichTextBox1_SelChange()
 
 void frmPrompt::cmdAll_Click()
 {
+    // Selecting all is no reason to leave the reading place: the view stays where it was.
+    const QPoint view = RichTextBox1().scrollPos();
     RichTextBox1().setSelStart(0);
     RichTextBox1().setSelLength(static_cast<int>(RichTextBox1().Text().size()));
+    RichTextBox1().setScrollPos(view);
     RichTextBox1().setFocus();
 }
 

@@ -6,12 +6,33 @@
 #include "script/FileOperation.h"
 #include "script/OpenScript.h"
 #include "script/SaveScript.h"
+#include "script/ScriptOwnFiles.h"
+#include "script/ScriptRecovery.h"
 
 #include <QApplication>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
 
 namespace Module1 {
 
 void AppendEndMarker() { script::appendEndMarker(frmPrompt::instance().RichTextBox1()); }
+
+void EmptyScriptUndoably()
+{
+    platform::RichTextBox& box = frmPrompt::instance().RichTextBox1();
+    script::recovery::keepBeforeReplacing();
+    script::forgetScriptFiles();
+    QTextCursor cursor(box.document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    cursor.setBlockFormat(QTextBlockFormat());
+    cursor.endEditBlock();
+    cursor.setCharFormat(QTextCharFormat());
+    box.setTextCursor(cursor);
+    box.setCurrentCharFormat(QTextCharFormat());
+}
 
 void SaveScript()
 {

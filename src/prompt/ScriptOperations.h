@@ -5,6 +5,10 @@ namespace Module1 {
 // Adds the end-marker block to the prompt's script unless its RTF already holds "__END__".
 void AppendEndMarker();
 
+// Empties the prompt's script as one step that Ctrl+Z takes back, after keeping its unsaved
+// changes for recovery. What is typed next takes the control's own font.
+void EmptyScriptUndoably();
+
 // Asks for a name (proposed from the file last loaded) and writes the prompt's script there as
 // RTF; a failure is reported to the operator.
 void SaveScript();

@@ -14,6 +14,7 @@
 
 #include "platform/Screen.h"
 #include "platform/TaskBar.h"
+#include "script/ScriptRecovery.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -222,6 +223,7 @@ void frmPrompt::Load()
     m_form = std::make_unique<PromptForm>(*this);
     wireEvents();
     Form_Load();
+    script::recovery::watch(m_form->RichTextBox1);
 }
 
 void frmPrompt::Unload()

@@ -1,6 +1,7 @@
 #include "script/EndMarker.h"
 
 #include "platform/RichTextBox.h"
+#include "script/ScriptRecovery.h"
 
 namespace script {
 
@@ -21,6 +22,8 @@ void appendEndMarker(platform::RichTextBox& script)
     const QString rtf = script.TextRTF();
     if (rtf.contains(endMarkerWord))
         return;
+    // The marker is the program's, not a change of the operator's to keep for recovery.
+    const recovery::ProgramChange own;
     script.setTextRTF(withEndMarker(rtf));
 }
 

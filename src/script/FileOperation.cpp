@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/Shell.h"
 #include "platform/RichTextBox.h"
+#include "script/ScriptOwnFiles.h"
 
 #include <QDir>
 #include <new>
@@ -40,6 +41,7 @@ void loadScriptFile(platform::RichTextBox& script, const QString& path)
             throw;
         throw platform::AppError(e.number, QStringLiteral("Cannot open %1: %2").arg(shown, e.description));
     }
+    noteScriptLoaded(path);
 }
 
 } // namespace script

@@ -4,6 +4,7 @@
 #include "platform/WaitCursor.h"
 #include "script/EndMarker.h"
 #include "script/FileOperation.h"
+#include "script/ScriptRecovery.h"
 
 #include <QFileInfo>
 
@@ -23,8 +24,10 @@ void prepareOpenDialog(platform::CommonDialog& dialog)
 void loadChosenScript(platform::RichTextBox& script, const QString& path)
 {
     const platform::WaitCursor busy; // a long script takes seconds to read
+    recovery::keepBeforeReplacing();
     loadScriptFile(script, path);
     appendEndMarker(script);
+    recovery::scriptLoaded();
 }
 
 } // namespace

@@ -165,3 +165,40 @@ wait_until_active() {
     done
     return 1
 }
+
+# new_script_from_main: Ctrl+N in the main window; sets $prompt to the prompt it shows, focused.
+new_script_from_main() {
+    main=$(wait_for_window "Lectavo 2.0") || die "the main window did not come back"
+    focus_window "$main"
+    xdotool key ctrl+n
+    prompt=$(wait_for_window "Lectavo 2.0 Main Prompt") || die "New did not show the prompt"
+    focus_window "$prompt"
+}
+
+# open_from_main PATH: File > Open of PATH in the main window, then Prompt > Show Prompt; sets
+# $prompt, focused.
+open_from_main() {
+    main=$(wait_for_window "Lectavo 2.0") || die "the main window did not come back"
+    focus_window "$main"
+    xdotool key alt+f; sleep 0.3; xdotool key o
+    answer_file_dialog "Open" "$1"
+    focus_window "$main"
+    xdotool key alt+p; sleep 0.3; xdotool key p
+    prompt=$(wait_for_window "Lectavo 2.0 Main Prompt") || die "Show Prompt did not show the prompt"
+    focus_window "$prompt"
+}
+
+# save_typing PATH: Ctrl+S in the prompt and PATH typed into the Save As dialog.
+save_typing() {
+    focus_window "$prompt"
+    xdotool key ctrl+s
+    answer_file_dialog "Save As" "$1"
+}
+# answer_box TITLE KEY: the box TITLE shows; KEY answers it.
+answer_box() {
+    local box
+    box=$(wait_for_window "$1" 50) || return 1
+    focus_window "$box"
+    xdotool key "$2"
+    wait_until_gone "$1" || die "$2 did not close $1"
+}

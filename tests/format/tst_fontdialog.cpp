@@ -350,15 +350,22 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), &frmPrompt::instance().form());
     }
 
-    void okMakesAMixedSelectionUniform_data()
+    // Italic on a partly italic selection: untouched, OK leaves each run as it was; the box
+    // clicked (on, or on and off again) gives the whole selection what it then shows.
+    void okAppliesItalicOnlyWhenChanged_data()
     {
         QTest::addColumn<bool>("recordedItalic");
-        QTest::newRow("italic recorded before: all italic") << true;
-        QTest::newRow("upright recorded before: all upright") << false;
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("italic recorded, untouched: runs kept") << true << 0;
+        QTest::newRow("upright recorded, untouched: runs kept") << false << 0;
+        QTest::newRow("upright recorded, clicked: all italic") << false << 1;
+        QTest::newRow("italic recorded, clicked: all upright") << true << 1;
+        QTest::newRow("clicked twice: all as recorded") << false << 2;
     }
-    void okMakesAMixedSelectionUniform()
+    void okAppliesItalicOnlyWhenChanged()
     {
         QFETCH(bool, recordedItalic);
+        QFETCH(int, clicks);
         FontFixture fx;
         const Look upright{QStringLiteral("DejaVu Sans"), 20, false, false, false, false, Qt::white};
         Look slanted = upright;
@@ -367,14 +374,62 @@ private slots:
         // The last selection that had one value for italic leaves it recorded.
         FontFixture::select(recordedItalic ? 6 : 0, 1);
         QCOMPARE(AppState.SelItalic, recordedItalic);
+        const std::vector<Look> before = FontFixture::looks();
         FontFixture::select(2, 8); // "ainslant": partly italic
-        const Seen seen = FontFixture::open(&FontFixture::clickOK);
+        const Seen seen = FontFixture::open([&] {
+            for (int i = 0; i < clicks; ++i)
+                QTest::mouseClick(&frmFont::instance().chkItalic(), Qt::LeftButton);
+            FontFixture::clickOK();
+        });
         QCOMPARE(seen.italic, recordedItalic);
         const std::vector<Look> after = FontFixture::looks();
-        for (std::size_t i = 2; i < 10; ++i)
-            QCOMPARE(after[i].italic, recordedItalic);
-        QCOMPARE(after[0].italic, false);
-        QCOMPARE(after[11].italic, true);
+        const bool chosen = clicks % 2 ? !recordedItalic : recordedItalic;
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            const bool selected = i >= 2 && i < 10;
+            QCOMPARE(after[i].italic, selected && clicks > 0 ? chosen : before[i].italic);
+        }
+    }
+
+    // A selection of runs in different fonts, sizes and colours made italic: each run keeps its
+    // own font, size and colour.
+    void italicKeepsEachRunsFontSizeAndColour()
+    {
+        FontFixture fx;
+        const Look first{QStringLiteral("DejaVu Sans"), 20, true, false, false, false, Qt::white};
+        const Look second{QStringLiteral("DejaVu Serif"), 36, false, false, true, false, red};
+        const Look third{QStringLiteral("Liberation Mono"), 12, false, false, false, true, Qt::green};
+        FontFixture::setScript({{QStringLiteral("one "), first}, {QStringLiteral("two "), second}, {QStringLiteral("three"), third}});
+        std::vector<Look> expected = FontFixture::looks();
+        for (Look& l : expected)
+            l.italic = true;
+        FontFixture::select(0, 13);
+        FontFixture::open([] {
+            QTest::mouseClick(&frmFont::instance().chkItalic(), Qt::LeftButton);
+            FontFixture::clickOK();
+        });
+        QCOMPARE(FontFixture::looks(), expected);
+    }
+
+    // Select All and OK: the view stays at the reading place instead of following the caret.
+    void selectAllAndOkKeepTheView()
+    {
+        FontFixture fx;
+        const Look look{QStringLiteral("DejaVu Sans"), 28, false, false, false, false, Qt::white};
+        QString text;
+        for (int i = 0; i < 200; ++i)
+            text += QStringLiteral("Line %1 of a long script.\n").arg(i);
+        FontFixture::setScript({{text, look}});
+        platform::RichTextBox& box = FontFixture::box();
+        box.setScrollPos(QPoint(0, 3000));
+        const QPoint reading = box.scrollPos();
+        QVERIFY(reading.y() > 0);
+        frmPrompt::instance().cmdAll_Click();
+        FontFixture::open([] {
+            QTest::mouseClick(&frmFont::instance().chkBold(), Qt::LeftButton);
+            FontFixture::clickOK();
+        });
+        QVERIFY(FontFixture::looks().front().bold);
+        QCOMPARE(box.scrollPos(), reading);
     }
 
     void struckTextStaysStruck()
@@ -404,9 +459,10 @@ private slots:
         const Seen seen = FontFixture::open(&FontFixture::clickOK);
         QCOMPARE(seen.fontSize, QStringLiteral("8"));
         QCOMPARE(seen.sampleFont.pointSizeF(), 8.0);
+        // The size shown was not chosen: OK leaves each run its own.
         const std::vector<Look> after = FontFixture::looks();
-        QCOMPARE(after[1].points, 8.0);
-        QCOMPARE(after[2].points, 8.0);
+        QCOMPARE(after[1].points, 10.0);
+        QCOMPARE(after[2].points, 30.0);
         QCOMPARE(after[3].points, 30.0);
     }
 
@@ -425,7 +481,8 @@ private slots:
         QCOMPARE(seen.outlined, QList<int>{0});
         QCOMPARE(seen.sampleColour, QColor(Qt::white));
         QCOMPARE(during, 16777215);
-        QCOMPARE(FontFixture::looks().front().colour, QColor(Qt::white));
+        // White only stands in for the colour in the dialog; not chosen, it is not applied.
+        QCOMPARE(FontFixture::looks().front().colour, QColor(Qt::green));
     }
 
     void typingASizeChangesNothing_data()

@@ -3,6 +3,7 @@
 #include "script/ScriptFile.h"
 
 #include <QDir>
+#include <cerrno>
 
 using scripttest::DialogAnswers;
 using testsupport::ProgramFixture;
@@ -26,7 +27,7 @@ class tst_BusyCursor : public QObject {
 private slots:
     void cleanup()
     {
-        script::setWriteFailureForTesting(QString());
+        script::setWriteFailureForTesting(script::WriteStep::Write, 0);
         script::setWriteObserverForTesting({});
     }
 
@@ -107,7 +108,7 @@ private slots:
         } else if (failure == QLatin1String("no folder")) {
             path = fx.dir.filePath(QStringLiteral("<i>absent<br>/talk.rtf"));
         } else if (failure == QLatin1String("full")) {
-            script::setWriteFailureForTesting(QStringLiteral("No space left on device"));
+            script::setWriteFailureForTesting(script::WriteStep::Flush, ENOSPC);
             script::setWriteObserverForTesting([&] { whileWriting.push_back(shownCursor()); });
         }
         const bool saving = failure == QLatin1String("no folder") || failure == QLatin1String("full");

@@ -103,7 +103,7 @@ private:
 class tst_SaveScript : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { script::setWriteFailureForTesting(QString()); }
+    void cleanup() { script::setWriteFailureForTesting(script::WriteStep::Write, 0); }
 
     void proposedName_data()
     {
@@ -112,10 +112,16 @@ private slots:
         QTest::newRow("text file") << QStringLiteral("/home/ann/Scripts/news.txt")
                                    << QStringLiteral("/home/ann/Scripts/news.rtf");
         QTest::newRow("Windows path") << QStringLiteral("C:\\Scripts\\news.txt") << QStringLiteral("C:\\Scripts\\news.rtf");
-        QTest::newRow("capital TXT is not the extension")
-            << QStringLiteral("C:\\Scripts\\NEWS.TXT") << QStringLiteral("C:\\Scripts\\NEWS.TXT");
-        QTest::newRow(".txt only in a folder name") << QStringLiteral("D:\\a.txt.files\\show.rtf") << QStringLiteral("D:\\a.rtf");
+        QTest::newRow("upper-case extension")
+            << QStringLiteral("C:\\Scripts\\NEWS.TXT") << QStringLiteral("C:\\Scripts\\NEWS.rtf");
+        QTest::newRow("mixed-case extension") << QStringLiteral("/s/Talk.Txt") << QStringLiteral("/s/Talk.rtf");
+        QTest::newRow(".txt only in a folder name")
+            << QStringLiteral("D:\\a.txt.files\\show.rtf") << QStringLiteral("D:\\a.txt.files\\show.rtf");
+        QTest::newRow(".txt in a folder, no extension")
+            << QStringLiteral("/home/ann/shows.txt.d/monday") << QStringLiteral("/home/ann/shows.txt.d/monday");
+        QTest::newRow(".TXT before another extension") << QStringLiteral("/s/talk.TXT.bak") << QStringLiteral("/s/talk.TXT.bak");
         QTest::newRow("the last .txt counts") << QStringLiteral("/s/a.txt.txt") << QStringLiteral("/s/a.txt.rtf");
+        QTest::newRow("a name that is only .txt") << QStringLiteral("/s/.txt") << QStringLiteral("/s/.txt");
         QTest::newRow("RTF file") << QStringLiteral("/s/talk.rtf") << QStringLiteral("/s/talk.rtf");
         QTest::newRow("nothing loaded") << QString() << QString();
     }
@@ -132,8 +138,9 @@ private slots:
         QTest::addColumn<QString>("opened");
         QTest::addColumn<QString>("proposed");
         QTest::newRow("news.txt") << QStringLiteral("news.txt") << QStringLiteral("news.rtf");
-        QTest::newRow("NEWS.TXT replaced by RTF") << QStringLiteral("NEWS.TXT") << QStringLiteral("NEWS.TXT");
-        QTest::newRow("a.txt.files/show.rtf") << QStringLiteral("a.txt.files/show.rtf") << QStringLiteral("a.rtf");
+        QTest::newRow("NEWS.TXT") << QStringLiteral("NEWS.TXT") << QStringLiteral("NEWS.rtf");
+        QTest::newRow("a.txt.files/show.rtf") << QStringLiteral("a.txt.files/show.rtf") << QStringLiteral("a.txt.files/show.rtf");
+        QTest::newRow("talk.TXT.bak") << QStringLiteral("talk.TXT.bak") << QStringLiteral("talk.TXT.bak");
     }
     void savesUnderTheProposedName()
     {
@@ -144,7 +151,8 @@ private slots:
         frmMain::instance().Show();
         QVERIFY(QDir(fx.dir.path()).mkpath(QStringLiteral("a.txt.files")));
         const bool rtf = opened.endsWith(QLatin1String(".rtf"));
-        openThroughMain(dialog, writeFile(fx.dir, opened, rtf ? scripttest::sampleRtf : QByteArray("Plain words\r\n")));
+        const QByteArray original = rtf ? scripttest::sampleRtf : QByteArray("Plain words\r\n");
+        openThroughMain(dialog, writeFile(fx.dir, opened, original));
 
         dialog.acceptProposed();
         frmMain::instance().mnuSave().trigger();
@@ -158,6 +166,11 @@ private slots:
         QCOMPARE(written, frmPrompt::instance().RichTextBox1().TextRTF().toLatin1());
         QVERIFY(written.startsWith("{\\rtf"));
         QVERIFY(fx.messages.empty());
+        // The script's own file is replaced without a question; a plain-text original is never
+        // turned into RTF under its own name.
+        QVERIFY(fx.questions.empty());
+        if (proposed != opened)
+            QCOMPARE(readFile(fx.dir.filePath(opened)), original);
     }
 
     void nothingToProposeWithoutAFile_data()
@@ -217,22 +230,108 @@ private slots:
         QVERIFY(fx.messages.empty());
     }
 
-    void nameIsUsedAsTypedAndReplacedWithoutAQuestion()
+    // A name typed without an extension takes the RTF filter's; one typed with its own keeps it.
+    void typedNameTakesTheFiltersExtension_data()
     {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("no extension") << QStringLiteral("plain") << QStringLiteral("plain.rtf");
+        QTest::newRow("an extension of its own") << QStringLiteral("notes.doc") << QStringLiteral("notes.doc");
+        QTest::newRow("upper-case RTF") << QStringLiteral("TALK.RTF") << QStringLiteral("TALK.RTF");
+    }
+    void typedNameTakesTheFiltersExtension()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
         ProgramFixture fx;
         DialogAnswers dialog;
         frmMain::instance().Show();
         openThroughMain(dialog, writeFile(fx.dir, QStringLiteral("talk.rtf"), scripttest::sampleRtf));
-        const QString typed = fx.dir.filePath(QStringLiteral("plain"));
-        dialog.choose(typed);
+        dialog.choose(fx.dir.filePath(typed));
         Module1::SaveScript();
-        QVERIFY(readFile(typed).startsWith("{\\rtf"));
-        QVERIFY(!QFileInfo::exists(typed + QStringLiteral(".rtf")));
+        QVERIFY(readFile(fx.dir.filePath(saved)).startsWith("{\\rtf"));
+        QCOMPARE(frmPrompt::instance().CommonDialog1.FileName, fx.dir.filePath(saved));
+        QCOMPARE(filesIn(fx.dir), (QStringList{saved, QStringLiteral("talk.rtf")}));
+        QVERIFY(fx.messages.empty());
+        QVERIFY(fx.questions.empty());
+    }
 
-        const QString existing = writeFile(fx.dir, QStringLiteral("existing.rtf"), QByteArray(20000, 'x'));
-        dialog.choose(existing);
+    // Save asks before it replaces a file the script does not belong to, and before it replaces
+    // its own file once another program has changed it; No leaves the file as it was.
+    void replacingAFileIsConfirmed_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("question");
+        const QString exists = QStringLiteral("existing.rtf already exists. Replace it?");
+        const QString changed =
+            QStringLiteral("talk.rtf has been changed by another program since this script was opened or saved. Replace it?");
+        QTest::newRow("another file, Yes") << QStringLiteral("other") << true << exists;
+        QTest::newRow("another file, No") << QStringLiteral("other") << false << exists;
+        QTest::newRow("the file it was loaded from") << QStringLiteral("loaded") << true << QString();
+        QTest::newRow("the file it was last saved to") << QStringLiteral("saved") << true << QString();
+        QTest::newRow("a new name") << QStringLiteral("new") << true << QString();
+        QTest::newRow("its file changed on disk, No") << QStringLiteral("changed") << false << changed;
+        QTest::newRow("its file changed on disk, Yes") << QStringLiteral("changed") << true << changed;
+        QTest::newRow("after New, the file of the script before")
+            << QStringLiteral("after new") << false << QStringLiteral("talk.rtf already exists. Replace it?");
+        QTest::newRow("after the demonstration, the file of the script before")
+            << QStringLiteral("after demo") << false << QStringLiteral("talk.rtf already exists. Replace it?");
+    }
+    void replacingAFileIsConfirmed()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, yes);
+        QFETCH(QString, question);
+        ProgramFixture fx;
+        DialogAnswers dialog;
+        frmMain& m = frmMain::instance();
+        m.Show();
+        const QString talk = writeFile(fx.dir, QStringLiteral("talk.rtf"), scripttest::sampleRtf);
+        const QByteArray other(20000, 'x');
+        const QString existing = writeFile(fx.dir, QStringLiteral("existing.rtf"), other);
+        openThroughMain(dialog, talk);
+        platform::RichTextBox& box = frmPrompt::instance().RichTextBox1();
+
+        QString path = talk;
+        if (target == QLatin1String("other")) {
+            path = existing;
+        } else if (target == QLatin1String("saved")) {
+            // Saved elsewhere once (a new file, no question), then saved there again.
+            path = fx.dir.filePath(QStringLiteral("copy.rtf"));
+            dialog.choose(path);
+            Module1::SaveScript();
+            QVERIFY(fx.questions.empty());
+            box.setSelStart(0);
+            box.setSelText(QStringLiteral("Edited "));
+        } else if (target == QLatin1String("new")) {
+            path = fx.dir.filePath(QStringLiteral("fresh.rtf"));
+        } else if (target == QLatin1String("changed")) {
+            // Another program rewrites the file a moment later.
+            QTest::qWait(20);
+            writeFile(fx.dir, QStringLiteral("talk.rtf"), "{\\rtf1 changed elsewhere}");
+        } else if (target == QLatin1String("after new")) {
+            m.NewFile();
+            box.setSelText(QStringLiteral("A new script"));
+        } else if (target == QLatin1String("after demo")) {
+            m.LoadDemonstration();
+        }
+        const QByteArray before = readFile(path);
+        fx.answers.push_back(yes);
+        dialog.choose(path);
         Module1::SaveScript();
-        QCOMPARE(readFile(existing), frmPrompt::instance().RichTextBox1().TextRTF().toLatin1());
+
+        if (question.isEmpty()) {
+            QCOMPARE(fx.questions.size(), std::size_t(0));
+        } else {
+            QCOMPARE(fx.questions.size(), std::size_t(1));
+            QCOMPARE(fx.questions[0].text, question);
+            QCOMPARE(fx.questions[0].title, QStringLiteral("Confirm Save As"));
+        }
+        if (yes)
+            QCOMPARE(readFile(path), box.TextRTF().toLatin1());
+        else
+            QCOMPARE(readFile(path), before);
         QVERIFY(fx.messages.empty());
     }
 
@@ -277,11 +376,13 @@ private slots:
 
         QString path = target;
         if (failure == QLatin1String("full")) {
-            script::setWriteFailureForTesting(QStringLiteral("No space left on device"));
+            script::setWriteFailureForTesting(script::WriteStep::Flush, ENOSPC);
         } else {
             path = fx.dir.filePath(QStringLiteral("folder.rtf"));
             QVERIFY(QDir(fx.dir.path()).mkdir(QStringLiteral("folder.rtf")));
         }
+        // Replacing talk.rtf, which the script does not belong to, is confirmed.
+        fx.answers.push_back(true);
         dialog.choose(path);
         QTest::mouseClick(&frmPrompt::instance().cmdSave(), Qt::LeftButton);
 
@@ -342,8 +443,9 @@ private slots:
         QCOMPARE(chmod(QFile::encodeName(folder).constData(), folderLocked ? 0555 : 0755), 0);
         const auto unlock = qScopeGuard([&] { chmod(QFile::encodeName(folder).constData(), 0755); });
         if (diskFull)
-            script::setWriteFailureForTesting(QStringLiteral("No space left on device"));
+            script::setWriteFailureForTesting(script::WriteStep::Flush, ENOSPC);
 
+        fx.answers.push_back(true); // yes, replace the script there
         dialog.choose(path);
         {
             const RunAs asUser(user);

@@ -4,7 +4,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
 namespace settings = platform::settings;
@@ -37,6 +44,7 @@ private slots:
         path = dir.filePath(QStringLiteral("settings.ini"));
         QFile::remove(path);
         QDir(path).removeRecursively();
+        ::unlink(QFile::encodeName(path).constData());
         settings::setFileForTesting(path);
     }
     void cleanup() { settings::setFileForTesting(QString()); }
@@ -99,6 +107,58 @@ private slots:
         QCOMPARE(settings::read(app, section, QStringLiteral("ScrollSpeed"), QString()), QStringLiteral("9"));
         // Nothing half-written is left beside it.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("settings.ini")});
+    }
+
+    // Only a regular file is a settings store. A device, a FIFO (whose opening would wait for a
+    // writer for good) or a link to either reads as the defaults, takes no writes and stays.
+    void specialFilesAreLeftAlone_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("device node") << QStringLiteral("device");
+        QTest::newRow("FIFO") << QStringLiteral("fifo");
+        QTest::newRow("link to a device node") << QStringLiteral("link-device");
+        QTest::newRow("link to a FIFO") << QStringLiteral("link-fifo");
+    }
+    void specialFilesAreLeftAlone()
+    {
+        QFETCH(QString, kind);
+        const QByteArray node = QFile::encodeName(dir.filePath(QStringLiteral("node")));
+        ::unlink(node.constData());
+        const bool device = kind.endsWith(QLatin1String("device"));
+        const int made = device ? mknod(node.constData(), S_IFCHR | 0666, makedev(1, 3)) : mkfifo(node.constData(), 0666);
+        if (made != 0)
+            QSKIP(qPrintable(QStringLiteral("cannot make the node: ") + QString::fromLocal8Bit(strerror(errno))));
+        const auto removeNode = qScopeGuard([&] { ::unlink(node.constData()); });
+        const QByteArray store = kind.startsWith(QLatin1String("link")) ? QFile::encodeName(path) : node;
+        if (kind.startsWith(QLatin1String("link")))
+            QVERIFY(QFile::link(QFile::decodeName(node), path));
+        settings::setFileForTesting(QFile::decodeName(store));
+
+        QCOMPARE(settings::read(app, section, QStringLiteral("ScrollSpeed"), QStringLiteral("1")), QStringLiteral("1"));
+        settings::write(app, section, QStringLiteral("ScrollSpeed"), QStringLiteral("9"));
+        QCOMPARE(settings::read(app, section, QStringLiteral("ScrollSpeed"), QStringLiteral("1")), QStringLiteral("1"));
+
+        struct stat status {};
+        QCOMPARE(lstat(node.constData(), &status), 0);
+        QVERIFY(device ? S_ISCHR(status.st_mode) : S_ISFIFO(status.st_mode));
+        QCOMPARE(lstat(store.constData(), &status), 0);
+        QCOMPARE(S_ISLNK(status.st_mode), kind.startsWith(QLatin1String("link")));
+    }
+
+    // A settings file kept elsewhere through a link: the file it names is read and replaced, and
+    // the link stays a link.
+    void linkToARegularFileIsFollowed()
+    {
+        const QString real = dir.filePath(QStringLiteral("kept.ini"));
+        QFile::remove(real);
+        QVERIFY(put(real, "[Prefs]\nScrollSpeed=4\n"));
+        QVERIFY(QFile::link(real, path));
+        QCOMPARE(settings::read(app, section, QStringLiteral("ScrollSpeed"), QStringLiteral("1")), QStringLiteral("4"));
+        settings::write(app, section, QStringLiteral("ScrollSpeed"), QStringLiteral("-3"));
+        QVERIFY(QFileInfo(path).isSymLink());
+        QVERIFY2(contents(real).contains("ScrollSpeed=-3"), contents(real).constData());
+        QCOMPARE(settings::read(app, section, QStringLiteral("ScrollSpeed"), QStringLiteral("1")), QStringLiteral("-3"));
+        QFile::remove(real);
     }
 
 private:

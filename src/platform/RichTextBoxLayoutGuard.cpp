@@ -1,0 +1,60 @@
+// Guards that keep every layout the script control starts one that can finish (see
+// MaxScriptLayoutHeight and MaxInsertLayoutHeight): a paste or drop too tall to lay out as it goes
+// in, or that would make the script too tall, is refused before anything changes, and a width too
+// narrow for the script keeps the last width that fits.
+#include "platform/LayoutEstimate.h"
+#include "platform/RichTextBox.h"
+
+#include <QTextDocument>
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// No line of a script is taller than this, so a document of fewer characters than the limit
+// allows at this height each fits at any width, without estimating.
+constexpr double TallestLine = 400;
+
+bool shortEnoughForAnyWidth(const QTextDocument& document, double limit)
+{
+    return double(document.characterCount()) * TallestLine <= limit;
+}
+
+} // namespace
+
+int RichTextBox::wrapWidth() const
+{
+    if (lineWrapMode() == QTextEdit::FixedPixelWidth)
+        return lineWrapColumnOrWidth();
+    return isVisible() ? viewport()->width() : hiddenWrapWidth();
+}
+
+bool RichTextBox::pasteFitsTheLayout(QTextDocument& pasted) const
+{
+    pasted.setDefaultFont(font());
+    if (shortEnoughForAnyWidth(pasted, MaxInsertLayoutHeight) && shortEnoughForAnyWidth(*document(), MaxScriptLayoutHeight))
+        return true;
+    const double width = wrapWidth();
+    const double added = estimatedLayoutHeight(pasted, width);
+    return added <= MaxInsertLayoutHeight && estimatedLayoutHeight(*document(), width) + added <= MaxScriptLayoutHeight;
+}
+
+void RichTextBox::keepWrapWidthWithinLayout(int oldWidth, int newWidth)
+{
+    if (!isVisible() || shortEnoughForAnyWidth(*document(), MaxScriptLayoutHeight))
+        return;
+    const bool fits = estimatedLayoutHeight(*document(), newWidth) <= MaxScriptLayoutHeight;
+    if (lineWrapMode() == QTextEdit::WidgetWidth) {
+        if (fits)
+            return;
+        // Narrower than the script can be laid out at: the lines keep the width they have, and
+        // what passes the right edge waits for a wider window.
+        setLineWrapColumnOrWidth(std::max(oldWidth, 1));
+        setLineWrapMode(QTextEdit::FixedPixelWidth);
+    } else if (fits) {
+        setLineWrapMode(QTextEdit::WidgetWidth);
+    }
+}
+
+} // namespace platform

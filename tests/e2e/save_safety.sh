@@ -1,0 +1,70 @@
+# Journey: no file is replaced by surprise. Save asks before it replaces another file and when the
+# script's file changed on disk; the proposed name changes only a final ".txt".
+confirm="Confirm Save As"
+
+# 1. Another file at the name: No (the default, Return) keeps it, Yes replaces it; the file just
+#    saved to is then the script's own and is replaced without a question.
+printf 'OLD CONTENT of another file\n' > "$work/existing.rtf"
+start_program
+new_script_from_main
+xdotool type --delay 10 "New words"
+save_typing "$work/existing.rtf"
+if answer_box "$confirm" Return; then ok "replacing another file asks first"; else fail "no question before replacing another file"; fi
+grep -q 'OLD CONTENT' "$work/existing.rtf" && ok "No (Return) left the other file as it was" || fail "No replaced the file"
+save_typing "$work/existing.rtf"
+answer_box "$confirm" alt+y || fail "the second save asked nothing"
+sleep 0.5
+grep -q 'New words' "$work/existing.rtf" && ok "Yes replaced the file" || fail "Yes did not replace the file"
+focus_window "$prompt"
+xdotool type --delay 10 " and more"
+save_typing "$work/existing.rtf"
+sleep 1
+[ "$(window_count "$confirm")" -eq 0 ] && ok "the script's own file is replaced without a question" ||
+    { fail "saving over the script's own file asked"; answer_box "$confirm" alt+y; }
+grep -q 'and more' "$work/existing.rtf" || fail "the own-file save did not write"
+
+# 2. Another program changes the file: Save says so and asks; No keeps that program's version.
+sleep 1
+printf 'CHANGED BY ANOTHER PROGRAM\n' > "$work/existing.rtf"
+focus_window "$prompt"
+xdotool type --delay 10 " later"
+save_typing "$work/existing.rtf"
+answer_box "$confirm" Escape && ok "a file changed on disk is not replaced without a question" ||
+    fail "the file changed on disk was replaced without a question"
+grep -q 'CHANGED BY ANOTHER PROGRAM' "$work/existing.rtf" && ok "No kept the other program's version" ||
+    fail "the other program's version was replaced"
+
+# 3. The proposed name: only a final ".txt" of the file name changes, in any case; a typed name
+#    without an extension gets ".rtf".
+mkdir -p "$work/shows.txt.d"
+printf 'Upper case plain text\r\n' > "$work/SCRIPT.TXT"
+printf '{\\rtf1\\ansi Monday show\\par }\r\n' > "$work/shows.txt.d/monday.rtf"
+printf 'Backup plain text\r\n' > "$work/talk.TXT.bak"
+close_prompt_with_escape
+open_from_main "$work/SCRIPT.TXT"
+focus_window "$prompt"; xdotool key ctrl+s
+answer_file_dialog "Save As" ""
+sleep 0.5
+[ -f "$work/SCRIPT.rtf" ] && grep -q 'Upper case plain text' "$work/SCRIPT.rtf" && ok "SCRIPT.TXT proposes SCRIPT.rtf" ||
+    fail "SCRIPT.TXT did not propose SCRIPT.rtf: $(ls "$work")"
+grep -q '^Upper case plain text' "$work/SCRIPT.TXT" && ok "the plain-text original stays plain text" || fail "SCRIPT.TXT was turned into RTF"
+close_prompt_with_escape
+open_from_main "$work/shows.txt.d/monday.rtf"
+focus_window "$prompt"; xdotool key ctrl+s
+answer_file_dialog "Save As" ""
+sleep 0.5
+[ ! -e "$work/shows.rtf" ] && ok "a .txt in a folder name is left alone" || fail "shows.txt.d/monday.rtf proposed shows.rtf"
+close_prompt_with_escape
+open_from_main "$work/talk.TXT.bak"
+focus_window "$prompt"; xdotool key ctrl+s
+answer_file_dialog "Save As" ""
+sleep 0.5
+[ ! -e "$work/talk.rtf" ] && [ ! -e "$work/talk.TXT.rtf" ] && ok ".TXT before another extension is left alone" ||
+    fail "talk.TXT.bak proposed another name: $(ls "$work")"
+save_typing "$work/typed"
+sleep 0.5
+[ -f "$work/typed.rtf" ] && [ ! -e "$work/typed" ] && ok "a name typed without an extension is saved with .rtf" ||
+    fail "the typed name without an extension was saved as: $(ls "$work")"
+close_prompt_with_escape
+stop_program
+finish_scenario
