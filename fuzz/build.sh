@@ -3,6 +3,8 @@
 # fuzzes the RTF reader seeded from an RTF corpus copied into a scratch folder:
 #   fuzz/build.sh                 build only
 #   fuzz/build.sh run [SECONDS]   build, then fuzz (default 1800 s); CORPUS=dir of .rtf seeds
+#   fuzz/build.sh remote [SECONDS]  build, then fuzz the remote control's message parser, seeded
+#                                   from fuzz/remote-seeds
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${FUZZ_BUILD_DIR:-build-fuzz}
@@ -22,5 +24,17 @@ if [ "${1:-}" = run ]; then
     cd "$work" # the fuzzer writes its job log into the current folder
     QT_QPA_PLATFORM=offscreen "$target" "$work/corpus" \
         -artifact_prefix="$work/artifacts/" -max_len=262144 -timeout=10 -rss_limit_mb=4096 \
+        -max_total_time="$seconds" -jobs=1 -workers=1 -print_final_stats=1
+fi
+
+if [ "${1:-}" = remote ]; then
+    seconds=${2:-1800}
+    work=${FUZZ_WORK:-/tmp/lectavo-fuzz-remote}
+    mkdir -p "$work/corpus" "$work/artifacts"
+    cp -n fuzz/remote-seeds/* "$work/corpus/"
+    target=$(realpath "$dir/remote_message_fuzz")
+    cd "$work"
+    "$target" "$work/corpus" -dict="$OLDPWD/fuzz/remote.dict" \
+        -artifact_prefix="$work/artifacts/" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
         -max_total_time="$seconds" -jobs=1 -workers=1 -print_final_stats=1
 fi

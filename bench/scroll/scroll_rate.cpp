@@ -1,6 +1,10 @@
 // Measures how fast the real prompt window scrolls at each speed against the rate the speed asks
-// for, and the CPU the program spends doing it. Run it on a real display (Xvfb will do):
-//   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/scroll/bench_scroll_rate [seconds]
+// for, and the CPU the program spends doing it, beside a peer in the same run: a bare widget of
+// the script's size that paints a page of text in the script's font and moves it with
+// QWidget::scroll, driven by the same timers at the same steps. The last column is the program's
+// CPU over the peer's: what the prompt costs beyond what the toolkit needs to move the view. Run
+// it on a real display (Xvfb will do):
+//   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/scroll/bench_scroll_rate [seconds] [speeds]
 #include "app/Application.h"
 #include "app/frmMain.h"
 #include "platform/Settings.h"
@@ -13,7 +17,10 @@
 #include "prompt/frmPrompt.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QEventLoop>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -44,6 +51,95 @@ QString longScript()
     return lines.join(QLatin1Char('\n'));
 }
 
+// The peer: text painted line by line, scrolled by the toolkit a step at a time.
+class PeerView : public QWidget {
+public:
+    explicit PeerView(const QFont& font)
+    {
+        setFont(font);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setWindowFlags(Qt::FramelessWindowHint);
+        connect(&m_tick, &platform::Timer::Tick, this, &PeerView::step);
+        connect(&m_second, &platform::Timer::Tick, this, &PeerView::step);
+        m_second.setInterval(1);
+    }
+    void run(int interval, int stepPixels, bool secondTimer)
+    {
+        m_step = stepPixels;
+        m_tick.setInterval(interval);
+        m_tick.setEnabled(true);
+        m_second.setEnabled(secondTimer);
+    }
+    void stop()
+    {
+        m_tick.setEnabled(false);
+        m_second.setEnabled(false);
+    }
+    int position() const { return m_position; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), Qt::white);
+        const int line = fontMetrics().lineSpacing();
+        const int first = std::max(0, (m_position + event->rect().top()) / line);
+        const int last = (m_position + event->rect().bottom()) / line;
+        for (int i = first; i <= last; ++i)
+            painter.drawText(4, i * line - m_position + fontMetrics().ascent(),
+                             QStringLiteral("Line %1: the presenter reads this sentence").arg(i + 1));
+    }
+
+private:
+    void step()
+    {
+        m_position += m_step;
+        scroll(0, -m_step);
+    }
+    platform::Timer m_tick;
+    platform::Timer m_second;
+    int m_step = 1;
+    int m_position = 1'000'000;
+};
+
+// With LECTAVO_BENCH_PAINTS set, each run of the prompt also lists what was painted: the widgets
+// and the pixels, which tells a view moved by copying from one painted anew on every step.
+class PaintCount : public QObject {
+public:
+    void start()
+    {
+        if (qEnvironmentVariableIsSet("LECTAVO_BENCH_PAINTS"))
+            qApp->installEventFilter(this);
+    }
+    void report()
+    {
+        qApp->removeEventFilter(this);
+        for (auto it = m_pixels.cbegin(); it != m_pixels.cend(); ++it)
+            std::printf("  painted %-40s %6d times, %12lld px\n", qPrintable(it.key()), m_events.value(it.key()), it.value());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        const auto* widget = static_cast<QWidget*>(watched);
+        QString name = QString::fromLatin1(widget->metaObject()->className());
+        if (widget->parentWidget())
+            name += QStringLiteral(" in ") + QString::fromLatin1(widget->parentWidget()->metaObject()->className());
+        qint64 pixels = 0;
+        for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+            pixels += qint64(r.width()) * r.height();
+        m_pixels[name] += pixels;
+        m_events[name] += 1;
+        return false;
+    }
+
+private:
+    QHash<QString, qint64> m_pixels;
+    QHash<QString, int> m_events;
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -63,7 +159,8 @@ int main(int argc, char* argv[])
 
     const int range = prompt.RichTextBox1().verticalScrollInfo().nMax;
     std::printf("script height %d px, %.1f s per speed\n\n", range, seconds);
-    std::printf("%7s %6s %10s %12s %12s %8s %12s\n", "mirror", "v", "nominal", "achieved", "ratio", "target", "CPU %core");
+    std::printf("%7s %6s %10s %12s %12s %8s %12s %12s %12s %10s %10s\n", "mirror", "v", "nominal", "achieved", "ratio", "target",
+                "CPU %core", "peer %core", "peer ratio", "CPU/peer", "per px");
 
     // An optional second argument picks speeds, e.g. "10,-10" (both directions otherwise).
     QList<int> speeds = {1, 10, 25, 41, 50, 51, 52, 53};
@@ -75,6 +172,10 @@ int main(int argc, char* argv[])
             speeds << s.toInt();
     }
     bool allMet = true;
+    double worstRatio = 0;
+    QWidget& script = prompt.RichTextBox1();
+    PeerView peer(script.font());
+    peer.setGeometry(QRect(script.mapToGlobal(QPoint(0, 0)), script.size()));
     // Mirrored runs draw the script through a mirror; they must keep up just the same.
     for (bool mirrored : {false, true}) {
         Module1::SetMirrorText(mirrored);
@@ -94,25 +195,54 @@ int main(int argc, char* argv[])
                 prompt.cmdScroll_Click();
                 runEventLoopFor(300);
                 const int from = prompt.RichTextBox1().scrollPos().y();
+                PaintCount painted;
+                painted.start();
                 QElapsedTimer clock;
-                const double cpuBefore = cpuSeconds();
+                double cpuBefore = cpuSeconds();
                 clock.start();
                 runEventLoopFor(int(seconds * 1000));
                 const int to = prompt.RichTextBox1().scrollPos().y();
                 const double elapsed = clock.nsecsElapsed() / 1e9;
                 const double cpu = cpuSeconds() - cpuBefore;
+                painted.report();
                 if (prompt.Timer().Enabled())
                     prompt.cmdScroll_Click();
                 const double achieved = std::abs(to - from) / elapsed;
                 const double ratio = achieved / nominal;
                 const double target = speed <= 50 ? 0.98 : 0.95;
                 allMet = allMet && ratio >= target;
-                std::printf("%7s %6d %10.1f %12.1f %12.3f %8.2f %12.2f\n", mirrored ? "yes" : "no", v, nominal, achieved, ratio,
-                            target, 100.0 * cpu / elapsed);
+
+                // The peer, over the prompt where the script stands, at the same rate.
+                peer.show();
+                peer.raise();
+                runEventLoopFor(100);
+                peer.run(setting->interval, setting->step, setting->secondTimer);
+                runEventLoopFor(300);
+                const int peerFrom = peer.position();
+                cpuBefore = cpuSeconds();
+                clock.restart();
+                runEventLoopFor(int(seconds * 1000));
+                const double peerElapsed = clock.nsecsElapsed() / 1e9;
+                const double peerCpu = cpuSeconds() - cpuBefore;
+                const double peerAchieved = std::abs(peer.position() - peerFrom) / peerElapsed;
+                peer.stop();
+                peer.hide();
+                runEventLoopFor(100);
+
+                const double load = 100.0 * cpu / elapsed;
+                const double peerLoad = 100.0 * peerCpu / peerElapsed;
+                const double costRatio = load / std::max(0.01, peerLoad);
+                // Where the peer falls behind its rate it moves fewer pixels: CPU per pixel moved
+                // compares the same work.
+                const double pixelCostRatio = (cpu / std::max(1.0, achieved * elapsed)) / (peerCpu / std::max(1.0, peerAchieved * peerElapsed));
+                worstRatio = std::max(worstRatio, costRatio);
+                std::printf("%7s %6d %10.1f %12.1f %12.3f %8.2f %12.2f %12.2f %12.3f %10.2f %10.2f\n", mirrored ? "yes" : "no", v,
+                            nominal, achieved, ratio, target, load, peerLoad, peerAchieved / nominal, costRatio, pixelCostRatio);
                 std::fflush(stdout);
             }
         }
     }
+    std::printf("\nlargest CPU ratio of the prompt to the peer: %.2f\n", worstRatio);
     std::printf("\n%s\n", allMet ? "every speed met its target" : "some speeds missed their target");
     frmMain::instance().Exit();
     return 0;

@@ -1,5 +1,8 @@
 #include "app/RigMenu.h"
 
+#include "app/frmRemote.h"
+#include "state/Preferences.h"
+
 #include "platform/Screen.h"
 #include "state/AppState.h"
 #include "prompt/Actions.h"
@@ -42,6 +45,14 @@ RigMenu::RigMenu(QMenu& promptMenu) : QObject(&promptMenu)
     m_screenGroup = new QActionGroup(this);
     m_screenGroup->setExclusive(true);
 
+    mnuClickerKeys = promptMenu.addAction(QStringLiteral("&Clicker Keys"));
+    mnuClickerKeys->setObjectName(QStringLiteral("mnuClickerKeys"));
+    mnuClickerKeys->setCheckable(true);
+    connect(mnuClickerKeys, &QAction::triggered, this, &RigMenu::mnuClickerKeys_Click);
+    mnuRemoteControl = promptMenu.addAction(QStringLiteral("&Remote Control…"));
+    mnuRemoteControl->setObjectName(QStringLiteral("mnuRemoteControl"));
+    connect(mnuRemoteControl, &QAction::triggered, this, &RigMenu::mnuRemoteControl_Click);
+
     // The stored state is read after the menu is built, and the desktop's screens come and go.
     connect(&promptMenu, &QMenu::aboutToShow, this, &RigMenu::refresh);
     connect(qGuiApp, &QGuiApplication::screenAdded, this, &RigMenu::refreshScreens);
@@ -52,6 +63,7 @@ RigMenu::RigMenu(QMenu& promptMenu) : QObject(&promptMenu)
 void RigMenu::refresh()
 {
     mnuMirrorText->setChecked(AppState.MirrorOn);
+    mnuClickerKeys->setChecked(AppState.ClickerKeysOn);
     refreshScreens();
 }
 
@@ -76,3 +88,11 @@ void RigMenu::mnuMirrorText_Click(bool checked)
     mirrored.on = checked;
     prompt::Actions::instance().invoke(QStringLiteral("mirror"), prompt::ActionSource::Menu, mirrored);
 }
+
+void RigMenu::mnuClickerKeys_Click(bool checked)
+{
+    AppState.ClickerKeysOn = checked;
+    prefs::writeClicker(checked);
+}
+
+void RigMenu::mnuRemoteControl_Click() { frmRemote::instance().Show(); }

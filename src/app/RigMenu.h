@@ -6,7 +6,8 @@ class QAction;
 class QActionGroup;
 class QMenu;
 
-// The Prompt menu's items for prompting rigs: "&Mirror Text" and the "Prompt &Screen" submenu.
+// The Prompt menu's items for prompting rigs: "&Mirror Text", the "Prompt &Screen" submenu,
+// "&Clicker Keys" and "&Remote Control…".
 class RigMenu : public QObject {
     Q_OBJECT
 public:
@@ -15,6 +16,8 @@ public:
 
     QAction* mnuMirrorText = nullptr;
     QMenu* mnuPromptScreen = nullptr;
+    QAction* mnuClickerKeys = nullptr;
+    QAction* mnuRemoteControl = nullptr;
 
     // Shows the stored state: the mirror, and the screens of the desktop with the chosen one (or
     // the primary) checked.
@@ -23,5 +26,7 @@ public:
 
 private:
     void mnuMirrorText_Click(bool checked);
+    void mnuClickerKeys_Click(bool checked);
+    void mnuRemoteControl_Click();
     QActionGroup* m_screenGroup = nullptr;
 };

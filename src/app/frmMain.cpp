@@ -4,6 +4,8 @@
 #include "widgets/FormLifetime.h"
 #include "app/frmAbout.h"
 #include "app/RigMenu.h"
+#include "app/RemoteControl.h"
+#include "app/frmRemote.h"
 #include "format/frmFont.h"
 #include "state/AppState.h"
 #include "state/Preferences.h"
@@ -215,6 +217,8 @@ QAction& frmMain::mnuDemo() { return Load(), *m_form->mnuDemo; }
 QAction& frmMain::mnuAbout() { return Load(), *m_form->mnuAbout; }
 QAction& frmMain::mnuMirrorText() { return Load(), *m_form->rig->mnuMirrorText; }
 QMenu& frmMain::mnuPromptScreen() { return Load(), *m_form->rig->mnuPromptScreen; }
+QAction& frmMain::mnuClickerKeys() { return Load(), *m_form->rig->mnuClickerKeys; }
+QAction& frmMain::mnuRemoteControl() { return Load(), *m_form->rig->mnuRemoteControl; }
 
 void frmMain::wireEvents()
 {
@@ -241,6 +245,9 @@ void frmMain::Form_Load()
 {
     Module1::LoadPreferences();
     m_form->rig->refresh();
+    // The remote comes up with the program when it was left on.
+    if (!RemoteControl::instance().listening())
+        RemoteControl::instance().startFromSettings();
     offerRecovery();
 }
 
@@ -267,6 +274,7 @@ void frmMain::Exit()
     // A Setup or About window still open would otherwise keep a program without its main window.
     frmSetup::instance().Unload();
     frmAbout::instance().Unload();
+    frmRemote::instance().Unload();
     QCoreApplication::quit();
 }
 

@@ -43,6 +43,8 @@ public:
     QAction& mnuAbout();
     QAction& mnuMirrorText();
     QMenu& mnuPromptScreen();
+    QAction& mnuClickerKeys();
+    QAction& mnuRemoteControl();
 
     void Form_Load();
     void Form_Unload();

@@ -3,10 +3,9 @@
 #include "platform/AppError.h"
 #include "platform/Color.h"
 #include "platform/Keys.h"
-#include "platform/LayoutEstimate.h"
 #include "platform/RichTextBoxAttributes.h"
+#include "platform/ScriptLoad.h"
 #include "platform/ScrollBar.h"
-#include "platform/TextFileLoader.h"
 #include "platform/rtf/Rtf.h"
 
 #include <QDir>
@@ -30,24 +29,6 @@ QFont defaultScriptFont()
     // Scripts that need shaping (Arabic, Devanagari, ...) are shaped all the same.
     font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
-}
-
-// Whatever the reader throws reaches the caller as an AppError.
-std::unique_ptr<QTextDocument> readRtf(const QByteArray& bytes, rtf::Faults* faults = nullptr)
-{
-    std::unique_ptr<QTextDocument> document;
-    try {
-        document = rtf::read(bytes, faults);
-    } catch (const AppError&) {
-        throw;
-    } catch (const std::bad_alloc&) {
-        throw AppError(errors::OutOfMemory, QStringLiteral("There is not enough memory to read this script."));
-    } catch (const std::exception&) {
-        throw AppError(errors::BadFileFormat, QStringLiteral("The RTF text could not be read."));
-    }
-    if (!document)
-        throw AppError(errors::BadFileFormat, QStringLiteral("The RTF text could not be read."));
-    return document;
 }
 
 int buttonCode(Qt::MouseButton button)
@@ -96,8 +77,9 @@ void RichTextBox::setTextRTF(const QString& rtf)
         replaceDocument(std::make_unique<QTextDocument>());
         return;
     }
-    std::unique_ptr<QTextDocument> document = readRtf(rtf.toLatin1());
-    refuseScriptTooTallToShow(*document, QString());
+    std::unique_ptr<QTextDocument> document = readRtfDocument(rtf.toLatin1());
+    document->setDefaultFont(font());
+    refuseScriptTooTall(*document, wrapWidth(), QString());
     replaceDocument(std::move(document));
 }
 
@@ -109,41 +91,19 @@ void RichTextBox::setFileName(const QString& path)
         m_fileName.clear();
         return;
     }
-    ScriptFile file = readScriptFile(path);
-    std::unique_ptr<QTextDocument> document;
-    if (file.isRtf) {
-        rtf::Faults faults;
-        try {
-            document = readRtf(file.rtf, &faults);
-        } catch (const AppError& e) {
-            throw AppError(e.number, QStringLiteral("Cannot open %1. %2").arg(QDir::toNativeSeparators(path), e.description));
-        }
-        // Damage that left nothing to show is a file the control cannot load, not an empty script;
-        // damage after readable text loads what was read.
-        if (!faults.empty() && document->toPlainText().trimmed().isEmpty())
-            cannotOpen(errors::BadFileFormat, path,
-                       QStringLiteral("no text could be read from it, because %1").arg(rtf::describe(faults.front())));
-    } else {
-        document = std::make_unique<QTextDocument>();
-        document->setDefaultFont(font());
-        document->setPlainText(file.text);
-    }
-    refuseScriptTooTallToShow(*document, path);
-    replaceDocument(std::move(document));
-    m_fileName = path;
+    loadFile(path, {});
 }
 
-void RichTextBox::refuseScriptTooTallToShow(QTextDocument& document, const QString& path) const
+void RichTextBox::loadFile(const QString& path, const RtfRewrite& rewrite)
 {
-    // Refused before anything changes: a script the layout cannot finish would hang the program
-    // with the operator's current script lost in it.
-    document.setDefaultFont(font());
-    const double width = isVisible() ? viewport()->width() : hiddenWrapWidth();
-    if (estimatedLayoutHeight(document, width) <= MaxScriptLayoutHeight)
-        return;
-    if (path.isEmpty())
-        throw AppError(errors::OutOfMemory, QStringLiteral("The script is too long for the prompt to show."));
-    cannotOpen(errors::OutOfMemory, path, QStringLiteral("the script is too long for the prompt to show"));
+    const ScriptLoadRequest request{path, font(), wordWrapMode(), wrapWidth(), rewrite};
+    const QPointer<RichTextBox> alive(this);
+    std::unique_ptr<QTextDocument> document = loadScriptOffThread(request);
+    // The program went on meanwhile; a control closed with its window takes no script.
+    if (!alive)
+        throw AppError(errors::Cancelled, QString());
+    replaceDocument(std::move(document));
+    m_fileName = path;
 }
 
 void RichTextBox::replaceDocument(std::unique_ptr<QTextDocument> document)
@@ -152,7 +112,7 @@ void RichTextBox::replaceDocument(std::unique_ptr<QTextDocument> document)
     document->clearUndoRedoStacks();
     document->setModified(false);
     document->setParent(this);
-    wrapAtScreenWidthWhileHidden();
+    wrapAtHiddenWidth();
 
     // The control's first document belongs to Qt's own machinery, which disposes of it.
     QTextDocument* old = this->document();

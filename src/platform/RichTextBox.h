@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ScriptLoad.h"
 #include "platform/ScrollBarInfo.h"
 
 #include <QPoint>
@@ -53,6 +54,11 @@ public:
     // clears only the name.
     QString FileName() const { return m_fileName; }
     void setFileName(const QString& path);
+    // Loads the file at `path` as FileName does, with `rewrite` applied to its RTF before it is
+    // shown. Reading, building and laying the script out happen off the user-interface thread,
+    // whose event loop turns meanwhile (see loadScriptOffThread); only the finished document is
+    // put in place here. A failed or cancelled load changes nothing.
+    void loadFile(const QString& path, const RtfRewrite& rewrite);
 
     int SelStart() const;
     void setSelStart(int start);
@@ -111,6 +117,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private slots:
     void updateMirrorOf(const QRectF& contentsRect);
@@ -126,24 +133,25 @@ private:
     // Finishes any layout still pending and brings the scroll bar's range up to date with it.
     // Nearly free once the layout is complete.
     void ensureFullLayout() const;
+    // The part of the view that widgets stacked above the control cover, in the view's
+    // coordinates: the prompt's speed slider stands over the script while its toolbar is hidden.
+    QRegion viewCoveredByWidgetsAbove() const;
     // Qt lays a long document out lazily, a slice per timer tick, and that lazy layout never
     // finishes once the laid-out text grows past about 8.4 million pixels (a narrow control or a
     // long script gets there): the program then spins in the layout timer for good. The control
     // therefore never leaves a layout to Qt's timer: whatever starts a new layout (a new document,
     // a change of width, an edit) has it finished at once, or on the next turn of the event loop.
     void finishLayoutSoon();
-    // A control that is not on screen has no working width yet (the prompt's script control sits
-    // at a narrow design size until its window is first shown); a script loaded then is wrapped at
-    // the width of the screen, and at the control's own width once it is shown.
-    void wrapAtScreenWidthWhileHidden();
+    // The width the script is laid out at: the view's (or the width a guard keeps the lines at while
+    // the view is too narrow), and while the control is hidden the width
+    // its view will have once shown (the window places its controls before showing them), so
+    // that showing it lays nothing out again. A hidden control still at a narrow design size has
+    // no working width yet: a script loaded then wraps at the width of the screen.
+    int wrapWidth() const;
+    void wrapAtHiddenWidth();
     int hiddenWrapWidth() const;
-    // Throws when `document` would lay out taller than the layout can finish at the width the
-    // control wraps at; names `path` in the message when there is one.
-    void refuseScriptTooTallToShow(QTextDocument& document, const QString& path) const;
     void watchDocument();
     bool m_layoutPending = false;
-    // The width the control wraps its lines at now.
-    int wrapWidth() const;
     // Whether the script with `pasted` added still lays out within what the layout can finish.
     bool pasteFitsTheLayout(QTextDocument& pasted) const;
     // As the viewport goes from `oldWidth` to `newWidth`: a width at which the script would lay

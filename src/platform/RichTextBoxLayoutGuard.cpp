@@ -25,9 +25,12 @@ bool shortEnoughForAnyWidth(const QTextDocument& document, double limit)
 
 int RichTextBox::wrapWidth() const
 {
+    // Hidden, the control wraps at the width it will be shown at, whatever it wrapped at before.
+    if (!isVisible())
+        return hiddenWrapWidth();
     if (lineWrapMode() == QTextEdit::FixedPixelWidth)
         return lineWrapColumnOrWidth();
-    return isVisible() ? viewport()->width() : hiddenWrapWidth();
+    return viewport()->width();
 }
 
 bool RichTextBox::pasteFitsTheLayout(QTextDocument& pasted) const

@@ -1,6 +1,8 @@
 #include "platform/RichTextBox.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -12,6 +14,8 @@ namespace platform {
 namespace {
 // Hidden scripts wrap at least this wide, also when no screen is attached yet.
 constexpr int MinimumHiddenWrapWidth = 1024;
+// Narrower than any prompt's script: a hidden control this narrow is at its design size.
+constexpr int MinimumWorkingWidth = 320;
 } // namespace
 
 // Qt lays a long document out lazily, a slice per timer tick, and meanwhile sets the scroll range
@@ -42,11 +46,16 @@ void RichTextBox::resizeEvent(QResizeEvent* event)
 
 int RichTextBox::hiddenWrapWidth() const
 {
+    // The view will be the control less its scroll bar, which is always there (the control has no
+    // frame). Until then the view keeps whatever size it had when last laid out.
+    const int shownWidth = width() - verticalScrollBar()->sizeHint().width();
+    if (shownWidth >= MinimumWorkingWidth)
+        return shownWidth;
     const QScreen* where = screen();
     return std::max(where ? where->geometry().width() : 0, MinimumHiddenWrapWidth);
 }
 
-void RichTextBox::wrapAtScreenWidthWhileHidden()
+void RichTextBox::wrapAtHiddenWidth()
 {
     if (isVisible())
         return;
@@ -87,6 +96,52 @@ void RichTextBox::finishLayoutSoon()
 void RichTextBox::watchDocument()
 {
     connect(document(), &QTextDocument::contentsChange, this, &RichTextBox::finishLayoutSoon, Qt::UniqueConnection);
+}
+
+QRegion RichTextBox::viewCoveredByWidgetsAbove() const
+{
+    const QWidget* view = viewport();
+    const QWidget* top = window();
+    const QRect viewInWindow(view->mapTo(top, QPoint(0, 0)), view->size());
+    QRegion covered;
+    // Siblings later in their parent's list stand above; so do those of each parent in turn.
+    for (const QWidget* w = this; w != top && w->parentWidget(); w = w->parentWidget()) {
+        const QObjectList& siblings = w->parentWidget()->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size(); ++i) {
+            const auto* sibling = qobject_cast<const QWidget*>(siblings.at(i));
+            if (!sibling || sibling->isWindow() || !sibling->isVisible())
+                continue;
+            const QRect over = QRect(sibling->mapTo(top, QPoint(0, 0)), sibling->size()) & viewInWindow;
+            if (!over.isEmpty())
+                covered += over.translated(-viewInWindow.topLeft());
+        }
+    }
+    return covered;
+}
+
+void RichTextBox::scrollContentsBy(int dx, int dy)
+{
+    // The toolkit moves a view's pixels by copying them only when no widget stands over it;
+    // otherwise it repaints the whole view, a million pixels of text for every pixel of a run.
+    // So the columns clear of the covering widgets are moved by copying, and only the band
+    // beneath those widgets is painted anew.
+    if (isRightToLeft())
+        dx = -dx;
+    QWidget* view = viewport();
+    const QRegion covered = dx == 0 ? viewCoveredByWidgetsAbove() : QRegion();
+    const QRect all = view->rect();
+    const QRect band = covered.boundingRect();
+    const QRect left(all.left(), all.top(), band.left() - all.left(), all.height());
+    const QRect right(band.right() + 1, all.top(), all.right() - band.right(), all.height());
+    const QRect clear = left.width() >= right.width() ? left : right;
+    if (covered.isEmpty() || clear.width() <= 0) {
+        view->scroll(dx, dy);
+    } else {
+        view->scroll(dx, dy, clear);
+        view->update(QRegion(all) - clear);
+    }
+    if (hasFocus())
+        QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImAnchorRectangle);
 }
 
 QPoint RichTextBox::scrollPos() const { return {horizontalScrollBar()->value(), verticalScrollBar()->value()}; }

@@ -15,6 +15,8 @@ namespace platform {
 
 namespace {
 
+constexpr qint64 ReadSliceBytes = 4 * 1024 * 1024;
+
 QString fromWindows1252(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
@@ -76,7 +78,7 @@ QString decodePlainText(const QByteArray& bytes)
     return normaliseLineEnds(std::move(text));
 }
 
-ScriptFile readScriptFile(const QString& path)
+ScriptFile readScriptFile(const QString& path, const std::function<bool(qint64, qint64)>& progress)
 {
     const QFileInfo info(path);
     if (!info.exists())
@@ -110,13 +112,17 @@ ScriptFile readScriptFile(const QString& path)
             cannotOpen(errors::OutOfMemory, path,
                  QStringLiteral("the file is larger than %1 MB").arg(maxScriptFileBytes / (1024 * 1024)));
         const qsizetype before = bytes.size();
-        // One read of the whole file (and one byte more, to see its end), then small steps should it grow.
-        const qint64 wanted = std::min<qint64>(room, std::max<qint64>(info.size() + 1 - before, 64 * 1024));
+        // The whole file (and one byte more, to see its end) in slices of a few megabytes, so that
+        // the reading can be followed and stopped; then small steps should it grow.
+        const qint64 wanted =
+            std::min<qint64>({room, std::max<qint64>(info.size() + 1 - before, 64 * 1024), ReadSliceBytes});
         bytes.resize(before + wanted);
         const qint64 got = file.read(bytes.data() + before, wanted);
         if (got < 0)
             cannotOpen(errors::DeviceIO, path, file.errorString());
         bytes.resize(before + got);
+        if (progress && !progress(bytes.size(), std::max<qint64>(info.size(), bytes.size())))
+            throw AppError(errors::Cancelled, QStringLiteral("Opening %1 was cancelled.").arg(QDir::toNativeSeparators(path)));
         if (got == 0)
             break;
     }

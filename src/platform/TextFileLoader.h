@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace platform {
 
@@ -15,8 +16,9 @@ struct ScriptFile {
 // Reads the file at `path`. RTF when its bytes start with "{\rtf", white space allowed before and
 // after the brace (and an optional UTF-8 byte order mark before it); anything else is plain text.
 // Throws AppError with a sentence naming the file when it is missing, a folder, unreadable or too
-// large.
-ScriptFile readScriptFile(const QString& path);
+// large. `progress(bytes read, bytes in all)`, when given, hears of each slice read; when it
+// returns false the reading stops with the AppError of a cancelled operation.
+ScriptFile readScriptFile(const QString& path, const std::function<bool(qint64, qint64)>& progress = {});
 
 // Plain text from bytes: UTF-8 (with or without a byte order mark, as long as it is valid), UTF-16
 // with a byte order mark, otherwise Windows-1252. Line ends of any convention become "\n".

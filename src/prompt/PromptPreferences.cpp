@@ -13,6 +13,7 @@ void LoadPreferences()
     AppState.CueHeight = prefs::readCueHeight();
     AppState.PromptBackColor = prefs::readBackColor();
     AppState.MirrorOn = prefs::readMirror();
+    AppState.ClickerKeysOn = prefs::readClicker();
     // A screen that is not there when the prompt is shown means the primary one.
     platform::setPromptScreenName(prefs::readPromptScreen());
     // Reaching the slider loads the prompt window; its change event then applies the speed.

@@ -3,6 +3,7 @@
 #include "prompt/PromptLayout.h"
 #include "prompt/frmPrompt.h"
 #include "state/AppState.h"
+#include "state/Preferences.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
@@ -42,6 +43,12 @@ int paragraphAtReadingHeight(platform::RichTextBox& script)
 QJsonObject promptSnapshot()
 {
     frmPrompt& p = frmPrompt::instance();
+    // Asking must not load the window: after Exit has unloaded it there is nothing on screen.
+    if (!p.isLoaded())
+        return QJsonObject{{QLatin1String("shown"), false},         {QLatin1String("scrolling"), false},
+                           {QLatin1String("speed"), prefs::readScrollSpeed()}, {QLatin1String("mirrored"), AppState.MirrorOn},
+                           {QLatin1String("toolbarHidden"), AppState.ToolbarHidden}, {QLatin1String("position"), 0.0},
+                           {QLatin1String("paragraph"), 0},          {QLatin1String("paragraphs"), 0}};
     platform::RichTextBox& script = p.RichTextBox1();
     return QJsonObject{
         {QLatin1String("shown"), p.isVisible()},

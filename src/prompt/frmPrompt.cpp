@@ -327,10 +327,14 @@ void frmPrompt::Form_Load()
     const int W = f.width();
     const int H = f.height();
 
-    // Loading sets the heights and the toolbar columns; the script's left and width, the marker's
-    // top and all visibility wait for the display settings applied before every showing.
+    // Loading sets the heights and the toolbar columns; the script's left, the marker's top and
+    // all visibility wait for the display settings applied before every showing. The script takes
+    // the width those settings will give it now, so that a script opened before the window is
+    // first shown is laid out once, at the width it is shown at.
     const prompt::PromptLayout l = prompt::promptLayout({QSize(W, H)});
-    f.RichTextBox1.resize(f.RichTextBox1.width(), l.script.height());
+    const prompt::PromptLayout shown = prompt::promptLayout(
+        {QSize(W, H), AppState.ToolbarHidden, AppState.ReaderCueOn, AppState.CueHeight, AppState.MirrorOn});
+    f.RichTextBox1.resize(shown.script.width(), l.script.height());
     f.readerCue.move(l.readerCue.x(), f.readerCue.y());
     f.cueBackground.setGeometry(l.cueBackground);
     placeToolbarColumns(f, l);

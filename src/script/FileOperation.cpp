@@ -30,11 +30,11 @@ void runFileOperation(const std::function<void()>& steps)
     platform::messageBox(description, platform::MessageIcon::Stop, QStringLiteral("Error"));
 }
 
-void loadScriptFile(platform::RichTextBox& script, const QString& path)
+void loadScriptFile(platform::RichTextBox& script, const QString& path, const std::function<QString(const QString&)>& rewrite)
 {
     const QString shown = QDir::toNativeSeparators(path);
     try {
-        script.setFileName(path);
+        script.loadFile(path, rewrite);
     } catch (const platform::AppError& e) {
         // The operator must learn which file failed, whatever part of the loading noticed it.
         if (e.number == platform::errors::Cancelled || e.description.contains(shown) || e.description.contains(path))

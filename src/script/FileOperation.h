@@ -13,7 +13,8 @@ namespace script {
 // other failure ends it with the "Error" message box showing what went wrong. Nothing escapes.
 void runFileOperation(const std::function<void()>& steps);
 
-// Loads a script file into the script control. A failure always names the file.
-void loadScriptFile(platform::RichTextBox& script, const QString& path);
+// Loads a script file into the script control, with `rewrite` applied to its RTF before it is
+// shown (none when empty). A failure always names the file.
+void loadScriptFile(platform::RichTextBox& script, const QString& path, const std::function<QString(const QString&)>& rewrite = {});
 
 } // namespace script

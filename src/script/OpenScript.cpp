@@ -21,12 +21,13 @@ void prepareOpenDialog(platform::CommonDialog& dialog)
 }
 
 // What every Open does with the chosen file: load it and make sure the script ends with its marker.
+// The marker goes onto the script's RTF as it loads, off the user-interface thread with the rest
+// of the loading, and exactly as appendEndMarker puts it onto a script already shown.
 void loadChosenScript(platform::RichTextBox& script, const QString& path)
 {
     const platform::WaitCursor busy; // a long script takes seconds to read
     recovery::keepBeforeReplacing();
-    loadScriptFile(script, path);
-    appendEndMarker(script);
+    loadScriptFile(script, path, [](const QString& rtf) { return withEndMarker(rtf); });
     recovery::scriptLoaded();
 }
 

@@ -71,6 +71,12 @@ bool readMirror()
 
 QString readPromptScreen() { return Module1::ReadPreference(promptScreenKey, QString()); }
 
+bool readClicker()
+{
+    const QString text = Module1::ReadPreference(clickerKey, defaultClicker ? QStringLiteral("True") : QStringLiteral("False"));
+    return booleanFromText(text).value_or(defaultClicker);
+}
+
 void writeReaderCueOn(bool on)
 {
     Module1::WritePreference(readerCueOnKey, on ? QStringLiteral("True") : QStringLiteral("False"));
@@ -80,6 +86,7 @@ void writeBackColor(const QString& colour) { Module1::WritePreference(backColorK
 void writeScrollSpeed(std::int32_t speed) { Module1::WritePreference(scrollSpeedKey, QString::number(speed)); }
 void writeMirror(bool on) { Module1::WritePreference(mirrorKey, on ? QStringLiteral("True") : QStringLiteral("False")); }
 void writePromptScreen(const QString& name) { Module1::WritePreference(promptScreenKey, name); }
+void writeClicker(bool on) { Module1::WritePreference(clickerKey, on ? QStringLiteral("True") : QStringLiteral("False")); }
 
 } // namespace prefs
 

@@ -44,6 +44,9 @@ inline constexpr std::int32_t scrollSpeedMaximum = 53;
 inline const QString mirrorKey = QStringLiteral("Mirror");
 inline constexpr bool defaultMirror = false;
 inline const QString promptScreenKey = QStringLiteral("PromptScreen");
+// Presenter clickers and pedals steer the prompt with their keys ("True"/"False", absent: off).
+inline const QString clickerKey = QStringLiteral("Clicker");
+inline constexpr bool defaultClicker = false;
 
 // Each preference read with its conversion: a stored text that is no value of its kind gives the
 // default, a number out of range the nearer end. The background colour stays text, as stored.
@@ -53,6 +56,7 @@ QString readBackColor();
 std::int32_t readScrollSpeed();
 bool readMirror();
 QString readPromptScreen();
+bool readClicker();
 
 // Each preference written as the program has always stored it ("True"/"False", decimal numbers).
 void writeReaderCueOn(bool on);
@@ -61,5 +65,6 @@ void writeBackColor(const QString& colour);
 void writeScrollSpeed(std::int32_t speed);
 void writeMirror(bool on);
 void writePromptScreen(const QString& name);
+void writeClicker(bool on);
 
 } // namespace prefs

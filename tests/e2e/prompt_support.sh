@@ -69,7 +69,8 @@ stored_speed() { sed -n 's/^ScrollSpeed=//p' "$settings"; }
 start_program() {
     "$program" >"$work/program.log" 2>&1 &
     pid=$!
-    main=$(wait_for_window "Lectavo 2.0") || die "the main window did not appear"
+    # A machine busy with other work may take several seconds to show the first window.
+    main=$(wait_for_window "Lectavo 2.0" 300) || die "the main window did not appear"
 }
 
 stop_program() {

@@ -173,7 +173,8 @@ private slots:
         for (const QAction* a : items)
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(captions, QStringList({QStringLiteral("Show &Prompt"), QStringLiteral("&Clear Prompt"), QStringLiteral("-"),
-                                        QStringLiteral("&Mirror Text"), QStringLiteral("Prompt &Screen")}));
+                                        QStringLiteral("&Mirror Text"), QStringLiteral("Prompt &Screen"),
+                                        QStringLiteral("&Clicker Keys"), QStringLiteral("&Remote Control…")}));
     }
 
     void theStoredMirrorIsRead_data()

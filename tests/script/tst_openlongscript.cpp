@@ -4,8 +4,13 @@
 // come back to its event loop.
 #include "ScriptTestSupport.h"
 
+#include "platform/ScriptLoad.h"
+
 #include <QAbstractTextDocumentLayout>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -40,6 +45,30 @@ bool eventLoopResponds()
     QTimer::singleShot(20, [&ticked] { ticked = true; });
     return QTest::qWaitFor([&ticked] { return ticked; }, 5000);
 }
+
+QProgressDialog* shownLoadProgress()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String("scriptLoadProgress") && window->isVisible())
+            return qobject_cast<QProgressDialog*>(window);
+    }
+    return nullptr;
+}
+
+// The buttons and menu items an Open sets, as they stand.
+struct OpenCommands {
+    bool showPrompt, mnuShowPrompt, mnuClearPrompt, scroll, top, end;
+    QString scrollCaption;
+    static OpenCommands now()
+    {
+        frmMain& m = frmMain::instance();
+        frmPrompt& p = frmPrompt::instance();
+        return {m.cmdPrompt().isEnabled(), m.mnuShowPrompt().isEnabled(), m.mnuClearPrompt().isEnabled(),
+                p.cmdScroll().isEnabled(),  p.cmdTop().isEnabled(),        p.cmdEnd().isEnabled(),
+                p.cmdScroll().text()};
+    }
+    bool operator==(const OpenCommands&) const = default;
+};
 
 } // namespace
 
@@ -98,6 +127,93 @@ private slots:
         QVERIFY(box.width() > 500);
         QVERIFY(eventLoopResponds());
         QVERIFY(box.Text().endsWith(QStringLiteral("\n__END__")));
+    }
+
+    // A load the operator waits for: the program keeps answering (its timers run, it repaints),
+    // the wait cursor and then a progress dialog say what is going on, the operator's clicks on
+    // the program's windows wait for the load instead of starting another operation, and Cancel
+    // leaves the script, its file name and the buttons as they were, with no message.
+    void aLongLoadAnswersAndCancelChangesNothing_data()
+    {
+        QTest::addColumn<bool>("fromPrompt");
+        QTest::newRow("main Open, prompt never shown") << false;
+        QTest::newRow("prompt Open, prompt shown") << true;
+    }
+    void aLongLoadAnswersAndCancelChangesNothing()
+    {
+        QFETCH(bool, fromPrompt);
+        ProgramFixture fx;
+        DialogAnswers dialog;
+        frmMain& m = frmMain::instance();
+        frmPrompt& p = frmPrompt::instance();
+        m.Show();
+        dialog.choose(scripttest::writeFile(fx.dir, QStringLiteral("earlier.rtf"), scripttest::sampleRtf));
+        QTest::mouseClick(&m.cmdOpen(), Qt::LeftButton);
+        if (fromPrompt)
+            QTest::mouseClick(&m.cmdPrompt(), Qt::LeftButton);
+        const scripttest::ScriptSnapshot before = scripttest::ScriptSnapshot::take();
+        const OpenCommands commandsBefore = OpenCommands::now();
+        QVERIFY(before.text.startsWith(scripttest::sampleText));
+
+        // The load stops before its layout until the test has seen what it wants to see.
+        QSemaphore reachedLayout;
+        QSemaphore goOn;
+        platform::setScriptLoadObserverForTesting([&](platform::ScriptLoadStage stage) {
+            if (stage != platform::ScriptLoadStage::LayingOut)
+                return;
+            reachedLayout.release();
+            goOn.acquire();
+        });
+        const auto letGo = qScopeGuard([&] {
+            goOn.release(2);
+            platform::setScriptLoadObserverForTesting({});
+        });
+
+        int ticks = 0;
+        QTimer ticking;
+        QObject::connect(&ticking, &QTimer::timeout, [&] { ++ticks; });
+        ticking.start(10);
+        bool dialogSeen = false;
+        bool waitCursorShown = false;
+        int ticksBeforeDialog = 0;
+        std::size_t questionsWhileLoading = 0;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            // Cancel while the load is laying the script out, its longest part.
+            QProgressDialog* progress = shownLoadProgress();
+            if (!progress || dialogSeen || reachedLayout.available() == 0)
+                return;
+            dialogSeen = true;
+            ticksBeforeDialog = ticks;
+            waitCursorShown = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            // A second Open clicked now asks nothing: the click waits out the load.
+            questionsWhileLoading = dialog.questions.size();
+            QTest::mouseClick(fromPrompt ? &p.cmdOpen() : &m.cmdOpen(), Qt::LeftButton);
+            questionsWhileLoading = dialog.questions.size() - questionsWhileLoading;
+            QPushButton* cancel = progress->findChild<QPushButton*>();
+            QVERIFY(cancel);
+            QTest::mouseClick(cancel, Qt::LeftButton);
+            goOn.release();
+        });
+        watch.start(20);
+
+        dialog.choose(scripttest::writeFile(fx.dir, QStringLiteral("long.txt"), numberedLines(20000, {QStringLiteral("words")}, 3, 9)));
+        QTest::mouseClick(fromPrompt ? &p.cmdOpen() : &m.cmdOpen(), Qt::LeftButton);
+        watch.stop();
+        ticking.stop();
+
+        QVERIFY(reachedLayout.tryAcquire());
+        QVERIFY2(dialogSeen, "no progress dialog while the load waited");
+        // The dialog waits half a second: a 10 ms timer ran all that time.
+        QVERIFY2(ticksBeforeDialog >= 10, qPrintable(QString::number(ticksBeforeDialog)));
+        QVERIFY(waitCursorShown);
+        QCOMPARE(questionsWhileLoading, std::size_t(0));
+        QVERIFY(!shownLoadProgress());
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QVERIFY(fx.messages.empty());
+        QVERIFY(scripttest::ScriptSnapshot::take() == before);
+        QVERIFY(OpenCommands::now() == commandsBefore);
+        QCOMPARE(p.CommonDialog1.FileName, fx.dir.filePath(QStringLiteral("long.txt")));
     }
 };
 

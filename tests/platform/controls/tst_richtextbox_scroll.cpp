@@ -1,5 +1,7 @@
 #include "RichTextBoxFixture.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 namespace {
@@ -9,6 +11,16 @@ constexpr int kHeight = 400;
 bool atEnd(const platform::RichTextBox& box, const platform::ScrollBarInfo& info)
 {
     return double(box.height()) - 1 + info.nPos == double(info.nMax);
+}
+
+// A long plain-text script on disk.
+QString writeSpeech(const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(QStringLiteral("speech.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(scriptParagraphs(3000, 4).toUtf8()) <= 0)
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
 }
 
 bool caretInView(const platform::RichTextBox& box) { return box.viewport()->rect().contains(box.cursorRect()); }
@@ -173,12 +185,7 @@ private slots:
         platform::RichTextBox box;
         box.resize(100, 30);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("speech.txt"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(scriptParagraphs(3000, 4).toUtf8());
-        file.close();
-        box.setFileName(path);
+        box.setFileName(writeSpeech(dir));
         QVERIFY2(box.document()->textWidth() >= 1024, qPrintable(QString::number(box.document()->textWidth())));
         const int hiddenHeight = laidOutContentHeight(*box.document());
         QCOMPARE(box.verticalScrollInfo().nMax, std::max(hiddenHeight, box.viewport()->height()) - 1);
@@ -189,6 +196,39 @@ private slots:
         QCOMPARE(box.document()->textWidth(), qreal(box.viewport()->width()));
         const int shownHeight = laidOutContentHeight(*box.document());
         QVERIFY(shownHeight > hiddenHeight);
+        QCOMPARE(box.verticalScrollInfo().nMax, shownHeight - 1);
+    }
+
+    // A hidden control already at the width it will be shown at (the prompt places its script
+    // before the window first shows) lays a loaded script out at that width, and showing it then
+    // lays out nothing; shown at another width, the script is laid out again for it.
+    void hiddenLoadAtTheShownWidthIsLaidOutOnce_data()
+    {
+        QTest::addColumn<int>("shownWidth");
+        QTest::addColumn<bool>("laidOutAgain");
+        QTest::newRow("shown at the width it was loaded for") << 700 << false;
+        QTest::newRow("shown narrower") << 560 << true;
+    }
+    void hiddenLoadAtTheShownWidthIsLaidOutOnce()
+    {
+        QFETCH(int, shownWidth);
+        QFETCH(bool, laidOutAgain);
+        platform::RichTextBox box;
+        box.resize(700, kHeight);
+        QTemporaryDir dir;
+        box.setFileName(writeSpeech(dir));
+        const qreal loadedWidth = box.document()->textWidth();
+        const int loadedHeight = laidOutContentHeight(*box.document());
+
+        QSignalSpy layoutWork(box.document()->documentLayout(), &QAbstractTextDocumentLayout::update);
+        box.resize(shownWidth, kHeight);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QCOMPARE(box.document()->textWidth(), qreal(box.viewport()->width()));
+        QCOMPARE(loadedWidth == box.document()->textWidth(), !laidOutAgain);
+        QCOMPARE(!layoutWork.isEmpty(), laidOutAgain);
+        const int shownHeight = laidOutContentHeight(*box.document());
+        QCOMPARE(shownHeight > loadedHeight, laidOutAgain);
         QCOMPARE(box.verticalScrollInfo().nMax, shownHeight - 1);
     }
 

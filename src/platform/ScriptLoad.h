@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFont>
+#include <QString>
+#include <QTextOption>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QTextDocument;
+class QWidget;
+
+namespace rtf {
+struct Fault;
+}
+
+namespace platform {
+
+// A change loading makes to a script's RTF before the script is shown (the end marker, say). It
+// runs off the user-interface thread and works on its argument alone.
+using RtfRewrite = std::function<QString(const QString&)>;
+
+// What a script file is loaded into: the control's default font and word wrap, and the width it
+// will be shown at.
+struct ScriptLoadRequest {
+    QString path;
+    QFont font;
+    QTextOption::WrapMode wrapMode = QTextOption::WrapAtWordBoundaryOrAnywhere;
+    int width = 0;
+    RtfRewrite rewrite;
+};
+
+enum class ScriptLoadStage { Reading, Building, LayingOut };
+
+// How far a load has come, shared between the thread that loads and the one that shows it.
+struct ScriptLoadProgress {
+    std::atomic<int> stage{int(ScriptLoadStage::Reading)};
+    std::atomic<qint64> bytesRead{0};
+    std::atomic<qint64> bytesInAll{0};
+    std::atomic<int> laidOutPermille{0};
+    std::atomic<bool> cancelled{false};
+};
+
+// Reads RTF into a new document; whatever the reader throws reaches the caller as an AppError.
+std::unique_ptr<QTextDocument> readRtfDocument(const QByteArray& bytes, std::vector<rtf::Fault>* faults = nullptr);
+
+// Throws when `document` would lay out taller than the layout can finish at `width`; names
+// `path` in the message when there is one.
+void refuseScriptTooTall(QTextDocument& document, double width, const QString& path);
+
+// The whole of a load, on any thread: reads the file, builds the document, applies the rewrite
+// and lays the document out at the request's width. Failures throw AppError as the control's
+// FileName does; a cancel throws the AppError of a cancelled operation.
+std::unique_ptr<QTextDocument> buildLaidOutScript(const ScriptLoadRequest& request, ScriptLoadProgress& progress);
+
+// Runs buildLaidOutScript on a thread of its own while this thread's event loop keeps turning:
+// the program repaints and its timers run, while the operator's input to its windows waits.
+// From half a second on a progress dialog shows how far the load is, with a Cancel button. The
+// document returned belongs to the calling thread; failures and a cancel throw as above.
+std::unique_ptr<QTextDocument> loadScriptOffThread(const ScriptLoadRequest& request);
+
+// Test seam: runs on the loading thread as each stage begins. An empty function ends it.
+void setScriptLoadObserverForTesting(std::function<void(ScriptLoadStage)> observer);
+
+} // namespace platform

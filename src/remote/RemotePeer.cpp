@@ -1,0 +1,51 @@
+#include "remote/RemotePeer.h"
+
+#include "remote/RemoteProtocol.h"
+#include "remote/RemoteServer.h"
+
+#include <QWebSocket>
+
+namespace remote {
+
+RemotePeer::RemotePeer(RemoteServer& server, QWebSocket* socket) : QObject(&server), m_server(server), m_socket(socket)
+{
+    socket->setParent(this);
+    // Qt's own limits stop a huge message early; anything above the remote's limit but below
+    // these gets an error reply rather than a dropped connection.
+    socket->setMaxAllowedIncomingFrameSize(16 * maxMessageBytes);
+    socket->setMaxAllowedIncomingMessageSize(16 * maxMessageBytes);
+    m_hello.setSingleShot(true);
+    connect(&m_hello, &QTimer::timeout, this, [this] {
+        m_socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("no hello"));
+    });
+    m_hello.start(RemoteServer::helloTimeoutMs);
+    connect(&m_window, &QTimer::timeout, this, [this] { m_messagesInWindow = 0; });
+    m_window.start(1000);
+    connect(socket, &QWebSocket::textMessageReceived, this, &RemotePeer::received);
+    connect(socket, &QWebSocket::binaryMessageReceived, this, [this] {
+        if (m_paired)
+            m_socket->sendTextMessage(errorReply(QStringLiteral("text messages only"), std::nullopt));
+        else
+            m_socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("not paired"));
+    });
+    connect(socket, &QWebSocket::disconnected, this, &QObject::deleteLater);
+}
+
+RemotePeer::~RemotePeer() = default;
+
+void RemotePeer::setPaired()
+{
+    m_paired = true;
+    m_hello.stop();
+}
+
+void RemotePeer::received(const QString& text)
+{
+    if (++m_messagesInWindow > maxMessagesPerSecond) {
+        m_socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("too many messages"));
+        return;
+    }
+    m_server.handleText(*this, text.toUtf8());
+}
+
+} // namespace remote

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "remote/AuthThrottle.h"
+#include "remote/RemoteProtocol.h"
+
+#include <QAbstractHttpServer>
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
+#include <QUrl>
+#include <functional>
+
+class QTcpSocket;
+class QWebSocket;
+
+namespace remote {
+
+class RemotePeer;
+
+// The remote control's server: the phone page, a small HTTP API and a WebSocket, on one port.
+// It knows nothing of the prompt: actions go out through the handler, the state comes in through
+// the provider, both on the thread the server lives on (the user-interface thread).
+class RemoteServer : public QAbstractHttpServer {
+    Q_OBJECT
+public:
+    static constexpr int maxConnections = 16;
+    static constexpr int helloTimeoutMs = 5000;
+    static constexpr int idleHttpTimeoutMs = 10000;
+
+    struct Reply {
+        bool ok = true;
+        QString message;
+    };
+    using ActionHandler = std::function<Reply(const Command&)>;
+    using StateProvider = std::function<QJsonObject()>;
+
+    RemoteServer(ActionHandler actions, StateProvider state, QObject* parent = nullptr);
+    ~RemoteServer() override;
+
+    // Listens on the port, on the loopback address alone or (network) on every address. False,
+    // with a sentence in `error`, when the port cannot be had.
+    bool start(quint16 port, bool network, QString* error);
+    quint16 port() const { return m_port; }
+
+    // A new pairing token: every WebSocket paired with the old one is dropped.
+    void setToken(const QString& token);
+
+    // Sends the state to every paired WebSocket when it differs from what was last sent; true
+    // when it did.
+    bool pushState();
+    // Paired WebSockets now.
+    int pairedClients() const;
+
+signals:
+    void pairedClientsChanged(int count);
+
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+
+private:
+    friend class RemotePeer;
+    void acceptConnection(QTcpSocket* socket);
+    int liveConnections();
+    void takeWebSockets();
+    void handleText(RemotePeer& peer, const QByteArray& text);
+    bool authorised(const QHttpServerRequest& request, QTcpSocket* socket);
+    qint64 now() const { return m_clock.elapsed(); }
+
+    ActionHandler m_actions;
+    StateProvider m_state;
+    QString m_token;
+    quint16 m_port = 0;
+    AuthThrottle m_throttle;
+    QElapsedTimer m_clock;
+    QList<QPointer<QTcpSocket>> m_sockets;
+    QList<QPointer<RemotePeer>> m_peers;
+    QByteArray m_lastState;
+};
+
+// The address a phone opens: loopback, or with `network` this computer's first address on the
+// local network. The token travels in the fragment, which browsers never send to the server.
+QUrl pageAddress(quint16 port, bool network, const QString& token);
+
+} // namespace remote

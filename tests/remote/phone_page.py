@@ -1,0 +1,161 @@
+#!/usr/bin/python3
+"""The phone page in a real browser against the real program: pair through the address's
+fragment, press the page's buttons and see the prompt react; the page reconnects by itself when
+the program comes back. Usage: phone_page.py path/to/lectavo (on an X display)."""
+import json
+import os
+import random
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+
+from selenium import webdriver
+from selenium.webdriver.chrome.options import Options
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.support.ui import WebDriverWait
+
+TOKEN = "0f1e2d3c4b5a69788796a5b4c3d2e1f0"
+program = sys.argv[1]
+failures = 0
+
+
+def ok(what):
+    print("ok -", what, flush=True)
+
+
+def fail(what):
+    global failures
+    failures += 1
+    print("FAIL:", what, flush=True)
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+home = tempfile.mkdtemp()
+port = free_port()
+os.makedirs(os.path.join(home, "config", "Lectavo"))
+with open(os.path.join(home, "config", "Lectavo", "Lecta2.0.ini"), "w") as f:
+    f.write("[Remote]\nEnabled=True\nPort=%d\nNetwork=False\nToken=%s\n" % (port, TOKEN))
+script = os.path.join(home, "script.txt")
+with open(script, "w") as f:
+    for i in range(1, 301):
+        f.write("Paragraph %d of a script long enough to scroll for a while.\n" % i)
+env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"))
+env.pop("QT_QPA_PLATFORM", None)
+
+
+def start_program():
+    p = subprocess.Popen([program, script], env=env)
+    for _ in range(150):
+        try:
+            socket.create_connection(("127.0.0.1", port), timeout=0.2).close()
+            return p
+        except OSError:
+            time.sleep(0.1)
+    p.kill()
+    sys.exit("FAIL: the program's remote did not start")
+
+
+def api(method, path, body=None):
+    request = urllib.request.Request("http://127.0.0.1:%d%s" % (port, path), method=method,
+                                     data=None if body is None else json.dumps(body).encode(),
+                                     headers={"Authorization": "Bearer " + TOKEN})
+    with urllib.request.urlopen(request, timeout=5) as reply:
+        return json.loads(reply.read())
+
+
+def wait_state(what, predicate):
+    for _ in range(50):
+        state = api("GET", "/api/state")
+        if predicate(state):
+            ok(what)
+            return
+        time.sleep(0.1)
+    fail("%s: the prompt's state is %s" % (what, state))
+
+
+program_process = start_program()
+api("POST", "/api/show")
+api("POST", "/api/speed", {"value": 10})
+
+options = Options()
+options.add_argument("--no-sandbox")
+options.add_argument("--user-data-dir=" + os.path.join(home, "chromium"))
+options.add_argument("--window-size=420,900")
+options.binary_location = shutil.which("chromium")
+browser = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=options)
+try:
+    wait = WebDriverWait(browser, 10)
+    browser.get("http://127.0.0.1:%d/#%s" % (port, TOKEN))
+    wait.until(lambda b: b.find_element(By.ID, "link").text == "connected")
+    ok("the page paired with the code in its address")
+    wait.until(lambda b: b.find_element(By.ID, "speed").text == "10")
+    ok("the page shows the speed")
+
+    def press(button):
+        browser.find_element(By.ID, button).click()
+
+    press("btn-faster")
+    wait_state("Faster on the page is one step faster", lambda s: s["speed"] == 11)
+    press("btn-slower")
+    press("btn-slower")
+    wait_state("Slower twice is two steps slower", lambda s: s["speed"] == 9)
+    press("btn-forward")
+    wait_state("Forward starts the run", lambda s: s["scrolling"] and s["speed"] == 9)
+    wait.until(lambda b: b.find_element(By.ID, "state").text == "forward")
+    ok("the page shows the run")
+    press("btn-stop")
+    wait_state("Stop stops it", lambda s: not s["scrolling"])
+    press("btn-end")
+    wait_state("End goes to the end", lambda s: s["position"] > 0.95)
+    wait.until(lambda b: b.find_element(By.ID, "position").text == "100%")
+    ok("the page shows the position")
+    press("btn-top")
+    wait_state("Top goes to the top", lambda s: s["position"] == 0)
+    press("btn-mirror")
+    wait_state("Mirror mirrors the prompt", lambda s: s["mirrored"])
+    press("btn-toolbar")
+    wait_state("Toolbar hides the toolbar", lambda s: s["toolbarHidden"])
+    browser.execute_script(
+        "const s = document.getElementById('speed-control'); s.value = '-25';"
+        "s.dispatchEvent(new Event('change'));")
+    wait_state("the speed control sets the speed", lambda s: s["speed"] == -25)
+    press("btn-end")  # a reverse run needs room above it
+    wait_state("End again", lambda s: s["position"] > 0.95)
+    press("btn-reverse")
+    wait_state("Reverse keeps a reverse speed and starts", lambda s: s["scrolling"] and s["speed"] == -25)
+    press("btn-stop")
+
+    # The program goes away and comes back: the page finds it again by itself.
+    program_process.kill()
+    program_process.wait()
+    wait.until(lambda b: b.find_element(By.ID, "link").text != "connected")
+    ok("the page noticed the lost connection")
+    program_process = start_program()
+    api("POST", "/api/show")
+    WebDriverWait(browser, 20).until(lambda b: b.find_element(By.ID, "link").text == "connected")
+    ok("the page reconnected by itself")
+    press("btn-faster")
+    wait_state("and steers again", lambda s: s["speed"] == 11)
+
+    # Without the code the page pairs with nothing.
+    browser.get("http://127.0.0.1:%d/" % port)
+    wait.until(lambda b: b.find_element(By.ID, "hint").is_displayed())
+    ok("without the code the page asks for it")
+finally:
+    browser.quit()
+    program_process.kill()
+    program_process.wait()
+    shutil.rmtree(home, ignore_errors=True)
+
+if failures:
+    sys.exit("%d check(s) failed" % failures)

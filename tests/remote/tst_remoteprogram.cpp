@@ -1,0 +1,278 @@
+// The remote control of the real program, over real sockets on the loopback address: the program
+// runs as its own process, the test is its client.
+#include "RemoteClient.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace remotetest;
+
+namespace {
+
+const QString token = QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f0");
+
+QJsonObject withValue(int v) { return {{"value", v}}; }
+
+} // namespace
+
+class tst_RemoteProgram : public QObject {
+    Q_OBJECT
+    std::unique_ptr<RunningProgram> program;
+    std::unique_ptr<Client> client;
+
+    // A program whose prompt shows a long script, with one paired client, as each test starts.
+    void freshProgram(bool network = false)
+    {
+        client.reset();
+        program = std::make_unique<RunningProgram>(token, network);
+        QVERIFY2(program->start(QStringLiteral(LECTAVO_PROGRAM)), qPrintable(program->failure()));
+        client = std::make_unique<Client>(program->port());
+        QVERIFY(client->open());
+        QVERIFY(client->hello(token));
+        QVERIFY(client->act("show").ok);
+        QVERIFY(client->waitForState([](const QJsonObject& s) { return s["shown"].toBool(); }));
+    }
+
+private slots:
+    void cleanup()
+    {
+        client.reset();
+        program.reset();
+    }
+
+    // Every action and what it does to the prompt, seen in the state the program pushes.
+    void everyAction_data()
+    {
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QJsonArray>("parameters");
+        QTest::addColumn<QJsonObject>("expected");
+        const auto row = [](const char* name, QStringList actions, QJsonArray params, QJsonObject expected) {
+            QTest::newRow(name) << actions << params << expected;
+        };
+        row("forward starts", {"speed", "forward"}, {withValue(-7), QJsonObject()}, {{"scrolling", true}, {"speed", 1}});
+        row("forward again stops", {"forward", "forward"}, {QJsonObject(), QJsonObject()}, {{"scrolling", false}, {"speed", 10}});
+        // From the end: at the top a reverse run stops again on its next tick.
+        row("reverse starts at -1", {"end", "speed", "reverse"}, {QJsonObject(), withValue(20), QJsonObject()},
+            {{"scrolling", true}, {"speed", -1}});
+        row("stop", {"forward", "stop"}, {QJsonObject(), QJsonObject()}, {{"scrolling", false}});
+        row("faster", {"speed", "faster"}, {withValue(20), QJsonObject()}, {{"speed", 21}});
+        row("slower", {"speed", "slower"}, {withValue(20), QJsonObject()}, {{"speed", 19}});
+        row("speed delta", {"speed", "speed"}, {withValue(20), QJsonObject{{"delta", -30}}}, {{"speed", -10}});
+        row("toolbar hidden", {"toolbar"}, {QJsonObject{{"hidden", true}}}, {{"toolbarHidden", true}});
+        row("toolbar toggles", {"toolbar", "toolbar"}, {QJsonObject{{"hidden", true}}, QJsonObject()}, {{"toolbarHidden", false}});
+        row("mirror on", {"mirror"}, {QJsonObject{{"on", true}}}, {{"mirrored", true}});
+        row("end then top", {"end", "top"}, {QJsonObject(), QJsonObject()}, {{"position", 0.0}});
+        row("close", {"close"}, {QJsonObject()}, {{"shown", false}, {"scrolling", false}});
+        row("close then show", {"close", "show"}, {QJsonObject(), QJsonObject()}, {{"shown", true}});
+    }
+    void everyAction()
+    {
+        QFETCH(QStringList, actions);
+        QFETCH(QJsonArray, parameters);
+        QFETCH(QJsonObject, expected);
+        freshProgram();
+        for (int i = 0; i < actions.size(); ++i) {
+            const Reply reply = client->act(actions[i], parameters[i].toObject());
+            QVERIFY2(reply.ok, qPrintable(actions[i] + QStringLiteral(": ") + reply.message));
+        }
+        QVERIFY2(client->waitForState([&](const QJsonObject& s) {
+            for (auto it = expected.begin(); it != expected.end(); ++it)
+                if (s.value(it.key()) != it.value())
+                    return false;
+            return true;
+        }),
+                 qPrintable(client->lastStateText()));
+    }
+
+    // End brings the end mark into view: the view stands at the end of its range, with one of the
+    // last paragraphs at the reading height.
+    void endShowsTheLastParagraphs()
+    {
+        freshProgram();
+        QVERIFY(client->act("end").ok);
+        QVERIFY2(client->waitForState([](const QJsonObject& s) {
+            return s["position"].toDouble() > 0.95 && s["paragraph"].toInt() > s["paragraphs"].toInt() - 12;
+        }),
+                 qPrintable(client->lastStateText()));
+    }
+
+    // While the prompt scrolls the phone sees it move, ten times a second at most.
+    void statePushesWhileScrolling()
+    {
+        freshProgram();
+        QVERIFY(client->act("speed", withValue(50)).ok);
+        QVERIFY(client->act("forward").ok);
+        client->clearStates();
+        QTest::qWait(2000);
+        const QList<QJsonObject> states = client->states();
+        QVERIFY2(states.size() >= 8 && states.size() <= 22, qPrintable(QString::number(states.size())));
+        QVERIFY(states.last()["position"].toDouble() > states.first()["position"].toDouble());
+        QVERIFY(states.last()["paragraph"].toInt() > 0);
+        QVERIFY(states.last()["paragraphs"].toInt() >= 300);
+        // And when it stops, that shows too.
+        QVERIFY(client->act("stop").ok);
+        QVERIFY(client->waitForState([](const QJsonObject& s) { return !s["scrolling"].toBool(); }));
+    }
+
+    void http()
+    {
+        freshProgram();
+        HttpReply r = httpRequest(program->port(), "POST", "/api/speed", "{\"value\": 20}", token);
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.json()["type"].toString(), QStringLiteral("ok"));
+        r = httpRequest(program->port(), "POST", "/api/faster", "", token);
+        QCOMPARE(r.status, 200);
+        r = httpRequest(program->port(), "GET", "/api/state", "", token);
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.json()["speed"].toInt(), 21);
+        QCOMPARE(r.json()["shown"].toBool(), true);
+        // The phone page needs no token, and loads nothing from elsewhere.
+        r = httpRequest(program->port(), "GET", "/", "", QString());
+        QCOMPARE(r.status, 200);
+        QVERIFY(r.header("Content-Type").startsWith("text/html"));
+        QVERIFY(r.header("Content-Security-Policy").contains("default-src 'none'"));
+        QVERIFY(r.body.contains("<title>Lectavo Remote</title>"));
+        static const QRegularExpression outside(QStringLiteral("(src|href)\\s*=\\s*[\"']?(https?:)?//"));
+        QVERIFY(!QString::fromUtf8(r.body).contains(outside));
+    }
+
+    void badRequests_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::newRow("unknown action") << QByteArray("POST") << QByteArray("/api/jump") << QByteArray() << 404;
+        QTest::newRow("files are not offered") << QByteArray("POST") << QByteArray("/api/save") << QByteArray() << 404;
+        QTest::newRow("value out of range") << QByteArray("POST") << QByteArray("/api/speed") << QByteArray("{\"value\":54}") << 400;
+        QTest::newRow("malformed JSON") << QByteArray("POST") << QByteArray("/api/speed") << QByteArray("{\"value\":") << 400;
+        QTest::newRow("wrong type") << QByteArray("POST") << QByteArray("/api/mirror") << QByteArray("{\"on\":\"yes\"}") << 400;
+        QTest::newRow("over 4 KB") << QByteArray("POST") << QByteArray("/api/faster") << QByteArray(5000, ' ') << 413;
+        QTest::newRow("state is read only") << QByteArray("POST") << QByteArray("/api/state") << QByteArray() << 405;
+        QTest::newRow("actions are posted") << QByteArray("GET") << QByteArray("/api/faster") << QByteArray() << 405;
+        QTest::newRow("unknown path") << QByteArray("GET") << QByteArray("/etc/passwd") << QByteArray() << 404;
+    }
+    void badRequests()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        freshProgram();
+        QVERIFY(client->act("speed", withValue(20)).ok);
+        const HttpReply r = httpRequest(program->port(), method, path, body, token);
+        QCOMPARE(r.status, status);
+        const HttpReply state = httpRequest(program->port(), "GET", "/api/state", "", token);
+        QCOMPARE(state.json()["speed"].toInt(), 20);
+        QCOMPARE(state.json()["mirrored"].toBool(), false);
+    }
+
+    void badMessages_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<bool>("hasId");
+        QTest::newRow("malformed JSON") << QByteArray("{\"type\":\"action\",") << false;
+        QTest::newRow("unknown action") << QByteArray("{\"type\":\"action\",\"action\":\"jump\",\"id\":5}") << true;
+        QTest::newRow("out of range") << QByteArray("{\"type\":\"action\",\"action\":\"speed\",\"value\":-54,\"id\":5}") << true;
+        QTest::newRow("over 4 KB") << QByteArray("{\"type\":\"action\",\"action\":\"faster\",\"id\":5,\"x\":\"") + QByteArray(5000, 'x') + "\"}"
+                                   << false;
+        QTest::newRow("unknown type") << QByteArray("{\"type\":\"shutdown\",\"id\":5}") << true;
+        QTest::newRow("not for the remote") << QByteArray("{\"type\":\"action\",\"action\":\"clear\",\"id\":5}") << true;
+    }
+    void badMessages()
+    {
+        QFETCH(QByteArray, message);
+        QFETCH(bool, hasId);
+        freshProgram();
+        QVERIFY(client->act("speed", withValue(20)).ok);
+        const Reply reply = client->sendRaw(message);
+        QVERIFY(!reply.ok);
+        QVERIFY(!reply.message.isEmpty());
+        QCOMPARE(reply.id.has_value(), hasId);
+        // The connection stays, and nothing changed.
+        const HttpReply state = httpRequest(program->port(), "GET", "/api/state", "", token);
+        QCOMPARE(state.json()["speed"].toInt(), 20);
+        QVERIFY(client->act("faster").ok);
+    }
+
+    void tokenRules()
+    {
+        freshProgram();
+        QCOMPARE(httpRequest(program->port(), "GET", "/api/state", "", QString()).status, 401);
+        QCOMPARE(httpRequest(program->port(), "POST", "/api/faster", "", QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f1")).status, 401);
+        Client wrong(program->port());
+        QVERIFY(wrong.open());
+        QVERIFY(!wrong.hello(QStringLiteral("guess")));
+        QVERIFY(wrong.waitClosed());
+        // Whoever says nothing is dropped after five seconds.
+        Client silent(program->port());
+        QVERIFY(silent.open());
+        QVERIFY(silent.waitClosed(8000));
+        // Guessing on is slowed down: the address is turned away, even with the right token...
+        for (int i = 0; i < 4; ++i)
+            httpRequest(program->port(), "GET", "/api/state", "", QStringLiteral("nope"));
+        QCOMPARE(httpRequest(program->port(), "GET", "/api/state", "", token).status, 429);
+        Client meanwhile(program->port());
+        QVERIFY(!meanwhile.open() || !meanwhile.hello(token));
+        // ...until the pause is over.
+        QTRY_COMPARE_WITH_TIMEOUT(httpRequest(program->port(), "GET", "/api/state", "", token).status, 200, 5000);
+        // Those already paired were never disturbed.
+        QVERIFY(client->act("faster").ok);
+    }
+
+    void originOfTheConnectingPage()
+    {
+        freshProgram();
+        // A client from a foreign page is refused, one from the page's own origin is not.
+        Client foreign(program->port(), QStringLiteral("http://evil.example"));
+        QVERIFY(foreign.open() == false || foreign.waitClosed());
+        Client own(program->port(), QStringLiteral("http://127.0.0.1:%1").arg(program->port()));
+        QVERIFY(own.open());
+        QVERIFY(own.hello(token));
+    }
+
+    void connectionLimit()
+    {
+        freshProgram();
+        std::vector<std::unique_ptr<Client>> clients;
+        for (int i = 1; i < 16; ++i) { // the fixture's client is the first
+            clients.push_back(std::make_unique<Client>(program->port()));
+            QVERIFY(clients.back()->open());
+            QVERIFY(clients.back()->hello(token));
+        }
+        Client seventeenth(program->port());
+        QVERIFY(!seventeenth.open() || seventeenth.waitClosed());
+        QCOMPARE(httpRequest(program->port(), "GET", "/api/state", "", token).status, 0); // refused too
+        // One leaves, another may come.
+        clients.pop_back();
+        QTRY_VERIFY_WITH_TIMEOUT([&] {
+            Client next(program->port());
+            return next.open() && next.hello(token);
+        }(), 5000);
+        QVERIFY(client->act("faster").ok);
+    }
+
+    // With Network "False" nothing but the loopback address listens; with "True" every address.
+    void listensOnLoopbackOnly_data()
+    {
+        QTest::addColumn<bool>("network");
+        QTest::newRow("this computer only") << false;
+        QTest::newRow("the set's network") << true;
+    }
+    void listensOnLoopbackOnly()
+    {
+        QFETCH(bool, network);
+        freshProgram(network);
+        const QStringList listeners = listeningAddresses(program->port());
+        QVERIFY(!listeners.isEmpty());
+        for (const QString& address : listeners) {
+            const bool loopback = QHostAddress(address).isLoopback();
+            QVERIFY2(network ? !loopback : loopback, qPrintable(listeners.join(QLatin1Char(' '))));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_RemoteProgram)
+#include "tst_remoteprogram.moc"
