@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
 #include "app/frmMain.h"
+#include "platform/Shell.h"
+#include "prompt/VoiceFollowing.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -28,6 +30,13 @@ void describe(QCommandLineParser& parser)
     parser.setApplicationDescription(QStringLiteral("Lectavo, a desktop teleprompter."));
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addOption({QStringLiteral("voice-input"),
+                      QStringLiteral("Hear the WAV recording as the microphone once the prompt shows, following on."),
+                      QStringLiteral("FILE.wav")});
+    parser.addOption({QStringLiteral("follow-log"),
+                      QStringLiteral("Write what following sees every 100 ms: seconds, the paragraph at the "
+                                     "reading height, the paragraph of the voice."),
+                      QStringLiteral("FILE")});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("An RTF or plain-text script to open."),
                                  QStringLiteral("[FILE]"));
 }
@@ -57,7 +66,8 @@ Request parse(const QStringList& arguments, QTextStream& out, QTextStream& err)
     if (files.size() > 1)
         return failed(QStringLiteral("Only one script can be opened at a time."), parser, err);
     // An empty name opens nothing, as an Open dialog left with no name does.
-    return {std::nullopt, files.value(0)};
+    return {std::nullopt, files.value(0), false, parser.value(QStringLiteral("voice-input")),
+            parser.value(QStringLiteral("follow-log"))};
 }
 
 void showHelpAll(const QStringList& arguments)
@@ -72,6 +82,13 @@ void showHelpAll(const QStringList& arguments)
 
 void start(const Request& request)
 {
+    if (!request.voiceInput.isEmpty())
+        VoiceFollowing::instance().useRecording(request.voiceInput);
+    if (!request.followLog.isEmpty()) {
+        QString error;
+        if (!VoiceFollowing::instance().setLogFile(request.followLog, &error))
+            platform::messageBox(error, platform::MessageIcon::Stop, QStringLiteral("Error"));
+    }
     frmMain& main = frmMain::instance();
     main.Show();
     if (request.scriptFile.isEmpty())

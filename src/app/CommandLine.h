@@ -6,13 +6,16 @@
 
 class QTextStream;
 
-// The command line a desktop needs: `lectavo [FILE]`, `--help`, `--help-all`, `--version`.
+// The command line a desktop needs: `lectavo [FILE]`, `--help`, `--help-all`, `--version`; and for
+// rehearsing and testing the voice follower, `--voice-input FILE.wav` and `--follow-log FILE`.
 namespace commandline {
 
 struct Request {
     std::optional<int> exitCode; // set: the run ends at once with this code, nothing is started
     QString scriptFile;          // the script to open at start, "" for none
     bool helpAll = false;        // --help-all: the help with the toolkit's options (showHelpAll)
+    QString voiceInput = {};     // a WAV recording heard in place of the microphone, "" for none
+    QString followLog = {};      // where following writes its log, "" for none
 };
 
 // Reads the arguments, the program's name first and the toolkit's own options already taken out.

@@ -1,5 +1,6 @@
 #include "app/RigMenu.h"
 
+#include "app/frmOperator.h"
 #include "app/frmRemote.h"
 #include "state/Preferences.h"
 
@@ -55,6 +56,13 @@ RigMenu::RigMenu(QMenu& promptMenu) : QObject(&promptMenu)
 
     // The stored state is read after the menu is built, and the desktop's screens come and go.
     connect(&promptMenu, &QMenu::aboutToShow, this, &RigMenu::refresh);
+    mnuOperatorView = promptMenu.addAction(QStringLiteral("&Operator View"));
+    mnuOperatorView->setObjectName(QStringLiteral("mnuOperatorView"));
+    mnuOperatorView->setCheckable(true);
+    connect(mnuOperatorView, &QAction::triggered, this, &RigMenu::mnuOperatorView_Click);
+    // Closing the view's window switches it off as well.
+    connect(&frmOperator::instance(), &frmOperator::WantedChanged, mnuOperatorView, &QAction::setChecked);
+
     connect(qGuiApp, &QGuiApplication::screenAdded, this, &RigMenu::refreshScreens);
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, &RigMenu::refreshScreens, Qt::QueuedConnection);
     refresh();
@@ -63,6 +71,7 @@ RigMenu::RigMenu(QMenu& promptMenu) : QObject(&promptMenu)
 void RigMenu::refresh()
 {
     mnuMirrorText->setChecked(AppState.MirrorOn);
+    mnuOperatorView->setChecked(frmOperator::Wanted());
     mnuClickerKeys->setChecked(AppState.ClickerKeysOn);
     refreshScreens();
 }
@@ -89,6 +98,7 @@ void RigMenu::mnuMirrorText_Click(bool checked)
     prompt::Actions::instance().invoke(QStringLiteral("mirror"), prompt::ActionSource::Menu, mirrored);
 }
 
+void RigMenu::mnuOperatorView_Click(bool checked) { frmOperator::instance().setWanted(checked); }
 void RigMenu::mnuClickerKeys_Click(bool checked)
 {
     AppState.ClickerKeysOn = checked;

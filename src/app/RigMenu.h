@@ -7,7 +7,7 @@ class QActionGroup;
 class QMenu;
 
 // The Prompt menu's items for prompting rigs: "&Mirror Text", the "Prompt &Screen" submenu,
-// "&Clicker Keys" and "&Remote Control…".
+// "&Clicker Keys", "&Remote Control…" and "&Operator View".
 class RigMenu : public QObject {
     Q_OBJECT
 public:
@@ -16,6 +16,7 @@ public:
 
     QAction* mnuMirrorText = nullptr;
     QMenu* mnuPromptScreen = nullptr;
+    QAction* mnuOperatorView = nullptr;
     QAction* mnuClickerKeys = nullptr;
     QAction* mnuRemoteControl = nullptr;
 
@@ -26,6 +27,7 @@ public:
 
 private:
     void mnuMirrorText_Click(bool checked);
+    void mnuOperatorView_Click(bool checked);
     void mnuClickerKeys_Click(bool checked);
     void mnuRemoteControl_Click();
     QActionGroup* m_screenGroup = nullptr;

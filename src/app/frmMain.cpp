@@ -4,6 +4,8 @@
 #include "widgets/FormLifetime.h"
 #include "app/frmAbout.h"
 #include "app/RigMenu.h"
+#include "app/frmOperator.h"
+#include "app/VoiceMenu.h"
 #include "app/RemoteControl.h"
 #include "app/frmRemote.h"
 #include "format/frmFont.h"
@@ -94,6 +96,7 @@ public:
         mnuClearPrompt = prompt->addAction(QStringLiteral("&Clear Prompt"));
         mnuClearPrompt->setEnabled(false);
         rig = new RigMenu(*prompt);
+        voice = new VoiceMenu(*prompt);
         QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
         help->setObjectName(QStringLiteral("mnuHelp"));
         mnuDemo = help->addAction(QStringLiteral("Demonstration..."));
@@ -117,6 +120,7 @@ public:
     QAction* mnuDemo = nullptr;
     QAction* mnuAbout = nullptr;
     RigMenu* rig = nullptr;
+    VoiceMenu* voice = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override
@@ -217,6 +221,7 @@ QAction& frmMain::mnuDemo() { return Load(), *m_form->mnuDemo; }
 QAction& frmMain::mnuAbout() { return Load(), *m_form->mnuAbout; }
 QAction& frmMain::mnuMirrorText() { return Load(), *m_form->rig->mnuMirrorText; }
 QMenu& frmMain::mnuPromptScreen() { return Load(), *m_form->rig->mnuPromptScreen; }
+QAction& frmMain::mnuOperatorView() { return Load(), *m_form->rig->mnuOperatorView; }
 QAction& frmMain::mnuClickerKeys() { return Load(), *m_form->rig->mnuClickerKeys; }
 QAction& frmMain::mnuRemoteControl() { return Load(), *m_form->rig->mnuRemoteControl; }
 
@@ -270,6 +275,7 @@ void frmMain::Exit()
     // Unsaved changes are kept for the next start before the script goes with its window.
     script::recovery::keepBeforeReplacing();
     frmPrompt::instance().Unload();
+    frmOperator::instance().Unload();
     Unload();
     // A Setup or About window still open would otherwise keep a program without its main window.
     frmSetup::instance().Unload();

@@ -43,6 +43,7 @@ public:
     QAction& mnuAbout();
     QAction& mnuMirrorText();
     QMenu& mnuPromptScreen();
+    QAction& mnuOperatorView();
     QAction& mnuClickerKeys();
     QAction& mnuRemoteControl();
 

@@ -27,11 +27,12 @@ constexpr double aheadScore = 2.0;
 constexpr int aheadMatched = 2;
 constexpr double backScore = 3.0;
 constexpr int backMatched = 4;
-constexpr double jumpScore = 3.0;
+constexpr double jumpScore = 2.5;
 constexpr int jumpMatched = 3;
-// A far hit is confirmed by a second one, at least this many words later, that lies at most this
-// far beyond the first (the reader went on meanwhile); unconfirmed hits expire.
-constexpr int confirmAfterWords = 2;
+// A far hit is confirmed by a second one, at least this many words later, that matched a further
+// word of the script and lies at most this far beyond the first (the reader went on meanwhile);
+// unconfirmed hits expire.
+constexpr int confirmAfterWords = 1;
 constexpr int confirmSlack = 4;
 constexpr int pendingExpiresAfterWords = 20;
 // So many words heard without a match near the place, and the place counts as lost.
@@ -56,6 +57,7 @@ Aligner::Aligner(const SpokenScript& script)
         for (const QString& other : w.alsoSaid)
             word.ids.push_back(idFor(other));
         word.weight = w.content ? contentWeight : functionWeight;
+        word.paragraph = w.paragraph;
         m_words.push_back(std::move(word));
     }
 }
@@ -129,6 +131,18 @@ bool Aligner::moveTo(int next, int heardCount)
     return true;
 }
 
+bool Aligner::utteranceEnded()
+{
+    const int p = m_position;
+    if (p <= 0 || p >= wordCount() || m_lost)
+        return false;
+    const bool lastOfItsLine = p + 1 == wordCount() || m_words[p + 1].paragraph != m_words[p].paragraph;
+    if (!lastOfItsLine || m_words[p - 1].paragraph != m_words[p].paragraph)
+        return false;
+    m_position = p + 1;
+    return true;
+}
+
 bool Aligner::update(const QStringList& recent, int heardCount)
 {
     const QStringList last = recent.mid(std::max<qsizetype>(0, recent.size() - recentWords));
@@ -157,7 +171,7 @@ bool Aligner::update(const QStringList& recent, int heardCount)
     if (m_pending && heardCount - m_pending->heardCount > pendingExpiresAfterWords)
         m_pending.reset();
     if (const auto far = bestMatch(heard, 0, wordCount()); far && far->score >= jumpScore && far->matched >= jumpMatched) {
-        if (m_pending && heardCount - m_pending->heardCount >= confirmAfterWords && far->next >= m_pending->next &&
+        if (m_pending && heardCount - m_pending->heardCount >= confirmAfterWords && far->next > m_pending->next &&
             far->next - m_pending->next <= heardCount - m_pending->heardCount + confirmSlack)
             return moveTo(far->next, heardCount);
         if (!m_pending || heardCount - m_pending->heardCount >= confirmAfterWords)

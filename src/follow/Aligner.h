@@ -29,6 +29,11 @@ public:
     // Returns true when the position moved.
     bool update(const QStringList& recent, int heardCount);
 
+    // The reader paused after an utterance. Readers pause at the ends of lines, and a line's last
+    // word is the one the recogniser most often loses: when only that word is left of the line,
+    // the place moves on to the next line. Returns true when it moved.
+    bool utteranceEnded();
+
     // How many recent words are compared; fewer loses the place on one misheard word, more holds on
     // to words the reader has left behind.
     static constexpr int recentWords = 8;
@@ -37,6 +42,7 @@ private:
     struct Word {
         std::vector<int> ids; // the word and what else its token may be said as
         double weight = 0;
+        int paragraph = 0;
     };
     struct Match {
         int next = 0;      // the index after the newest matched script word

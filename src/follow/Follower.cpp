@@ -69,7 +69,10 @@ bool Follower::feed(const std::int16_t* samples, std::size_t count)
             m_finished = m_finished.mid(m_finished.size() - Aligner::recentWords);
     }
     const QStringList recent = m_finished + heard.partial;
-    return m_aligner.update(recent, m_finishedCount + int(heard.partial.size()));
+    const bool moved = m_aligner.update(recent, m_finishedCount + int(heard.partial.size()));
+    if (!heard.finished.isEmpty())
+        return m_aligner.utteranceEnded() || moved;
+    return moved;
 }
 
 Follower::Place Follower::place() const

@@ -48,6 +48,7 @@ void Timer::setEnabled(bool enabled)
         ++m_schedule;
         m_timer->stop();
     }
+    emit EnabledChanged(enabled);
 }
 
 void Timer::setInterval(int milliseconds)

@@ -34,6 +34,8 @@ public:
 
 signals:
     void Tick();
+    // The timer was switched on or off (not a change of interval).
+    void EnabledChanged(bool enabled);
 
 private:
     void restart();

@@ -3,6 +3,7 @@
 
 #include "prompt/Display.h"
 #include "prompt/Rig.h"
+#include "prompt/VoiceFollowing.h"
 #include "prompt/ScriptOperations.h"
 #include "prompt/frmPrompt.h"
 #include "state/AppState.h"
@@ -166,6 +167,14 @@ ActionResult previous(const ActionParameters&)
     return ActionResult::done();
 }
 
+// Following the voice on or off; without "on" it switches.
+ActionResult followVoice(const ActionParameters& parameters)
+{
+    VoiceFollowing& following = VoiceFollowing::instance();
+    following.setFollowVoice(parameters.on.value_or(!following.isFollowing()));
+    return ActionResult::done();
+}
+
 // The widest step a delta may ask for: from one end of the range to the other.
 constexpr int widestSpeedDelta = prefs::scrollSpeedMaximum - prefs::scrollSpeedMinimum;
 
@@ -241,6 +250,7 @@ const std::vector<ActionInfo>& actionTable()
         {"clear", P::None, false, true, clear},
         {"next", P::None, false, true, next},
         {"previous", P::None, false, true, previous},
+        {"followVoice", P::On, false, false, followVoice},
     };
     return table;
 }

@@ -1,6 +1,7 @@
 #include "prompt/PromptSnapshot.h"
 
 #include "prompt/PromptLayout.h"
+#include "prompt/PromptTiming.h"
 #include "prompt/frmPrompt.h"
 #include "state/AppState.h"
 #include "state/Preferences.h"
@@ -38,6 +39,8 @@ int paragraphAtReadingHeight(platform::RichTextBox& script)
     return document->findBlock(position).blockNumber();
 }
 
+QJsonValue numberOrNull(const std::optional<double>& value) { return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null); }
+
 } // namespace
 
 QJsonObject promptSnapshot()
@@ -50,6 +53,8 @@ QJsonObject promptSnapshot()
                            {QLatin1String("toolbarHidden"), AppState.ToolbarHidden}, {QLatin1String("position"), 0.0},
                            {QLatin1String("paragraph"), 0},          {QLatin1String("paragraphs"), 0}};
     platform::RichTextBox& script = p.RichTextBox1();
+    PromptTiming& timing = PromptTiming::instance();
+    const Timing now = timing.timing();
     return QJsonObject{
         {QLatin1String("shown"), p.isVisible()},
         {QLatin1String("scrolling"), p.Timer().Enabled()},
@@ -59,6 +64,10 @@ QJsonObject promptSnapshot()
         {QLatin1String("position"), scrollFraction(script)},
         {QLatin1String("paragraph"), std::max(0, paragraphAtReadingHeight(script))},
         {QLatin1String("paragraphs"), script.document()->blockCount()},
+        // Reading time in seconds and words per minute; null where there is none (speed 0).
+        {QLatin1String("elapsed"), timing.elapsedSeconds()},
+        {QLatin1String("left"), numberOrNull(now.secondsLeft)},
+        {QLatin1String("wpm"), numberOrNull(now.wordsPerMinute)},
     };
 }
 

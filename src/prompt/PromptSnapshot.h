@@ -6,7 +6,8 @@ namespace prompt {
 
 // The prompt as those who steer it from elsewhere see it: shown, scrolling, speed, mirrored,
 // toolbarHidden, position (0 to 1 of the scroll range), paragraph (0-based, the one at the
-// reading height) and paragraphs. One object, built afresh from the prompt each time; new fields
+// reading height), paragraphs, and the reading time: elapsed and left (seconds) and wpm. One
+// object, built afresh from the prompt each time; new fields
 // go here.
 QJsonObject promptSnapshot();
 

@@ -4,6 +4,7 @@
 #include "prompt/Display.h"
 #include "prompt/SpeedMapping.h"
 #include "prompt/frmPrompt.h"
+#include "prompt/VoiceFollowing.h"
 #include "prompt/ScriptOperations.h"
 #include "script/EndMarker.h"
 #include "platform/Shell.h"
@@ -28,8 +29,17 @@ std::int32_t saturatingAdd(std::int32_t position, std::int16_t step)
 
 } // namespace
 
-void frmPrompt::Slider_Change() { ApplySpeed(); }
-void frmPrompt::Slider_Scroll() { ApplySpeed(); }
+// A speed set by hand (keys, wheel, a drag, the remote) ends following: the operator wins.
+void frmPrompt::Slider_Change()
+{
+    VoiceFollowing::instance().operatorTookOver();
+    ApplySpeed();
+}
+void frmPrompt::Slider_Scroll()
+{
+    VoiceFollowing::instance().operatorTookOver();
+    ApplySpeed();
+}
 
 void frmPrompt::ApplySpeed()
 {
@@ -118,6 +128,7 @@ void frmPrompt::cmdTop_Click()
         stopScrollDirectly();
         cmdScroll().setFocus();
     }
+    emit SentToTop();
 }
 
 void frmPrompt::cmdEnd_Click()

@@ -1,4 +1,5 @@
 #include "prompt/frmPrompt.h"
+#include "prompt/VoiceFollowing.h"
 
 #include "platform/Keys.h"
 #include "widgets/Artwork.h"
@@ -9,6 +10,7 @@
 #include "prompt/Display.h"
 #include "prompt/PromptForm.h"
 #include "prompt/PromptLayout.h"
+#include "prompt/PromptTiming.h"
 #include "prompt/ReadingArea.h"
 #include "prompt/Rig.h"
 
@@ -243,10 +245,12 @@ void frmPrompt::Show()
     // Full screen on the chosen screen; the primary when that one is not there.
     Module1::PlaceOnPromptScreen(*m_form);
     platform::bringToFront(*m_form);
+    VoiceFollowing::instance().promptShown();
 }
 
 void frmPrompt::Hide()
 {
+    VoiceFollowing::instance().promptHidden();
     if (m_form)
         m_form->hide();
 }
@@ -310,6 +314,7 @@ void frmPrompt::wireEvents()
         if (isVisible())
             Module1::PlacePromptWindow();
     });
+    prompt::PromptTiming::instance().watch(*this);
 }
 
 void frmPrompt::Form_Load()

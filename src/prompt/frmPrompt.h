@@ -104,6 +104,8 @@ signals:
     void Closed();                    // the prompt has hidden itself; the main window returns
     // Mirroring was switched (Ctrl+M here, or the main window's menu).
     void MirrorChanged(bool on);
+    // Top sent the script back to its start: the reading starts over.
+    void SentToTop();
 
 private:
     frmPrompt() = default;

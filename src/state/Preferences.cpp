@@ -63,13 +63,30 @@ std::int32_t readScrollSpeed()
     return integerFromText(text, scrollSpeedMinimum, scrollSpeedMaximum).value_or(defaultScrollSpeed);
 }
 
-bool readMirror()
+namespace {
+
+bool readSwitch(const QString& key, bool defaultValue)
 {
-    const QString text = Module1::ReadPreference(mirrorKey, defaultMirror ? QStringLiteral("True") : QStringLiteral("False"));
-    return booleanFromText(text).value_or(defaultMirror);
+    const QString text = Module1::ReadPreference(key, defaultValue ? QStringLiteral("True") : QStringLiteral("False"));
+    return booleanFromText(text).value_or(defaultValue);
 }
 
+void writeSwitch(const QString& key, bool on) { Module1::WritePreference(key, on ? QStringLiteral("True") : QStringLiteral("False")); }
+
+} // namespace
+
+bool readMirror() { return readSwitch(mirrorKey, defaultMirror); }
+bool readOperatorView() { return readSwitch(operatorViewKey, defaultOperatorView); }
+
 QString readPromptScreen() { return Module1::ReadPreference(promptScreenKey, QString()); }
+
+bool readFollowVoice()
+{
+    const QString text = Module1::ReadPreference(followVoiceKey, defaultFollowVoice ? QStringLiteral("True") : QStringLiteral("False"));
+    return booleanFromText(text).value_or(defaultFollowVoice);
+}
+
+QString readMicrophone() { return Module1::ReadPreference(microphoneKey, QString()); }
 
 bool readClicker()
 {
@@ -84,8 +101,11 @@ void writeReaderCueOn(bool on)
 void writeCueHeight(std::int32_t height) { Module1::WritePreference(cueHeightKey, QString::number(height)); }
 void writeBackColor(const QString& colour) { Module1::WritePreference(backColorKey, colour); }
 void writeScrollSpeed(std::int32_t speed) { Module1::WritePreference(scrollSpeedKey, QString::number(speed)); }
-void writeMirror(bool on) { Module1::WritePreference(mirrorKey, on ? QStringLiteral("True") : QStringLiteral("False")); }
+void writeMirror(bool on) { writeSwitch(mirrorKey, on); }
+void writeOperatorView(bool on) { writeSwitch(operatorViewKey, on); }
 void writePromptScreen(const QString& name) { Module1::WritePreference(promptScreenKey, name); }
+void writeFollowVoice(bool on) { Module1::WritePreference(followVoiceKey, on ? QStringLiteral("True") : QStringLiteral("False")); }
+void writeMicrophone(const QString& id) { Module1::WritePreference(microphoneKey, id); }
 void writeClicker(bool on) { Module1::WritePreference(clickerKey, on ? QStringLiteral("True") : QStringLiteral("False")); }
 
 } // namespace prefs

@@ -44,9 +44,17 @@ inline constexpr std::int32_t scrollSpeedMaximum = 53;
 inline const QString mirrorKey = QStringLiteral("Mirror");
 inline constexpr bool defaultMirror = false;
 inline const QString promptScreenKey = QStringLiteral("PromptScreen");
+// The operator's own view of the prompt, shown beside it.
+inline const QString operatorViewKey = QStringLiteral("OperatorView");
+inline constexpr bool defaultOperatorView = false;
 // Presenter clickers and pedals steer the prompt with their keys ("True"/"False", absent: off).
 inline const QString clickerKey = QStringLiteral("Clicker");
 inline constexpr bool defaultClicker = false;
+
+// Following the presenter's voice, and the microphone it listens to ("" the system's default).
+inline const QString followVoiceKey = QStringLiteral("FollowVoice");
+inline constexpr bool defaultFollowVoice = false;
+inline const QString microphoneKey = QStringLiteral("Microphone");
 
 // Each preference read with its conversion: a stored text that is no value of its kind gives the
 // default, a number out of range the nearer end. The background colour stays text, as stored.
@@ -56,6 +64,9 @@ QString readBackColor();
 std::int32_t readScrollSpeed();
 bool readMirror();
 QString readPromptScreen();
+bool readOperatorView();
+bool readFollowVoice();
+QString readMicrophone();
 bool readClicker();
 
 // Each preference written as the program has always stored it ("True"/"False", decimal numbers).
@@ -65,6 +76,9 @@ void writeBackColor(const QString& colour);
 void writeScrollSpeed(std::int32_t speed);
 void writeMirror(bool on);
 void writePromptScreen(const QString& name);
+void writeOperatorView(bool on);
+void writeFollowVoice(bool on);
+void writeMicrophone(const QString& id);
 void writeClicker(bool on);
 
 } // namespace prefs

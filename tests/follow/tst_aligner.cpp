@@ -60,6 +60,7 @@ private slots:
     void pauseHoldsStill();
     void lostAfterLongAdLib();
     void skipNeedsASecondHit();
+    void pauseBeforeALinesLastWordMovesOn();
 };
 
 void tst_Aligner::placesTheReader_data()
@@ -137,12 +138,26 @@ void tst_Aligner::skipNeedsASecondHit()
     const QStringList far = words(QStringLiteral("from us tonight thank you for"));
     aligner.update(far, 6);
     QCOMPARE(aligner.position(), 0);
-    // One word more is not yet a second hit.
+    // A word more that matches nothing further is no second hit.
     aligner.update(far + QStringList{QStringLiteral("um")}, 7);
     QCOMPARE(aligner.position(), 0);
-    // Two words later the hit agrees: the reader is there.
+    // The next word of the script agrees with the first hit: the reader is there.
     aligner.update(far + QStringList{QStringLiteral("watching")}, 8);
     QCOMPARE(aligner.position(), aligner.wordCount());
+}
+
+void tst_Aligner::pauseBeforeALinesLastWordMovesOn()
+{
+    Reading reading;
+    // "... the harbour city" heard, "news" lost, then a pause: the next line is due.
+    reading.say(words(QStringLiteral("good evening and welcome to the harbour city")));
+    QCOMPARE(reading.aligner.position(), wordIndex(0, 8));
+    QVERIFY(reading.aligner.utteranceEnded());
+    QCOMPARE(reading.aligner.position(), wordIndex(1, 0));
+    // Mid line, a pause leaves the place alone: more of the line is still to come.
+    reading.say(words(QStringLiteral("tonight the mayor announced")));
+    QVERIFY(!reading.aligner.utteranceEnded());
+    QCOMPARE(reading.aligner.position(), wordIndex(1, 4));
 }
 
 QTEST_GUILESS_MAIN(tst_Aligner)

@@ -1,0 +1,147 @@
+#include "app/OperatorCanvas.h"
+
+#include "prompt/PromptTiming.h"
+#include "prompt/frmPrompt.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <cmath>
+
+namespace {
+
+// The reading height sits this far down the widget when the talent's whole screen above it does
+// not fit: the operator wants to see what comes next more than what has gone.
+constexpr double markFromTopWhenShort = 1.0 / 3.0;
+const QColor beyondTheScreen(0, 0, 0, 120);
+const QColor screenEdge(255, 255, 255, 160);
+const QColor markColour(Qt::red);
+
+double wrapWidth(const platform::RichTextBox& script)
+{
+    const double width = script.document()->textWidth();
+    return width > 0 ? width : script.viewport()->width();
+}
+
+} // namespace
+
+OperatorCanvas::OperatorCanvas(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("OperatorCanvas"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(160, 120);
+}
+
+OperatorCanvas::Picture OperatorCanvas::measure() const
+{
+    Picture p;
+    frmPrompt& prompt = frmPrompt::instance();
+    if (!prompt.isLoaded() || width() <= gutterWidth)
+        return p;
+    const platform::RichTextBox& script = prompt.RichTextBox1();
+    const prompt::ScrollState state = prompt::PromptTiming::instance().scrollState();
+    p.document = script.document();
+    p.background = script.palette().color(QPalette::Base).rgb();
+    p.scale = (width() - gutterWidth) / wrapWidth(script);
+    const double shownHeight = height() / p.scale;
+    const double shift = std::max(0.0, state.readingOffset - shownHeight * markFromTopWhenShort);
+    // What the talent sees now: the view's real position, not the engine's accumulator.
+    const double top = script.verticalScrollBar()->value() + shift;
+    // A whole-pixel offset keeps each line at the same place on the widget between two pictures.
+    p.offset = int(std::lround(top * p.scale));
+    p.bandTop = -shift * p.scale;
+    p.bandBottom = (state.viewHeight - shift) * p.scale;
+    p.mark = (state.readingOffset - shift) * p.scale;
+    return p;
+}
+
+double OperatorCanvas::canvasY(double documentY) const { return documentY * m_picture.scale - m_picture.offset; }
+
+double OperatorCanvas::documentY(double y) const { return m_picture.scale > 0 ? (y + m_picture.offset) / m_picture.scale : 0; }
+
+void OperatorCanvas::refresh()
+{
+    const Picture now = measure();
+    if (now == m_picture)
+        return;
+    Picture movedOnly = m_picture;
+    movedOnly.offset = now.offset;
+    const int dy = m_picture.offset - now.offset;
+    m_picture = now;
+    if (!(movedOnly == now) || std::abs(dy) >= height() / 2) {
+        update();
+        return;
+    }
+    // The text moved by whole pixels and nothing else changed: the pixels still on the widget are
+    // moved, and only the strip that comes into view is drawn. The shading is the same on either
+    // side of a band edge except right at it, so the rows that crossed an edge are drawn again.
+    scroll(0, dy, QRect(gutterWidth, 0, width() - gutterWidth, height()));
+    const int reach = std::abs(dy) + 2;
+    for (double edge : {now.bandTop, now.bandBottom})
+        update(QRect(gutterWidth, int(std::floor(edge)) - reach, width() - gutterWidth, 2 * reach + 1));
+}
+
+void OperatorCanvas::layoutChanged(const QRectF& documentRect)
+{
+    if (m_picture.scale <= 0 || documentRect.isNull() || documentRect.height() > 1e6) {
+        update();
+        return;
+    }
+    const QRectF shown(gutterWidth + documentRect.x() * m_picture.scale, canvasY(documentRect.y()),
+                       documentRect.width() * m_picture.scale, documentRect.height() * m_picture.scale);
+    const QRect dirty = shown.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(rect());
+    if (!dirty.isEmpty())
+        update(dirty);
+}
+
+void OperatorCanvas::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_picture = measure();
+}
+
+void OperatorCanvas::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QRect dirty = event->rect();
+    frmPrompt& prompt = frmPrompt::instance();
+    if (!prompt.isLoaded() || m_picture.scale <= 0) {
+        painter.fillRect(dirty, palette().window());
+        return;
+    }
+    const platform::RichTextBox& script = prompt.RichTextBox1();
+    const QPalette colours = script.palette();
+    painter.fillRect(dirty, colours.base());
+
+    // The prompt's own document and layout, drawn as its view draws it, without caret or selection.
+    painter.save();
+    painter.setClipRect(QRect(gutterWidth, 0, width() - gutterWidth, height()).intersected(dirty));
+    painter.translate(gutterWidth, -m_picture.offset);
+    painter.scale(m_picture.scale, m_picture.scale);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = colours;
+    context.clip =
+        QRectF(0, (dirty.top() + m_picture.offset) / m_picture.scale, wrapWidth(script), dirty.height() / m_picture.scale + 1);
+    script.document()->documentLayout()->draw(&painter, context);
+    painter.restore();
+
+    // Beyond the talent's screen: shaded, still readable.
+    const double w = width();
+    if (m_picture.bandTop > 0)
+        painter.fillRect(QRectF(gutterWidth, 0, w, m_picture.bandTop), beyondTheScreen);
+    if (m_picture.bandBottom < height())
+        painter.fillRect(QRectF(gutterWidth, m_picture.bandBottom, w, height() - m_picture.bandBottom), beyondTheScreen);
+    painter.setPen(QPen(screenEdge, 1, Qt::DashLine));
+    painter.drawLine(QPointF(gutterWidth, m_picture.bandBottom), QPointF(w, m_picture.bandBottom));
+
+    // The reading height: a wedge pointing at the text, in the gutter.
+    painter.fillRect(QRectF(0, 0, gutterWidth, height()).intersected(QRectF(dirty)), palette().window());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(markColour);
+    const double y = m_picture.mark;
+    const QPointF wedge[] = {{1, y - 7}, {gutterWidth - 1.0, y}, {1, y + 7}};
+    painter.drawPolygon(wedge, 3);
+}

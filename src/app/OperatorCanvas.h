@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+// The operator's picture of the prompt: the prompt's own document and layout, drawn at the
+// prompt's scroll position and scaled to this widget's width, never mirrored. The talent's screen
+// is the clear band; what lies beyond it is shaded but readable, and a red wedge in the left
+// gutter marks the reading height.
+class OperatorCanvas : public QWidget {
+    Q_OBJECT
+public:
+    explicit OperatorCanvas(QWidget* parent = nullptr);
+
+    static constexpr int gutterWidth = 14;
+
+    // Reads the prompt again and repaints what moved or changed, if anything did.
+    void refresh();
+    // The document was laid out anew over `documentRect` (null: all of it).
+    void layoutChanged(const QRectF& documentRect);
+
+    // Where a document y shows on this widget, and back, at the current refresh.
+    double canvasY(double documentY) const;
+    double documentY(double canvasY) const;
+    double scale() const { return m_picture.scale; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Picture {
+        double scale = 0;
+        int offset = 0;     // canvas pixels of the document above the widget's top
+        double bandTop = 0; // the talent's screen, in canvas pixels
+        double bandBottom = 0;
+        double mark = 0; // the reading height, in canvas pixels
+        const void* document = nullptr;
+        QRgb background = 0;
+        bool operator==(const Picture&) const = default;
+    };
+    Picture measure() const;
+
+    Picture m_picture;
+};

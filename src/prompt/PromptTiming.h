@@ -1,0 +1,65 @@
+#pragma once
+
+#include "prompt/ScrollClock.h"
+#include "prompt/Timing.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QTextDocument;
+class frmPrompt;
+
+namespace prompt {
+
+// The prompt's timing, for every window that shows it: worked out from the prompt's one document
+// layout, its scroll position and its speed, with one elapsed clock. It follows the prompt from
+// the start of the run, so the clock is right whenever someone first looks.
+class PromptTiming : public QObject {
+    Q_OBJECT
+public:
+    static PromptTiming& instance();
+
+    // Follows the prompt's widgets; the prompt calls this each time it loads them.
+    void watch(frmPrompt& prompt);
+
+    ScrollState scrollState() const;
+    Timing timing();
+    // Scrolling time since the script was loaded or last sent to the top.
+    double elapsedSeconds();
+    // Scrolling at a speed that moves the text.
+    bool moving() const;
+    // The speed step whose run from here ends closest to `seconds` from now, and how far off it ends.
+    std::optional<SpeedFit> fitToDuration(double seconds) const;
+
+    // Test seam: the elapsed clock's time source in nanoseconds; empty, the steady clock.
+    static void setClockForTesting(std::function<qint64()> nowNanoseconds);
+
+signals:
+    // Something the timing or the picture of the script depends on has changed: the position,
+    // the speed, the scrolling state, the layout, the reading height.
+    void Changed();
+    // The document was laid out anew over `documentRect` (document pixels; null for all of it).
+    void LayoutChanged(const QRectF& documentRect);
+    // The prompt window was shown (true) or hidden (false).
+    void PromptShown(bool shown);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    PromptTiming();
+    void noteDocument();
+    void noteRunning();
+    const std::vector<LaidOutLine>& lines();
+
+    ScrollClock m_clock;
+    QPointer<QTextDocument> m_document;
+    std::vector<LaidOutLine> m_lines;
+    bool m_linesStale = true;
+};
+
+} // namespace prompt

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "prompt/Timing.h"
+
+#include <vector>
+
+class QTextDocument;
+
+namespace prompt {
+
+// The lines of a laid-out document, top to bottom, in document pixels, with the words that begin
+// on each. The document's layout must be complete (the script control keeps it so).
+std::vector<LaidOutLine> laidOutLines(const QTextDocument& document);
+
+} // namespace prompt

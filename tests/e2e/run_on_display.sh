@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs a test program of the windows on a fresh virtual display (its own X server, a window
+# manager and a panel, a private home), as the program itself runs on a desktop.
+# Usage: run_on_display.sh path/to/test [test arguments]
+set -euo pipefail
+for tool in xvfb-run xdotool openbox tint2; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is needed to run on a display"; exit 77; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+unset QT_QPA_PLATFORM
+export HOME=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+timeout 170 xvfb-run -a -s "-screen 0 ${E2E_SCREEN:-1280x800}x24" bash -c '
+    openbox >/dev/null 2>&1 &
+    tint2 >/dev/null 2>&1 &
+    sleep 0.5
+    "$@"' _ "$@"

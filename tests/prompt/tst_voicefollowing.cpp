@@ -1,0 +1,247 @@
+// Following a voice in the prompt window: the operator's input wins at once, F4 and the menu item
+// switch it, the steering moves smoothly toward the spoken line and never past it.
+#include "ScriptFixture.h"
+#include "prompt/Actions.h"
+#include "prompt/VoiceFollowing.h"
+#include "prompt/VoiceSteering.h"
+
+#include <QAction>
+#include <QFile>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QtEndian>
+
+using Module1::AppState;
+using testsupport::ProgramFixture;
+
+namespace {
+
+frmPrompt& thePrompt() { return frmPrompt::instance(); }
+VoiceFollowing& following() { return VoiceFollowing::instance(); }
+
+// A minute of silence in a 16 kHz mono WAV file: the prompt listens to it in place of a microphone.
+QString silentRecording(const QString& folder)
+{
+    const QByteArray samples(16000 * 2 * 60, '\0');
+    auto le32 = [](quint32 v) {
+        QByteArray b(4, 0);
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    auto le16 = [](quint16 v) {
+        QByteArray b(2, 0);
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    const QByteArray fmt = le16(1) + le16(1) + le32(16000) + le32(32000) + le16(2) + le16(16);
+    const QByteArray body = "WAVEfmt " + le32(16) + fmt + "data" + le32(quint32(samples.size())) + samples;
+    const QString path = folder + QStringLiteral("/silence.wav");
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write("RIFF" + le32(quint32(body.size())) + body);
+    return path;
+}
+
+void turnWheel(QWidget* under, int notches)
+{
+    const QPointF at = QPointF(under->rect().center());
+    QWheelEvent wheel(at, under->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(under, &wheel);
+}
+
+QAction* followVoiceItem() { return frmMain::instance().form().findChild<QAction*>(QStringLiteral("mnuFollowVoice")); }
+
+} // namespace
+
+class tst_VoiceFollowing : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { following().setFollowVoice(false); }
+
+    void manualInputPauses_data();
+    void manualInputPauses();
+    void f4AndTheMenuSwitchIt();
+    void anUnusableInputIsExplained();
+    void inputThatMovesNothingKeepsFollowing();
+    void steeringIsSmoothAndStopsAtTheLine_data();
+    void steeringIsSmoothAndStopsAtTheLine();
+};
+
+void tst_VoiceFollowing::manualInputPauses_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::newRow("F6") << "F6";
+    QTest::newRow("arrow down") << "Down";
+    QTest::newRow("arrow up") << "Up";
+    QTest::newRow("speed key F12") << "F12";
+    QTest::newRow("wheel over the script") << "wheel";
+    QTest::newRow("slider dragged") << "slider";
+    QTest::newRow("click on the script") << "click";
+    QTest::newRow("view scrolled by the scroll bar") << "scrollbar";
+    QTest::newRow("the remote's faster") << "remote faster";
+    QTest::newRow("the remote's top") << "remote top";
+}
+
+void tst_VoiceFollowing::manualInputPauses()
+{
+    QFETCH(QString, input);
+    ProgramFixture fixture;
+    following().useRecording(silentRecording(fixture.dir.path()));
+    showPromptWith(paragraphs(80));
+    QVERIFY(following().isFollowing());
+    QVERIFY(following().isListening());
+    QVERIFY(followVoiceItem()->isChecked());
+    QWidget* slider = &thePrompt().Slider();
+    // Keys reach the prompt through the control that has the focus, as the operator's do.
+    slider->setFocus();
+    const int speed = thePrompt().Slider().value();
+
+    if (input == QLatin1String("F6")) {
+        QTest::keyClick(slider, Qt::Key_F6);
+    } else if (input == QLatin1String("Down")) {
+        QTest::keyClick(slider, Qt::Key_Down);
+    } else if (input == QLatin1String("Up")) {
+        QTest::keyClick(slider, Qt::Key_Up);
+    } else if (input == QLatin1String("F12")) {
+        QTest::keyClick(slider, Qt::Key_F12);
+    } else if (input == QLatin1String("wheel")) {
+        turnWheel(thePrompt().RichTextBox1().viewport(), -1);
+    } else if (input == QLatin1String("slider")) {
+        QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, QPoint(slider->width() / 2, slider->height() - 5));
+        QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, QPoint(slider->width() / 2, slider->height() - 5));
+    } else if (input == QLatin1String("click")) {
+        QTest::mouseClick(thePrompt().RichTextBox1().viewport(), Qt::LeftButton);
+    } else if (input.startsWith(QLatin1String("remote "))) {
+        QVERIFY(prompt::Actions::instance().invoke(input.mid(7), prompt::ActionSource::Remote).ok);
+    } else {
+        // Dragging the bar, or anything else that moves the view behind the steering's back.
+        thePrompt().RichTextBox1().verticalScrollBar()->setValue(200);
+        QTest::qWait(3 * VoiceFollowing::tickMs);
+    }
+    QVERIFY2(!following().isFollowing(), qPrintable(input));
+    QVERIFY(!followVoiceItem()->isChecked());
+    // Paused, still listening: F4 takes following up again from where the text stands.
+    QVERIFY(following().isListening());
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_F4);
+    QVERIFY(following().isFollowing());
+    QVERIFY(followVoiceItem()->isChecked());
+    // The operator's own input kept its effect; following again stops a run the operator started.
+    if (input == QLatin1String("F6"))
+        QCOMPARE(thePrompt().cmdScroll().text(), frmPrompt::startScrollCaption);
+    if (input == QLatin1String("F12"))
+        QCOMPARE(thePrompt().Slider().value(), speed + 1);
+    QVERIFY(!thePrompt().Timer().Enabled());
+}
+
+void tst_VoiceFollowing::f4AndTheMenuSwitchIt()
+{
+    ProgramFixture fixture;
+    QCOMPARE(fixture.storedPreference(prefs::followVoiceKey), QStringLiteral("<absent>"));
+    QVERIFY(!prefs::readFollowVoice());
+    following().useRecording(silentRecording(fixture.dir.path()));
+    showPromptWith(paragraphs(40));
+    QVERIFY(following().isFollowing());
+    QWidget* slider = &thePrompt().Slider();
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_F4);
+    QVERIFY(!following().isFollowing());
+    QVERIFY(!following().isListening());
+    QCOMPARE(fixture.storedPreference(prefs::followVoiceKey), QStringLiteral("False"));
+    QVERIFY(!followVoiceItem()->isChecked());
+    followVoiceItem()->trigger();
+    QVERIFY(following().isFollowing());
+    QVERIFY(following().isListening());
+    QCOMPARE(fixture.storedPreference(prefs::followVoiceKey), QStringLiteral("True"));
+    // Closing the prompt stops listening; showing it again listens again, as stored.
+    QTest::keyClick(slider, Qt::Key_Escape);
+    QVERIFY(!following().isListening());
+    frmMain::instance().ShowPrompt();
+    QVERIFY(following().isListening());
+    QVERIFY(following().isFollowing());
+    // A stored "True" switches following on at the next showing by itself.
+    following().setFollowVoice(true);
+    QCOMPARE(fixture.storedPreference(prefs::followVoiceKey), QStringLiteral("True"));
+}
+
+void tst_VoiceFollowing::anUnusableInputIsExplained()
+{
+    ProgramFixture fixture;
+    following().useRecording(fixture.dir.filePath(QStringLiteral("missing.wav")));
+    const QString script = paragraphs(20);
+    showPromptWith(script);
+    QVERIFY(!following().isFollowing());
+    QVERIFY(!following().isListening());
+    QCOMPARE(fixture.messages.size(), std::size_t(1));
+    QVERIFY(fixture.messages[0].text.contains(QStringLiteral("missing.wav")));
+    QCOMPARE(fixture.messages[0].title, QStringLiteral("Follow Voice"));
+    // Nothing else changed: the prompt shows the script, stopped.
+    QVERIFY(thePrompt().isVisible());
+    QCOMPARE(thePrompt().RichTextBox1().toPlainText(), script);
+    QVERIFY(!thePrompt().Timer().Enabled());
+}
+
+void tst_VoiceFollowing::inputThatMovesNothingKeepsFollowing()
+{
+    ProgramFixture fixture;
+    following().useRecording(silentRecording(fixture.dir.path()));
+    showPromptWith(paragraphs(40));
+    QWidget* slider = &thePrompt().Slider();
+    slider->setFocus();
+    // Hiding the toolbar and mirroring change how the text looks, not where it is.
+    QTest::keyClick(slider, Qt::Key_H, Qt::ControlModifier);
+    QVERIFY(AppState.ToolbarHidden);
+    QTest::keyClick(slider, Qt::Key_M, Qt::ControlModifier);
+    QVERIFY(AppState.MirrorOn);
+    QVERIFY(following().isFollowing());
+}
+
+void tst_VoiceFollowing::steeringIsSmoothAndStopsAtTheLine_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<double>("within");
+    QTest::newRow("next line") << 1000 << 1056 << 0.4;
+    QTest::newRow("a line back") << 1000 << 944 << 0.4;
+    QTest::newRow("a skip of a page") << 1000 << 1800 << 1.0;
+    QTest::newRow("a few pixels") << 1000 << 1003 << 0.2;
+}
+
+void tst_VoiceFollowing::steeringIsSmoothAndStopsAtTheLine()
+{
+    QFETCH(int, start);
+    QFETCH(int, target);
+    QFETCH(double, within);
+    prompt::VoiceSteering steering;
+    steering.setTarget(target);
+    int y = start;
+    double reachedAt = -1;
+    double previousVelocity = 0;
+    const double tick = VoiceFollowing::tickMs / 1000.0;
+    for (int i = 1; i <= 300 && reachedAt < 0; ++i) {
+        const int step = steering.step(y, tick);
+        y += step;
+        // Never past the target, never back against the direction of travel.
+        QVERIFY(target >= start ? (y <= target && step >= 0) : (y >= target && step <= 0));
+        if (y == target) {
+            reachedAt = i * tick;
+            // It arrives slowly: the last speed was at most a few pixels a tick.
+            QVERIFY2(std::abs(previousVelocity) <= 400, qPrintable(QString::number(previousVelocity)));
+            break;
+        }
+        // The rate changes continuously, by at most the acceleration allows.
+        QVERIFY2(std::abs(steering.velocity() - previousVelocity) <= prompt::VoiceSteering::acceleration * tick + 1e-6,
+                 qPrintable(QStringLiteral("tick %1: %2 -> %3 px/s").arg(i).arg(previousVelocity).arg(steering.velocity())));
+        previousVelocity = steering.velocity();
+    }
+    QVERIFY2(reachedAt > 0 && reachedAt <= within, qPrintable(QString::number(reachedAt)));
+    // Arrived, it holds still; the voice stopping leaves the target where it is.
+    QCOMPARE(steering.step(y, tick), 0);
+    QCOMPARE(steering.velocity(), 0.0);
+    steering.setTarget(std::nullopt);
+    QCOMPARE(steering.step(y - 100, tick), 0);
+}
+
+QTEST_MAIN(tst_VoiceFollowing)
+#include "tst_voicefollowing.moc"
