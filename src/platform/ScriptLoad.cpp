@@ -1,5 +1,6 @@
 #include "platform/ScriptLoad.h"
 
+#include "platform/Activation.h"
 #include "platform/AppError.h"
 #include "platform/LayoutEstimate.h"
 #include "platform/ScriptLayout.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QPointer>
 #include <QProgressDialog>
@@ -20,7 +22,10 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -103,13 +108,21 @@ void turnPicturesIntoPixmaps(QTextDocument& document)
     }
 }
 
-// While a script loads, the operator's input to the program's windows is dropped: a second Open,
-// an edit or closing a window would act on a script that is about to be replaced. The progress
-// dialog alone takes input.
+// While a script loads, the operator's clicks and drops on the program's windows are dropped: a
+// second Open, an edit or closing a window would act on a script that is about to be replaced. Keys
+// are kept and delivered, in their order, once the script is in: an F6, F12 or Escape pressed
+// while a short load runs must not be lost. The progress dialog alone takes input meanwhile.
 class InputHold : public QObject {
 public:
     InputHold() { qApp->installEventFilter(this); }
-    ~InputHold() override { qApp->removeEventFilter(this); }
+    ~InputHold() override
+    {
+        qApp->removeEventFilter(this);
+        // Posted, so they arrive after the caller has swapped the finished script in.
+        for (auto& [receiver, key] : m_keys)
+            if (receiver)
+                QCoreApplication::postEvent(receiver, key.release());
+    }
     void allow(QWidget* dialog) { m_allowed = dialog; }
 
 protected:
@@ -141,12 +154,20 @@ protected:
             return false;
         if (widget && m_allowed && (widget == m_allowed || m_allowed->isAncestorOf(widget)))
             return false;
+        if (widget && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            m_keys.emplace_back(QPointer<QObject>(widget),
+                                std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
+                                                            key->nativeVirtualKey(), key->nativeModifiers(), key->text(),
+                                                            key->isAutoRepeat(), key->count()));
+        }
         event->ignore();
         return true;
     }
 
 private:
     QPointer<QWidget> m_allowed;
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QKeyEvent>>> m_keys;
 };
 
 QString progressText(const ScriptLoadProgress& progress, const QString& fileName)
@@ -342,7 +363,12 @@ std::unique_ptr<QTextDocument> loadScriptOffThread(const ScriptLoadRequest& requ
     worker->wait();
     refresh.stop();
     showDialog.stop();
-    delete dialog.data();
+    // A window manager hands the focus on as it likes when the progress dialog goes; the operator's
+    // keys belong to the window the Open came from.
+    if (dialog) {
+        delete dialog.data();
+        returnKeyboard();
+    }
 
 #if defined(__GLIBC__)
     // The loading thread's scratch (the file's bytes, the RTF written for the rewrite) was freed
