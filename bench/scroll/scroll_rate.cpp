@@ -5,6 +5,7 @@
 // CPU over the peer's: what the prompt costs beyond what the toolkit needs to move the view. Run
 // it on a real display (Xvfb will do):
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/scroll/bench_scroll_rate [seconds] [speeds]
+#include "PromptBench.h"
 #include "app/Application.h"
 #include "app/frmMain.h"
 #include "platform/Settings.h"
@@ -35,21 +36,8 @@ double cpuSeconds()
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
-void runEventLoopFor(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-QString longScript()
-{
-    QStringList lines;
-    for (int i = 1; i <= 6000; ++i)
-        lines << QStringLiteral("Line %1: the presenter reads this sentence as it rolls past the cue.").arg(i);
-    lines << QStringLiteral("__END__");
-    return lines.join(QLatin1Char('\n'));
-}
+using bench::longScript;
+using bench::runEventLoopFor;
 
 // The peer: text painted line by line, scrolled by the toolkit a step at a time.
 class PeerView : public QWidget {

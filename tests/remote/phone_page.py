@@ -73,6 +73,20 @@ def api(method, path, body=None):
         return json.loads(reply.read())
 
 
+def show_prompt():
+    # The server listens a moment before the main window is up; until then the program refuses
+    # to show the prompt (400), as it refuses actions while a dialog is open.
+    for _ in range(100):
+        try:
+            api("POST", "/api/show")
+            return
+        except urllib.error.HTTPError as error:
+            if error.code != 400:
+                raise
+            time.sleep(0.1)
+    sys.exit("FAIL: the program never accepted Show")
+
+
 def wait_state(what, predicate):
     for _ in range(50):
         state = api("GET", "/api/state")
@@ -84,7 +98,7 @@ def wait_state(what, predicate):
 
 
 program_process = start_program()
-api("POST", "/api/show")
+show_prompt()
 api("POST", "/api/speed", {"value": 10})
 
 options = Options()
@@ -141,7 +155,7 @@ try:
     wait.until(lambda b: b.find_element(By.ID, "link").text != "connected")
     ok("the page noticed the lost connection")
     program_process = start_program()
-    api("POST", "/api/show")
+    show_prompt()
     WebDriverWait(browser, 20).until(lambda b: b.find_element(By.ID, "link").text == "connected")
     ok("the page reconnected by itself")
     press("btn-faster")
