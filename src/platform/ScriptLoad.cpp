@@ -2,6 +2,7 @@
 
 #include "platform/Activation.h"
 #include "platform/AppError.h"
+#include "platform/InputHold.h"
 #include "platform/LayoutEstimate.h"
 #include "platform/ScriptLayout.h"
 #include "platform/TextFileLoader.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QPixmap>
 #include <QPointer>
 #include <QProgressDialog>
@@ -25,7 +25,6 @@
 #include <memory>
 #include <new>
 #include <utility>
-#include <vector>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -107,68 +106,6 @@ void turnPicturesIntoPixmaps(QTextDocument& document)
         document.addResource(QTextDocument::ImageResource, name, QPixmap::fromImage(std::move(image)));
     }
 }
-
-// While a script loads, the operator's clicks and drops on the program's windows are dropped: a
-// second Open, an edit or closing a window would act on a script that is about to be replaced. Keys
-// are kept and delivered, in their order, once the script is in: an F6, F12 or Escape pressed
-// while a short load runs must not be lost. The progress dialog alone takes input meanwhile.
-class InputHold : public QObject {
-public:
-    InputHold() { qApp->installEventFilter(this); }
-    ~InputHold() override
-    {
-        qApp->removeEventFilter(this);
-        // Posted, so they arrive after the caller has swapped the finished script in.
-        for (auto& [receiver, key] : m_keys)
-            if (receiver)
-                QCoreApplication::postEvent(receiver, key.release());
-    }
-    void allow(QWidget* dialog) { m_allowed = dialog; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // What the program sends itself goes through; only the operator's own input waits.
-        if (!event->spontaneous())
-            return false;
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop:
-        case QEvent::Close:
-            break;
-        default:
-            return false;
-        }
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Close && !widget)
-            return false;
-        if (widget && m_allowed && (widget == m_allowed || m_allowed->isAncestorOf(widget)))
-            return false;
-        if (widget && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            m_keys.emplace_back(QPointer<QObject>(widget),
-                                std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
-                                                            key->nativeVirtualKey(), key->nativeModifiers(), key->text(),
-                                                            key->isAutoRepeat(), key->count()));
-        }
-        event->ignore();
-        return true;
-    }
-
-private:
-    QPointer<QWidget> m_allowed;
-    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QKeyEvent>>> m_keys;
-};
 
 QString progressText(const ScriptLoadProgress& progress, const QString& fileName)
 {

@@ -1,6 +1,7 @@
 #include "prompt/frmPrompt.h"
 #include "prompt/VoiceFollowing.h"
 
+#include "platform/InputHold.h"
 #include "platform/Keys.h"
 #include "widgets/Artwork.h"
 #include "widgets/FormLifetime.h"
@@ -155,6 +156,9 @@ void PromptForm::focusWindowChanged(QWindow* now)
 
 bool PromptForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // Held input (a script is loading) reaches the prompt when the hold ends, and is acted on then.
+    if (platform::operatorInputHeld())
+        return false;
     if (event->type() == QEvent::Wheel)
         return wheelToFocus(watched, static_cast<QWheelEvent*>(event));
     if (event->type() != QEvent::KeyPress)
