@@ -24,35 +24,40 @@ Request failed(const QString& message, const QCommandLineParser& parser, QTextSt
     return {usageError, {}};
 }
 
+// The options and arguments the program understands; the help option brings --help-all along.
+void describe(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(QStringLiteral("Lectavo, a desktop teleprompter."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption({QStringLiteral("voice-input"),
+                      QStringLiteral("Hear the WAV recording as the microphone once the prompt shows, following on."),
+                      QStringLiteral("FILE.wav")});
+    parser.addOption({QStringLiteral("follow-log"),
+                      QStringLiteral("Write what following sees every 100 ms: seconds, the paragraph at the "
+                                     "reading height, the paragraph of the voice."),
+                      QStringLiteral("FILE")});
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("An RTF or plain-text script to open."),
+                                 QStringLiteral("[FILE]"));
+}
+
 } // namespace
 
 Request parse(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Lectavo, a desktop teleprompter."));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
-    const QCommandLineOption voiceInput(QStringLiteral("voice-input"),
-                                        QStringLiteral("Hear the WAV recording as the microphone once the prompt shows, following on."),
-                                        QStringLiteral("FILE.wav"));
-    const QCommandLineOption followLog(QStringLiteral("follow-log"),
-                                       QStringLiteral("Write what following sees every 100 ms: seconds, the paragraph at the "
-                                                      "reading height, the paragraph of the voice."),
-                                       QStringLiteral("FILE"));
-    parser.addOption(voiceInput);
-    parser.addOption(followLog);
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("An RTF or plain-text script to open."),
-                                 QStringLiteral("[FILE]"));
-
+    describe(parser);
     if (!parser.parse(arguments))
         return failed(parser.errorText(), parser, err);
-    // --help-all comes with the help option; the toolkit's options it would add are rarely wanted.
-    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+    if (parser.isSet(QStringLiteral("help"))) {
         out << parser.helpText();
         out.flush();
         return {0, {}};
     }
-    if (parser.isSet(version)) {
+    // The toolkit lists its own options only where its windowing part runs (showHelpAll).
+    if (parser.isSet(QStringLiteral("help-all")))
+        return {0, {}, true};
+    if (parser.isSet(QStringLiteral("version"))) {
         out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << '\n';
         out.flush();
         return {0, {}};
@@ -61,7 +66,18 @@ Request parse(const QStringList& arguments, QTextStream& out, QTextStream& err)
     if (files.size() > 1)
         return failed(QStringLiteral("Only one script can be opened at a time."), parser, err);
     // An empty name opens nothing, as an Open dialog left with no name does.
-    return {std::nullopt, files.value(0), parser.value(voiceInput), parser.value(followLog)};
+    return {std::nullopt, files.value(0), false, parser.value(QStringLiteral("voice-input")),
+            parser.value(QStringLiteral("follow-log"))};
+}
+
+void showHelpAll(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    describe(parser);
+    // The toolkit's parser prints the help with the options the application object takes itself
+    // (-platform, -style ...) and ends the program with 0.
+    parser.process(arguments);
+    parser.showHelp(0);
 }
 
 void start(const Request& request)

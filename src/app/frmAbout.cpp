@@ -1,5 +1,6 @@
 #include "app/frmAbout.h"
 
+#include "platform/Activation.h"
 #include "platform/Fonts.h"
 #include "platform/Label.h"
 #include "platform/Screen.h"
@@ -143,7 +144,11 @@ void frmAbout::Unload()
     if (!m_form)
         return;
     disconnect(qApp, &QGuiApplication::focusWindowChanged, this, &frmAbout::focusWindowChanged);
+    const bool wasShown = m_form->isVisible();
     widgets::unloadForm(m_form, *this);
+    // The main window goes on with the keyboard, whatever the desktop does.
+    if (wasShown)
+        platform::returnKeyboard();
 }
 
 void frmAbout::Show()

@@ -2,14 +2,13 @@
 #include "platform/Fonts.h"
 
 #include "format/FontForm.h"
+#include "platform/Activation.h"
 #include "platform/Color.h"
 #include "platform/Screen.h"
 #include "prompt/frmPrompt.h"
 #include "state/AppState.h"
 #include "widgets/FormLifetime.h"
 
-#include <QApplication>
-#include <QPointer>
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QWindow>
@@ -84,13 +83,10 @@ void frmFont::ShowModal()
             if (shownHook())
                 shownHook()();
         });
-    const QPointer<QWidget> opener = QApplication::activeWindow();
-    f.exec();
-    widgets::unloadForm(m_form, *this);
     // The window the dialog was opened over takes the keyboard back, so that the operator goes on
-    // there without a click; some platforms leave no window active otherwise.
-    if (opener && opener->isVisible())
-        opener->activateWindow();
+    // there without a click.
+    platform::execDialog(f);
+    widgets::unloadForm(m_form, *this);
 }
 
 QDialog& frmFont::form() { return Load(), *m_form; }

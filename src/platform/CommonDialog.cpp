@@ -1,5 +1,6 @@
 #include "platform/CommonDialog.h"
 
+#include "platform/Activation.h"
 #include "platform/AppError.h"
 
 #include <QFileDialog>
@@ -91,7 +92,7 @@ void CommonDialog::show(Mode mode, QWidget* owner)
             dialog.setNameFilters(filters.split(QStringLiteral(";;")));
         if (!FileName.isEmpty())
             dialog.selectFile(FileName);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        if (execDialog(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             chosen = dialog.selectedFiles().constFirst();
     }
     if (!chosen) {

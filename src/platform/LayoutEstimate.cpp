@@ -18,38 +18,65 @@ struct Measure {
 
 } // namespace
 
-double estimatedLayoutHeight(const QTextDocument& document, double width)
+namespace {
+
+MergedLayoutHeight estimate(const QTextDocument& document, double width, const FormatMerge* merge)
 {
     const QFont base = document.defaultFont();
     const double available = std::max(1.0, width - 2 * document.documentMargin());
-    // A script uses a handful of formats: each is measured once.
+    // A script uses a handful of formats: each is measured once, and once more as the merge
+    // would change it.
     QHash<int, Measure> measures;
-    const auto measureOf = [&](const QTextFormat& format, int index) {
-        auto it = measures.constFind(index);
-        if (it != measures.constEnd())
+    QHash<int, Measure> mergedMeasures;
+    const auto measureOf = [&](const QTextFormat& format, int index, bool merged) {
+        QHash<int, Measure>& cache = merged ? mergedMeasures : measures;
+        auto it = cache.constFind(index);
+        if (it != cache.constEnd())
             return *it;
-        const QFontMetricsF metrics(format.toCharFormat().font().resolve(base));
+        QTextCharFormat charFormat = format.toCharFormat();
+        if (merged)
+            charFormat.merge(merge->format);
+        const QFontMetricsF metrics(charFormat.font().resolve(base));
         const Measure m{metrics.averageCharWidth(), metrics.lineSpacing()};
-        measures.insert(index, m);
+        cache.insert(index, m);
         return m;
     };
+    // A fragment the merge reaches only in part counts as merged throughout: the estimate errs
+    // on the tall side.
+    const auto merges = [merge](int from, int length) {
+        return merge && from < merge->to && from + std::max(length, 1) > merge->from;
+    };
 
-    double height = 0;
+    MergedLayoutHeight height;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const bool changed = merges(block.position(), block.length());
         // The block's largest font sets its line height and, roughly, the width of its characters.
-        Measure largest = measureOf(block.charFormat(), block.charFormatIndex());
+        Measure largest = measureOf(block.charFormat(), block.charFormatIndex(), changed);
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            const Measure m = measureOf(fragment.charFormat(), fragment.charFormatIndex());
+            const Measure m = measureOf(fragment.charFormat(), fragment.charFormatIndex(),
+                                        merges(fragment.position(), fragment.length()));
             largest.charWidth = std::max(largest.charWidth, m.charWidth);
             largest.lineHeight = std::max(largest.lineHeight, m.lineHeight);
         }
         const double textWidth = double(block.length() - 1) * largest.charWidth;
         const double lines = std::max(1.0, std::ceil(textWidth / available));
         const QTextBlockFormat format = block.blockFormat();
-        height += lines * largest.lineHeight + format.topMargin() + format.bottomMargin();
+        const double blockHeight = lines * largest.lineHeight + format.topMargin() + format.bottomMargin();
+        height.whole += blockHeight;
+        if (changed)
+            height.changed += blockHeight;
     }
     return height;
+}
+
+} // namespace
+
+double estimatedLayoutHeight(const QTextDocument& document, double width) { return estimate(document, width, nullptr).whole; }
+
+MergedLayoutHeight estimatedLayoutHeight(const QTextDocument& document, double width, const FormatMerge& merge)
+{
+    return estimate(document, width, &merge);
 }
 
 } // namespace platform

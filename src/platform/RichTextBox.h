@@ -158,6 +158,11 @@ private:
     // out too tall keeps the lines at the old width instead; a width that fits again lets them
     // follow the viewport.
     void keepWrapWidthWithinLayout(int oldWidth, int newWidth);
+    // Whether the script, with `format` merged into the selection, still lays out within what the
+    // layout can finish: a whole long script made 72 pt may not.
+    bool formatFitsTheLayout(const QTextCharFormat& format) const;
+    // Tells the operator an edit was refused because the script would grow too tall to show.
+    static void refuseTooTallLayout();
     void applyToSelection(const QTextCharFormat& format);
     void clearSelectionForeground();
 

@@ -1,10 +1,13 @@
 // Guards that keep every layout the script control starts one that can finish (see
 // MaxScriptLayoutHeight and MaxInsertLayoutHeight): a paste or drop too tall to lay out as it goes
-// in, or that would make the script too tall, is refused before anything changes, and a width too
-// narrow for the script keeps the last width that fits.
+// in, or that would make the script too tall, is refused before anything changes, so is a change of
+// font or size that would, and a width too narrow for the script keeps the last width that fits.
 #include "platform/LayoutEstimate.h"
 #include "platform/RichTextBox.h"
+#include "platform/Shell.h"
 
+#include <QFontMetricsF>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
 
@@ -16,9 +19,9 @@ namespace {
 // allows at this height each fits at any width, without estimating.
 constexpr double TallestLine = 400;
 
-bool shortEnoughForAnyWidth(const QTextDocument& document, double limit)
+bool shortEnoughForAnyWidth(const QTextDocument& document, double limit, double tallestLine = TallestLine)
 {
-    return double(document.characterCount()) * TallestLine <= limit;
+    return double(document.characterCount()) * std::max(tallestLine, TallestLine) <= limit;
 }
 
 } // namespace
@@ -41,6 +44,26 @@ bool RichTextBox::pasteFitsTheLayout(QTextDocument& pasted) const
     const double width = wrapWidth();
     const double added = estimatedLayoutHeight(pasted, width);
     return added <= MaxInsertLayoutHeight && estimatedLayoutHeight(*document(), width) + added <= MaxScriptLayoutHeight;
+}
+
+bool RichTextBox::formatFitsTheLayout(const QTextCharFormat& format) const
+{
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection())
+        return true;
+    // The largest sizes make lines taller than a script otherwise has.
+    const double newLine = QFontMetricsF(format.font().resolve(document()->defaultFont())).lineSpacing();
+    if (shortEnoughForAnyWidth(*document(), MaxInsertLayoutHeight, newLine))
+        return true;
+    // The paragraphs the change reaches are laid out again as it is made, as a paste's are.
+    const FormatMerge merge{cursor.selectionStart(), cursor.selectionEnd(), format};
+    const MergedLayoutHeight height = estimatedLayoutHeight(*document(), wrapWidth(), merge);
+    return height.changed <= MaxInsertLayoutHeight && height.whole <= MaxScriptLayoutHeight;
+}
+
+void RichTextBox::refuseTooTallLayout()
+{
+    messageBox(QStringLiteral("The script is too long for the prompt to show."), MessageIcon::Stop, QStringLiteral("Error"));
 }
 
 void RichTextBox::keepWrapWidthWithinLayout(int oldWidth, int newWidth)

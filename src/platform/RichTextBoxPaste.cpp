@@ -1,7 +1,6 @@
 #include "platform/RichTextBox.h"
 
 #include "platform/PastedContent.h"
-#include "platform/Shell.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -26,11 +25,6 @@ bool isPasteKey(const QKeyEvent& event)
     // Ctrl+Shift+Insert is X11's paste of the primary selection; here it pastes the clipboard.
     return event.matches(QKeySequence::Paste) ||
            (event.key() == Qt::Key_Insert && event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier));
-}
-
-void refuseTooLongPaste()
-{
-    messageBox(QStringLiteral("The script is too long for the prompt to show."), MessageIcon::Stop, QStringLiteral("Error"));
 }
 
 } // namespace
@@ -100,7 +94,7 @@ void RichTextBox::insertFromMimeData(const QMimeData* source)
         return;
     // A paste is held to what Open takes: no more than a script file may hold ...
     if (offeredBytes > maxScriptFileBytes)
-        return refuseTooLongPaste();
+        return refuseTooTallLayout();
     // Only what the script holds and a save writes goes in: what shows is what is saved.
     const QTextDocumentFragment content = pastedContent(*copy, document()->defaultFont());
     if (content.isEmpty())
@@ -109,7 +103,7 @@ void RichTextBox::insertFromMimeData(const QMimeData* source)
     QTextDocument pasted;
     QTextCursor(&pasted).insertFragment(content);
     if (!pasteFitsTheLayout(pasted))
-        return refuseTooLongPaste();
+        return refuseTooTallLayout();
     QTextCursor cursor = textCursor();
     cursor.insertFragment(content);
     setTextCursor(cursor);

@@ -229,7 +229,10 @@ std::optional<std::int32_t> RichTextBox::SelColor() const { return selectionSumm
 void RichTextBox::applyToSelection(const QTextCharFormat& format)
 {
     // The selection, or with none the caret's format for what is typed next (in an empty
-    // paragraph also the paragraph's own, which a click there falls back to).
+    // paragraph also the paragraph's own, which a click there falls back to). A change that would
+    // make the script too tall to lay out is refused before anything changes.
+    if (!formatFitsTheLayout(format))
+        return refuseTooTallLayout();
     mergeCurrentCharFormat(format);
 }
 

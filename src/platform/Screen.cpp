@@ -1,5 +1,7 @@
 #include "platform/Screen.h"
 
+#include "platform/Activation.h"
+
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -90,9 +92,9 @@ void setScreenSizeForTesting(QSize size) { forcedSize() = size; }
 
 void bringToFront(QWidget& window)
 {
+    followActiveWindows();
     window.show();
-    window.raise();
-    window.activateWindow();
+    activate(window);
 }
 
 } // namespace platform

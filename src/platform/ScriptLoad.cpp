@@ -1,6 +1,8 @@
 #include "platform/ScriptLoad.h"
 
+#include "platform/Activation.h"
 #include "platform/AppError.h"
+#include "platform/InputHold.h"
 #include "platform/LayoutEstimate.h"
 #include "platform/ScriptLayout.h"
 #include "platform/TextFileLoader.h"
@@ -20,7 +22,9 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <memory>
 #include <new>
+#include <utility>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -102,52 +106,6 @@ void turnPicturesIntoPixmaps(QTextDocument& document)
         document.addResource(QTextDocument::ImageResource, name, QPixmap::fromImage(std::move(image)));
     }
 }
-
-// While a script loads, the operator's input to the program's windows is dropped: a second Open,
-// an edit or closing a window would act on a script that is about to be replaced. The progress
-// dialog alone takes input.
-class InputHold : public QObject {
-public:
-    InputHold() { qApp->installEventFilter(this); }
-    ~InputHold() override { qApp->removeEventFilter(this); }
-    void allow(QWidget* dialog) { m_allowed = dialog; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // What the program sends itself goes through; only the operator's own input waits.
-        if (!event->spontaneous())
-            return false;
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop:
-        case QEvent::Close:
-            break;
-        default:
-            return false;
-        }
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Close && !widget)
-            return false;
-        if (widget && m_allowed && (widget == m_allowed || m_allowed->isAncestorOf(widget)))
-            return false;
-        event->ignore();
-        return true;
-    }
-
-private:
-    QPointer<QWidget> m_allowed;
-};
 
 QString progressText(const ScriptLoadProgress& progress, const QString& fileName)
 {
@@ -342,7 +300,12 @@ std::unique_ptr<QTextDocument> loadScriptOffThread(const ScriptLoadRequest& requ
     worker->wait();
     refresh.stop();
     showDialog.stop();
-    delete dialog.data();
+    // A window manager hands the focus on as it likes when the progress dialog goes; the operator's
+    // keys belong to the window the Open came from.
+    if (dialog) {
+        delete dialog.data();
+        returnKeyboard();
+    }
 
 #if defined(__GLIBC__)
     // The loading thread's scratch (the file's bytes, the RTF written for the rewrite) was freed

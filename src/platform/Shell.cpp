@@ -1,5 +1,7 @@
 #include "platform/Shell.h"
 
+#include "platform/Activation.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
@@ -40,7 +42,7 @@ void messageBox(const QString& text, MessageIcon icon, const QString& title)
                     QApplication::activeWindow());
     // Texts carry file names, and a name may hold "<b>" or "&amp;": never let the box guess markup.
     box.setTextFormat(Qt::PlainText);
-    box.exec();
+    execDialog(box);
 }
 
 bool askYesNo(const QString& text, const QString& title)
@@ -52,7 +54,7 @@ bool askYesNo(const QString& text, const QString& title)
     // A question about replacing something is answered No unless the operator chooses Yes.
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return execDialog(box) == QMessageBox::Yes;
 }
 
 void beep()

@@ -6,6 +6,7 @@
 #if LECTAVO_HAVE_XCB
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 #endif
@@ -31,7 +32,8 @@ template <std::size_t N> xcb_atom_t internAtom(xcb_connection_t* connection, con
 
 // A window not yet on screen carries its states in its _NET_WM_STATE property, which the window
 // manager reads when it maps the window (Qt adds its own states to what it finds there).
-void addStateToProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t state)
+void setStateInProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t state,
+                        bool on)
 {
     const xcb_get_property_cookie_t cookie = xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, 1024);
     xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
@@ -41,16 +43,19 @@ void addStateToProperty(xcb_connection_t* connection, xcb_window_t window, xcb_a
         states.assign(first, first + xcb_get_property_value_length(reply) / sizeof(xcb_atom_t));
     }
     std::free(reply);
-    for (xcb_atom_t s : states)
-        if (s == state)
-            return;
-    states.push_back(state);
+    const bool present = std::find(states.begin(), states.end(), state) != states.end();
+    if (present == on)
+        return;
+    if (on)
+        states.push_back(state);
+    else
+        std::erase(states, state);
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_ATOM, 32,
                         static_cast<std::uint32_t>(states.size()), states.data());
 }
 
-// A window on screen asks the window manager to add the state.
-void requestState(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t state)
+// A window on screen asks the window manager to add or remove the state.
+void requestState(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t state, bool on)
 {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     if (!screen)
@@ -60,7 +65,7 @@ void requestState(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t 
     message.format = 32;
     message.window = window;
     message.type = property;
-    message.data.data32[0] = 1; // add
+    message.data.data32[0] = on ? 1 : 0; // add or remove
     message.data.data32[1] = state;
     message.data.data32[3] = 1; // from an ordinary application
     xcb_send_event(connection, 0, screen->root, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
@@ -70,7 +75,7 @@ void requestState(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t 
 } // namespace
 #endif
 
-void keepOutOfTaskBar(QWidget& window)
+void setListedInTaskBar(QWidget& window, bool listed)
 {
 #if LECTAVO_HAVE_XCB
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -83,13 +88,25 @@ void keepOutOfTaskBar(QWidget& window)
     if (property == XCB_ATOM_NONE || skipTaskBar == XCB_ATOM_NONE)
         return;
     if (window.isVisible())
-        requestState(connection, id, property, skipTaskBar);
+        requestState(connection, id, property, skipTaskBar, !listed);
     else
-        addStateToProperty(connection, id, property, skipTaskBar);
+        setStateInProperty(connection, id, property, skipTaskBar, !listed);
     xcb_flush(connection);
 #else
-    // Tool windows stay out of the task bar where the platform has no separate state for it.
+    // There the window's type keeps it out of the task bar (outOfTaskBarWindowType).
     (void)window;
+    (void)listed;
+#endif
+}
+
+void keepOutOfTaskBar(QWidget& window) { setListedInTaskBar(window, false); }
+
+Qt::WindowType outOfTaskBarWindowType()
+{
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    return Qt::Tool;
+#else
+    return Qt::Window;
 #endif
 }
 

@@ -1,5 +1,6 @@
 #include "prefs/frmSetup.h"
 
+#include "platform/Activation.h"
 #include "platform/Color.h"
 #include "platform/Fonts.h"
 #include "platform/Frame.h"
@@ -26,7 +27,10 @@ using Module1::AppState;
 class SetupForm : public QWidget {
 public:
     explicit SetupForm(frmSetup& owner)
-        : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+        // A dialog to the desktop, owned by no window of the program: window managers stack it
+        // with the main window, which is a dialog too, and show it above the window it was
+        // opened from instead of beneath the main window.
+        : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowCloseButtonHint),
           m_owner(owner)
     {
@@ -119,7 +123,11 @@ void frmSetup::Unload()
     if (!m_form)
         return;
     Form_Unload();
+    const bool wasShown = m_form->isVisible();
     widgets::unloadForm(m_form, *this);
+    // The prompt or the main window goes on with the keyboard, whatever the desktop does.
+    if (wasShown)
+        platform::returnKeyboard();
 }
 
 void frmSetup::Show()

@@ -43,10 +43,12 @@ protected:
 private:
     bool wheelToFocus(QObject* watched, QWheelEvent* event);
     void focusWindowChanged(QWindow* now);
+    void listInTaskBar(bool listed);
 
     frmPrompt& m_owner;
     QPointer<QWindow> m_lastFocusWindow;    // the program's window that has the focus, if any
     bool m_focusLeftProgram = false;        // another program has the focus
     bool m_activationPending = false;       // shown, and not yet activated since
+    bool m_listedInTaskBar = false;         // listed while another program has the keyboard
     const QEvent* m_previewedKey = nullptr; // the key press the window has acted on, until it has gone by
 };

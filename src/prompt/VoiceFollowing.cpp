@@ -2,6 +2,7 @@
 
 #include "follow/AudioInput.h"
 #include "follow/VoiceFollower.h"
+#include "platform/InputHold.h"
 #include "platform/Shell.h"
 #include "prompt/Actions.h"
 #include "prompt/VoiceIndicator.h"
@@ -69,6 +70,11 @@ VoiceFollowing::VoiceFollowing()
                     scrollingActions().contains(name))
                     operatorTookOver();
             });
+    // The operator's wheel and clicks on the prompt pause following too. Watched for the whole run
+    // rather than from each start: a filter put in place while a key is delivered (F4) would make
+    // the toolkit hand that key to the filters after it a second time, switching following off again.
+    if (qApp)
+        qApp->installEventFilter(this);
 }
 
 VoiceFollowing::~VoiceFollowing() = default;
@@ -228,14 +234,12 @@ void VoiceFollowing::start()
     m_tick.start();
     if (m_log.isOpen())
         m_logTick.start();
-    qApp->installEventFilter(this);
     updateIndicator();
     emit stateChanged();
 }
 
 void VoiceFollowing::stop()
 {
-    qApp->removeEventFilter(this);
     m_tick.stop();
     m_logTick.stop();
     m_input.reset();
@@ -355,6 +359,9 @@ void VoiceFollowing::updateIndicator()
 bool VoiceFollowing::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    // Held input (a script is loading) is dropped, not a move of the operator's.
+    if (platform::operatorInputHeld())
+        return false;
     if (isFollowing() && (type == QEvent::Wheel || type == QEvent::MouseButtonPress)) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && frmPrompt::instance().isLoaded() && widget->window() == &frmPrompt::instance().form())

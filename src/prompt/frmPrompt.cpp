@@ -1,6 +1,7 @@
 #include "prompt/frmPrompt.h"
 #include "prompt/VoiceFollowing.h"
 
+#include "platform/InputHold.h"
 #include "platform/Keys.h"
 #include "widgets/Artwork.h"
 #include "widgets/FormLifetime.h"
@@ -56,7 +57,7 @@ void placeToolbarColumns(PromptForm& f, const prompt::PromptLayout& l)
 } // namespace
 
 PromptForm::PromptForm(frmPrompt& owner)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), lblReverse(this), Slider(this), lblForward(this), cmdScroll(this),
+    : QWidget(nullptr, platform::outOfTaskBarWindowType() | Qt::FramelessWindowHint), lblReverse(this), Slider(this), lblForward(this), cmdScroll(this),
       cmdHide(this), cmdTop(this), cmdEnd(this), cmdAll(this), cmdSetup(this), cmdOpen(this), cmdSave(this), cmdClose(this),
       RichTextBox1(this), cueBackground(this), readerCue(this), Timer(this), Timer1(this), TimerFocus(this), m_owner(owner)
 {
@@ -112,9 +113,19 @@ PromptForm::~PromptForm() { qApp->removeEventFilter(this); }
 
 bool PromptForm::event(QEvent* event)
 {
-    if (event->type() == QEvent::Show)
+    if (event->type() == QEvent::Show) {
         m_activationPending = true;
+        m_listedInTaskBar = false; // each showing starts out of the task bar (frmPrompt::Show)
+    }
     return QWidget::event(event);
+}
+
+void PromptForm::listInTaskBar(bool listed)
+{
+    if (m_listedInTaskBar == listed)
+        return;
+    m_listedInTaskBar = listed;
+    platform::setListedInTaskBar(*this, listed);
 }
 
 void PromptForm::focusWindowChanged(QWindow* now)
@@ -126,11 +137,17 @@ void PromptForm::focusWindowChanged(QWindow* now)
     if (!now) {
         m_focusLeftProgram = m_lastFocusWindow && m_lastFocusWindow->isVisible();
         m_lastFocusWindow = nullptr;
+        // Desktops leave a window kept out of the task bar out of their window switcher too: while
+        // the operator is in another program, the task bar and Alt+Tab lead back to the prompt.
+        if (m_focusLeftProgram && isVisible())
+            listInTaskBar(true);
         return;
     }
     const bool fromOwnWindow = !m_focusLeftProgram;
     m_focusLeftProgram = false;
     m_lastFocusWindow = now;
+    if (now == windowHandle())
+        listInTaskBar(false);
     if (now != windowHandle() || !(m_activationPending || fromOwnWindow))
         return;
     m_activationPending = false;
@@ -139,6 +156,9 @@ void PromptForm::focusWindowChanged(QWindow* now)
 
 bool PromptForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // Held input (a script is loading) reaches the prompt when the hold ends, and is acted on then.
+    if (platform::operatorInputHeld())
+        return false;
     if (event->type() == QEvent::Wheel)
         return wheelToFocus(watched, static_cast<QWheelEvent*>(event));
     if (event->type() != QEvent::KeyPress)
@@ -172,10 +192,12 @@ bool PromptForm::wheelToFocus(QObject* watched, QWheelEvent* event)
 {
     // The wheel turns the control that has the keyboard focus, not the one under the pointer: the
     // speed slider while prompting, even when the hidden toolbar has put it off the screen; the
-    // script once the operator has clicked into it.
+    // script once the operator has clicked into it. The window's own focus widget is asked, not
+    // the application's: while another window is active (a dialog that has just closed, another
+    // program) the application has none, and the wheel would turn the script instead.
     auto* widget = qobject_cast<QWidget*>(watched);
-    QWidget* focus = QApplication::focusWidget();
-    if (!widget || widget->window() != this || !focus || focus->window() != this)
+    QWidget* focus = focusWidget();
+    if (!widget || widget->window() != this || !focus)
         return false;
     if (widget == focus || focus->isAncestorOf(widget))
         return false;

@@ -51,6 +51,41 @@ struct MainWindowState {
     }
 };
 
+// One run of the real program, which must end by itself: a program that had started would wait
+// for its operator.
+struct ProgramRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+ProgramRun runProgram(const QStringList& arguments, const QStringList& environment)
+{
+    QProcess lectavo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    for (const QString& setting : environment)
+        env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+    // Without a runtime folder Qt warns on standard error, which must hold only the program's words.
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    lectavo.setProcessEnvironment(env);
+    lectavo.start(QStringLiteral(LECTAVO_PROGRAM), arguments);
+    ProgramRun run;
+    if (!lectavo.waitForFinished(30000)) {
+        lectavo.kill();
+        lectavo.waitForFinished();
+        run.err = QStringLiteral("the program did not end by itself");
+        return run;
+    }
+    // A crash (the toolkit's abort) counts as no exit code at all.
+    run.exitCode = lectavo.exitStatus() == QProcess::NormalExit ? lectavo.exitCode() : -1;
+    run.out = QString::fromLocal8Bit(lectavo.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(lectavo.readAllStandardError());
+    return run;
+}
+
 commandline::Request parseQuietly(const QStringList& arguments)
 {
     QString out, err;
@@ -77,27 +112,31 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("outStart");
         QTest::addColumn<QString>("errStart");
+        QTest::addColumn<bool>("helpAll");
         const QString usage = QStringLiteral("Usage: ");
         const QString version = QStringLiteral("Lectavo " LECTAVO_EXPECTED_VERSION "\n");
-        QTest::newRow("nothing") << QStringList{} << -1 << QString() << QString() << QString();
+        QTest::newRow("nothing") << QStringList{} << -1 << QString() << QString() << QString() << false;
         QTest::newRow("a file") << QStringList{QStringLiteral("talk.rtf")} << -1 << QStringLiteral("talk.rtf") << QString()
-                                << QString();
+                                << QString() << false;
         QTest::newRow("a file named like an option, after --") << QStringList{QStringLiteral("--"), QStringLiteral("--talk.rtf")}
-                                                               << -1 << QStringLiteral("--talk.rtf") << QString() << QString();
-        QTest::newRow("an empty name") << QStringList{QString()} << -1 << QString() << QString() << QString();
-        QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0 << QString() << version << QString();
-        QTest::newRow("-v") << QStringList{QStringLiteral("-v")} << 0 << QString() << version << QString();
-        QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0 << QString() << usage << QString();
-        QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << 0 << QString() << usage << QString();
-        QTest::newRow("--help-all") << QStringList{QStringLiteral("--help-all")} << 0 << QString() << usage << QString();
+                                                               << -1 << QStringLiteral("--talk.rtf") << QString() << QString() << false;
+        QTest::newRow("an empty name") << QStringList{QString()} << -1 << QString() << QString() << QString() << false;
+        QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0 << QString() << version << QString() << false;
+        QTest::newRow("-v") << QStringList{QStringLiteral("-v")} << 0 << QString() << version << QString() << false;
+        QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0 << QString() << usage << QString() << false;
+        QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << 0 << QString() << usage << QString() << false;
+        // --help-all asks for the toolkit's options, which only its application object can list.
+        QTest::newRow("--help-all") << QStringList{QStringLiteral("--help-all")} << 0 << QString() << QString() << QString() << true;
+        QTest::newRow("--help beside --help-all")
+            << QStringList{QStringLiteral("--help-all"), QStringLiteral("--help")} << 0 << QString() << usage << QString() << false;
         QTest::newRow("--help beside a file")
-            << QStringList{QStringLiteral("talk.rtf"), QStringLiteral("--help")} << 0 << QString() << usage << QString();
+            << QStringList{QStringLiteral("talk.rtf"), QStringLiteral("--help")} << 0 << QString() << usage << QString() << false;
         QTest::newRow("unknown long option") << QStringList{QStringLiteral("--frobnicate")} << 2 << QString() << QString()
-                                             << QStringLiteral("tst_commandline: Unknown option 'frobnicate'.\nUsage: ");
+                                             << QStringLiteral("tst_commandline: Unknown option 'frobnicate'.\nUsage: ") << false;
         QTest::newRow("unknown short option") << QStringList{QStringLiteral("-q"), QStringLiteral("talk.rtf")} << 2 << QString()
-                                              << QString() << QStringLiteral("tst_commandline: Unknown option 'q'.\nUsage: ");
+                                              << QString() << QStringLiteral("tst_commandline: Unknown option 'q'.\nUsage: ") << false;
         QTest::newRow("two files") << QStringList{QStringLiteral("a.rtf"), QStringLiteral("b.rtf")} << 2 << QString() << QString()
-                                   << QStringLiteral("tst_commandline: Only one script can be opened at a time.\nUsage: ");
+                                   << QStringLiteral("tst_commandline: Only one script can be opened at a time.\nUsage: ") << false;
     }
     void parsing()
     {
@@ -106,12 +145,14 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, outStart);
         QFETCH(QString, errStart);
+        QFETCH(bool, helpAll);
         QString out, err;
         QTextStream outStream(&out), errStream(&err);
         const commandline::Request request =
             commandline::parse(QStringList{QStringLiteral("lectavo")} + arguments, outStream, errStream);
         QCOMPARE(request.exitCode.value_or(-1), exitCode);
         QCOMPARE(request.scriptFile, file);
+        QCOMPARE(request.helpAll, helpAll);
         QVERIFY2(out.startsWith(outStart) && out.isEmpty() == outStart.isEmpty(), qPrintable(out));
         QVERIFY2(err.startsWith(errStart) && err.isEmpty() == errStart.isEmpty(), qPrintable(err));
         if (!outStart.isEmpty() && outStart.startsWith(QStringLiteral("Usage")))
@@ -122,53 +163,84 @@ private slots:
     void program_data()
     {
         QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("environment"); // beside a runtime folder; no display unless named
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("errStart");
-        QTest::addColumn<bool>("display");
+        const QStringList offscreen{QStringLiteral("QT_QPA_PLATFORM=offscreen")};
         // Without a display, as in a terminal over SSH, the answers are the same.
         for (const bool display : {true, false}) {
             const QByteArray where = display ? " (offscreen)" : " (no display)";
+            const QStringList environment = display ? offscreen : QStringList{};
             QTest::newRow("--version" + where)
-                << QStringList{QStringLiteral("--version")} << 0 << QStringLiteral("Lectavo " LECTAVO_EXPECTED_VERSION "\n")
-                << QString() << display;
-            QTest::newRow("--help" + where) << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral("Usage: ")
-                                            << QString() << display;
+                << QStringList{QStringLiteral("--version")} << environment << 0
+                << QStringLiteral("Lectavo " LECTAVO_EXPECTED_VERSION "\n") << QString();
+            QTest::newRow("--help" + where) << QStringList{QStringLiteral("--help")} << environment << 0
+                                            << QStringLiteral("Usage: ") << QString();
             QTest::newRow("unknown option" + where)
-                << QStringList{QStringLiteral("--frobnicate"), QStringLiteral("talk.rtf")} << 2 << QString()
-                << QStringLiteral("lectavo: Unknown option 'frobnicate'.\nUsage: ") << display;
+                << QStringList{QStringLiteral("--frobnicate"), QStringLiteral("talk.rtf")} << environment << 2 << QString()
+                << QStringLiteral("lectavo: Unknown option 'frobnicate'.\nUsage: ");
         }
+        // A start that needs windows and finds no display to open says so in one line and ends
+        // with 1, instead of the toolkit's abort.
+        const QString cannotOpen = QStringLiteral("lectavo: cannot open the display");
+        QTest::newRow("a file, no display") << QStringList{QStringLiteral("talk.rtf")} << QStringList{} << 1 << QString()
+                                            << cannotOpen + QStringLiteral(" (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
+        QTest::newRow("nothing, no display") << QStringList{} << QStringList{} << 1 << QString()
+                                             << cannotOpen + QStringLiteral(" (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
+        QTest::newRow("a file, a display that does not answer")
+            << QStringList{QStringLiteral("talk.rtf")} << QStringList{QStringLiteral("DISPLAY=:4095")} << 1 << QString()
+            << cannotOpen + QStringLiteral(" :4095\n");
+        QTest::newRow("X11 asked for, no display")
+            << QStringList{QStringLiteral("talk.rtf")} << QStringList{QStringLiteral("QT_QPA_PLATFORM=xcb")} << 1 << QString()
+            << cannotOpen + QStringLiteral(" (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
     }
     void program()
     {
         QFETCH(QStringList, arguments);
+        QFETCH(QStringList, environment);
         QFETCH(int, exitCode);
         QFETCH(QString, out);
         QFETCH(QString, errStart);
-        QFETCH(bool, display);
-        QProcess lectavo;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            env.remove(QString::fromLatin1(name));
-        if (display)
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        // Without a runtime folder Qt warns on standard error, which must hold only the program's words.
-        QTemporaryDir runtime;
-        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        lectavo.setProcessEnvironment(env);
-        lectavo.start(QStringLiteral(LECTAVO_PROGRAM), arguments);
-        // A program that had started would wait for its operator; these end on their own.
-        QVERIFY(lectavo.waitForFinished(30000));
-        QCOMPARE(lectavo.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(lectavo.exitCode(), exitCode);
-        const QString printed = QString::fromLocal8Bit(lectavo.readAllStandardOutput());
-        const QString errors = QString::fromLocal8Bit(lectavo.readAllStandardError());
+        const ProgramRun run = runProgram(arguments, environment);
+        QCOMPARE(run.exitCode, exitCode);
         if (out.endsWith(QLatin1Char('\n')))
-            QCOMPARE(printed, out);
+            QCOMPARE(run.out, out);
         else
-            QVERIFY2(printed.startsWith(out), qPrintable(printed));
-        QVERIFY2(errors.startsWith(errStart) && errors.isEmpty() == errStart.isEmpty(), qPrintable(errors));
+            QVERIFY2(run.out.startsWith(out), qPrintable(run.out));
+        if (errStart.endsWith(QLatin1Char('\n')))
+            QCOMPARE(run.err, errStart);
+        else
+            QVERIFY2(run.err.startsWith(errStart) && run.err.isEmpty() == errStart.isEmpty(), qPrintable(run.err));
+    }
+
+    // --help-all lists the options the toolkit takes before the program's own, with a display or
+    // without one; --help keeps to the program's.
+    void helpAllListsTheToolkitOptions_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<bool>("toolkitListed");
+        const QStringList offscreen{QStringLiteral("QT_QPA_PLATFORM=offscreen")};
+        QTest::newRow("--help-all, offscreen") << QStringLiteral("--help-all") << offscreen << true;
+        QTest::newRow("--help-all, no display") << QStringLiteral("--help-all") << QStringList{} << true;
+        QTest::newRow("--help-all, a display that does not answer")
+            << QStringLiteral("--help-all") << QStringList{QStringLiteral("DISPLAY=:4095")} << true;
+        QTest::newRow("--help, offscreen") << QStringLiteral("--help") << offscreen << false;
+    }
+    void helpAllListsTheToolkitOptions()
+    {
+        QFETCH(QString, option);
+        QFETCH(QStringList, environment);
+        QFETCH(bool, toolkitListed);
+        const ProgramRun run = runProgram({option}, environment);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        QVERIFY2(run.out.startsWith(QStringLiteral("Usage: ")) && run.out.contains(QStringLiteral("[FILE]")), qPrintable(run.out));
+        // The program's own options stay listed.
+        QVERIFY2(run.out.contains(QStringLiteral("--version")), qPrintable(run.out));
+        for (const char* toolkitOption : {"--platform <platformName[:options]>", "--qwindowgeometry <geometry>", "--reverse"})
+            QVERIFY2(run.out.contains(QLatin1String(toolkitOption)) == toolkitListed, qPrintable(run.out));
     }
 
     // `lectavo FILE` leaves the script, the dialog and the main window as Open File choosing FILE does.

@@ -4,20 +4,12 @@ start_program
 main_button "$main" $MAIN_DEMO
 prompt=$(wait_for_window "Lectavo 2.0 Main Prompt") || die "the demonstration did not show the prompt"
 focus_window "$prompt"
-SW=1280
 
 # dialog_once KEY TITLE: one press shows the dialog once; cancelled, it does not come back.
 dialog_once() {
     focus_window "$prompt"
     xdotool key "$1"
-    local dialog
-    dialog=$(wait_for_window "$2") || die "$1 showed no $2 dialog"
-    # A slow build maps the dialog well before it takes the keyboard; an Escape sent earlier
-    # would reach the prompt instead.
-    for _ in $(seq 1 50); do
-        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog" ] && break
-        sleep 0.1
-    done
+    wait_for_dialog "$2" >/dev/null || die "$1 showed no $2 dialog"
     xdotool key Escape
     wait_until_gone "$2" || die "Escape did not close $2"
     sleep 1.5

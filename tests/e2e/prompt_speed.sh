@@ -4,7 +4,6 @@ start_program
 main_button "$main" $MAIN_DEMO
 prompt=$(wait_for_window "Lectavo 2.0 Main Prompt") || die "the demonstration did not show the prompt"
 focus_window "$prompt"
-SW=1280
 close_prompt_with_escape
 speed0=$(stored_speed)
 

@@ -1,5 +1,6 @@
 # Helpers for the end-to-end scenarios of the prompt window, sourced inside a virtual display.
-# The program under test is "$program"; its settings file is "$settings".
+# The program under test is "$program"; its settings file is "$settings"; "$desktop" names the
+# window manager on the display ("bare" for none).
 
 # die: the scenario cannot go on. check_failed: one check failed; the scenario goes on so that one
 # run reports every failing check, and finish_scenario exits with failure at the end.
@@ -18,6 +19,18 @@ wait_for_window() {
         sleep 0.1
     done
     return 1
+}
+
+# wait_for_dialog TITLE -> the dialog's id, once it has the keyboard: a slow build maps a dialog
+# well before it takes the keyboard, and a key sent earlier would reach the window below it.
+wait_for_dialog() {
+    local dialog
+    dialog=$(wait_for_window "$1") || return 1
+    for _ in $(seq 1 50); do
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog" ] && break
+        sleep 0.1
+    done
+    echo "$dialog"
 }
 
 # window_count TITLE -> how many visible windows have exactly that title now
@@ -68,7 +81,7 @@ stop_program() {
 # answer_file_dialog TITLE PATH: types PATH into the file dialog TITLE, once it shows, and accepts it.
 answer_file_dialog() {
     local dialog
-    dialog=$(wait_for_window "$1") || die "no $1 dialog showed"
+    dialog=$(wait_for_window "$1") || return 1
     focus_window "$dialog"
     xdotool key ctrl+a
     xdotool type --delay 20 "$2"
@@ -87,6 +100,72 @@ save_script_as() {
 
 # program_alive -> succeeds while the program under test runs
 program_alive() { kill -0 "$pid" 2>/dev/null; }
+
+# The display's size in pixels: SW SH.
+read -r SW SH < <(xdpyinfo 2>/dev/null | awk '/dimensions:/{split($2, d, "x"); print d[1], d[2]}')
+PANEL_HEIGHT=30
+
+# start_desktop: the window manager "$desktop" and a tint2 panel along the bottom of the screen,
+# when the scenario runs on a desktop; nothing on a bare display.
+start_desktop() {
+    [ "$desktop" = bare ] && return 0
+    case "$desktop" in
+        openbox) openbox >"$work/wm.log" 2>&1 & ;;
+        # Without a compositor, as on a machine without 3D acceleration: what is on screen is
+        # what the windows drew.
+        xfwm4) xfwm4 --compositor=off >"$work/wm.log" 2>&1 & ;;
+    esac
+    wm_pid=$!
+    for _ in $(seq 1 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || die "$desktop did not start: $(tail -n 5 "$work/wm.log")"
+    mkdir -p "$work/tint2"
+    # A panel of task buttons only, with no clock, so that its picture changes only with its tasks.
+    cat > "$work/tint2/tint2rc" <<RC
+panel_items = T
+panel_position = bottom center horizontal
+panel_size = 100% $PANEL_HEIGHT
+panel_background_id = 0
+taskbar_mode = single_desktop
+task_text = 1
+task_icon = 1
+task_maximum_size = 160 $PANEL_HEIGHT
+task_font_color = #000000 100
+task_active_font_color = #000000 100
+task_background_id = 0
+task_active_background_id = 0
+RC
+    tint2 -c "$work/tint2/tint2rc" >"$work/tint2.log" 2>&1 &
+    panel_pid=$!
+    panel=$(wait_for_window "tint2" 50 || xdotool search --class tint2 2>/dev/null | head -n 1) || die "tint2 did not start"
+}
+
+stop_desktop() {
+    [ "$desktop" = bare ] && return 0
+    kill "${panel_pid:-}" "${wm_pid:-}" 2>/dev/null || true
+}
+
+# pixel_colour X Y -> the colour on screen at X,Y as #RRGGBB
+pixel_colour() {
+    import -window root "$work/screen.png" 2>/dev/null
+    convert "$work/screen.png" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}' | head -n 1
+}
+
+# net_state WINDOW -> the window's _NET_WM_STATE as xprop prints it
+net_state() { xprop -id "$1" _NET_WM_STATE 2>/dev/null; }
+
+# active_window -> the window the window manager names active (decimal id), empty if none
+active_window() {
+    xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -o '0x[0-9a-f]*' | head -n 1 | xargs -r printf '%d\n'
+}
+
+# wait_until_active WINDOW [TRIES] -> succeeds once the window manager names WINDOW active
+wait_until_active() {
+    for _ in $(seq 1 "${2:-30}"); do
+        [ "$(active_window)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
 
 # new_script_from_main: Ctrl+N in the main window; sets $prompt to the prompt it shows, focused.
 new_script_from_main() {

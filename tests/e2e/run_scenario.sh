@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
 # Runs one end-to-end scenario of the prompt window on a fresh virtual display, with a private
-# home and settings file. Usage: run_scenario.sh SCENARIO.sh path/to/lectavo [wm]
-# With "wm" the display runs openbox and a tint2 panel, as a desktop with a task bar does.
+# home and settings file. Usage: run_scenario.sh SCENARIO.sh path/to/lectavo [DESKTOP]
+# DESKTOP is "bare" (the default: no window manager), or the window manager to run with a tint2
+# task-bar panel at the bottom of the screen, as a desktop has: "openbox" ("wm" says the same) or
+# "xfwm4". Each window manager treats the focus after a dialog in its own way.
 set -euo pipefail
 scenario=$1 program=$2 desktop=${3:-bare}
+[ "$desktop" = wm ] && desktop=openbox
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in xvfb-run xdotool xwininfo xprop; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is needed for the end-to-end run"; exit 77; }
+needed=(xvfb-run xdotool xwininfo xprop)
+case "$desktop" in
+    bare) ;;
+    openbox) needed+=(openbox tint2 import) ;;
+    # xfwm4 reads its settings through xfconf, which answers on a session bus of its own.
+    xfwm4) needed+=(xfwm4 tint2 import dbus-run-session) ;;
+    *) echo "unknown desktop '$desktop': bare, openbox or xfwm4"; exit 2 ;;
+esac
+for tool in "${needed[@]}"; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is needed for the $desktop scenario"; exit 77; }
 done
-if [ "$desktop" = wm ]; then
-    for tool in openbox tint2 import; do
-        command -v "$tool" >/dev/null || { echo "SKIP: $tool is needed for the window-manager scenario"; exit 77; }
-    done
-fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -20,6 +26,11 @@ trap 'rm -rf "$work"' EXIT
 unset QT_QPA_PLATFORM
 export HOME=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# No accessibility bus: the session bus would start one for every toolkit on the display.
+export NO_AT_BRIDGE=1
 export program work desktop here settings=$XDG_CONFIG_HOME/Lectavo/Lecta2.0.ini
 screen=${E2E_SCREEN:-1280x800}
-timeout 150 xvfb-run -a -s "-screen 0 ${screen}x24" bash -c 'set -euo pipefail; source "$here/prompt_support.sh"; source "$1"' _ "$here/$scenario"
+session=()
+[ "$desktop" = xfwm4 ] && session=(dbus-run-session --)
+timeout "${E2E_TIMEOUT:-150}" xvfb-run -a -s "-screen 0 ${screen}x24" "${session[@]}" bash -c \
+    'set -euo pipefail; source "$here/prompt_support.sh"; start_desktop; trap stop_desktop EXIT; source "$1"' _ "$here/$scenario"

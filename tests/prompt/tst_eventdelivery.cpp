@@ -3,9 +3,12 @@
 #include "ScriptFixture.h"
 
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
 #include <QPointer>
 #include <QTimer>
 #include <QWheelEvent>
+#include <utility>
 
 using Module1::AppState;
 using testsupport::ProgramFixture;
@@ -14,10 +17,11 @@ namespace {
 
 frmPrompt& thePrompt() { return frmPrompt::instance(); }
 
-// Closes every modal dialog that opens, counting them, until it is destroyed.
+// Closes every modal dialog that opens, counting them, until it is destroyed. Given a file, it
+// chooses that file in the first file dialog instead of cancelling it.
 class ModalCloser : public QObject {
 public:
-    ModalCloser()
+    explicit ModalCloser(QString choose = {}) : m_choose(std::move(choose))
     {
         connect(&m_timer, &QTimer::timeout, this, [this] {
             QWidget* modal = QApplication::activeModalWidget();
@@ -25,7 +29,10 @@ public:
                 return;
             m_last = modal;
             ++opened;
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
+            if (auto* files = qobject_cast<QFileDialog*>(modal); files && !m_choose.isEmpty()) {
+                files->selectFile(std::exchange(m_choose, QString()));
+                static_cast<QDialog*>(files)->accept(); // public on the base: as the Open button does
+            } else if (auto* dialog = qobject_cast<QDialog*>(modal))
                 dialog->reject();
             else
                 modal->close();
@@ -37,6 +44,7 @@ public:
 private:
     QTimer m_timer;
     QPointer<QWidget> m_last;
+    QString m_choose;
 };
 
 // One notch of the wheel over a widget, as the window system delivers it: to the widget under
@@ -57,19 +65,32 @@ private slots:
     void aKeyThatOpensADialogActsOnce_data()
     {
         QTest::addColumn<int>("key");
-        QTest::newRow("Ctrl+S") << int(Qt::Key_S);
-        QTest::newRow("Ctrl+O") << int(Qt::Key_O);
+        QTest::addColumn<bool>("chooseScript");
+        QTest::newRow("Ctrl+S") << int(Qt::Key_S) << false;
+        QTest::newRow("Ctrl+O") << int(Qt::Key_O) << false;
+        // Loading the chosen script watches the program's input while it runs: that must not hand
+        // the key that asked for it to the prompt a second time.
+        QTest::newRow("Ctrl+O, a script chosen") << int(Qt::Key_O) << true;
     }
     void aKeyThatOpensADialogActsOnce()
     {
         QFETCH(int, key);
+        QFETCH(bool, chooseScript);
         ProgramFixture fx;
         showPromptWith(paragraphs(30));
         frmPrompt& p = thePrompt();
         p.Slider().setFocus();
-        ModalCloser closer;
+        QString script;
+        if (chooseScript) {
+            script = fx.dir.filePath(QStringLiteral("chosen.txt"));
+            QFile file(script);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("A script chosen in the Open dialog.\n") > 0);
+        }
+        ModalCloser closer(script);
         QTest::keyClick(&p.Slider(), Qt::Key(key), Qt::ControlModifier);
         QCOMPARE(closer.opened, 1);
+        if (chooseScript)
+            QVERIFY(p.RichTextBox1().Text().startsWith(QStringLiteral("A script chosen")));
         // Nothing more opens once the key has gone by.
         QVERIFY(!QTest::qWaitFor([&] { return closer.opened > 1; }, 300));
     }
@@ -78,14 +99,18 @@ private slots:
     {
         QTest::addColumn<bool>("scriptFocused");
         QTest::addColumn<int>("notches");
-        QTest::newRow("slider focused, towards the user") << false << -3;
-        QTest::newRow("slider focused, away from the user") << false << 2;
-        QTest::newRow("script focused") << true << -3;
+        QTest::addColumn<bool>("otherWindowActive"); // a dialog that has just closed, another program
+        QTest::newRow("slider focused, towards the user") << false << -3 << false;
+        QTest::newRow("slider focused, away from the user") << false << 2 << false;
+        QTest::newRow("script focused") << true << -3 << false;
+        QTest::newRow("slider focused, another window active") << false << -3 << true;
+        QTest::newRow("script focused, another window active") << true << -3 << true;
     }
     void theWheelTurnsTheFocusedControl()
     {
         QFETCH(bool, scriptFocused);
         QFETCH(int, notches);
+        QFETCH(bool, otherWindowActive);
         ProgramFixture fx;
         showPromptWith(paragraphs(300));
         frmPrompt& p = thePrompt();
@@ -93,6 +118,13 @@ private slots:
         p.Slider().setValue(10);
         if (scriptFocused)
             p.RichTextBox1().setFocus();
+        // The wheel reaches the window under the pointer whether it is active or not.
+        QWidget other;
+        if (otherWindowActive) {
+            other.show();
+            other.activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), &other);
+        }
         QWidget* viewport = p.RichTextBox1().viewport();
         const int scrolledBefore = p.RichTextBox1().scrollPos().y();
         turnWheel(viewport, notches);

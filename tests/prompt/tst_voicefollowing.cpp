@@ -150,6 +150,12 @@ void tst_VoiceFollowing::f4AndTheMenuSwitchIt()
     QVERIFY(!following().isListening());
     QCOMPARE(fixture.storedPreference(prefs::followVoiceKey), QStringLiteral("False"));
     QVERIFY(!followVoiceItem()->isChecked());
+    // F4 switches it back on: one key, one switch, however the following starts to listen.
+    QTest::keyClick(slider, Qt::Key_F4);
+    QVERIFY(following().isFollowing());
+    QVERIFY(following().isListening());
+    QTest::keyClick(slider, Qt::Key_F4);
+    QVERIFY(!following().isFollowing());
     followVoiceItem()->trigger();
     QVERIFY(following().isFollowing());
     QVERIFY(following().isListening());

@@ -1,6 +1,10 @@
 #include "RichTextBoxFixture.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <vector>
+
+#include "platform/Shell.h"
 
 using platform::automaticTextColor;
 
@@ -275,6 +279,51 @@ private slots:
         box->setSelFontName(QString());
         QCOMPARE(box->SelFontSize(), std::optional<double>(48.0));
         QCOMPARE(box->SelFontName(), std::optional<QString>(QStringLiteral("Times New Roman")));
+    }
+
+    // A change of size over much of a long script would start a layout the control cannot finish:
+    // it is refused before anything changes, with the "Error" box; what can be laid out goes in.
+    void aSizeTheLayoutCannotFinishIsRefused_data()
+    {
+        QTest::addColumn<double>("points");
+        QTest::addColumn<double>("selectedShare");
+        QTest::addColumn<bool>("applied");
+        QTest::newRow("the whole script made 72 pt") << 72.0 << 1.0 << false;
+        QTest::newRow("the whole script made the largest size") << 1638.0 << 1.0 << false;
+        QTest::newRow("a twentieth of it made 72 pt") << 72.0 << 0.05 << true;
+        QTest::newRow("the whole script made 14 pt") << 14.0 << 1.0 << true;
+    }
+    void aSizeTheLayoutCannotFinishIsRefused()
+    {
+        QFETCH(double, points);
+        QFETCH(double, selectedShare);
+        QFETCH(bool, applied);
+        std::vector<platform::MessageBoxCall> messages;
+        platform::setMessageBoxForTesting([&](const platform::MessageBoxCall& call) { messages.push_back(call); });
+        const auto restore = qScopeGuard([] { platform::setMessageBoxForTesting({}); });
+        // A narrow control, so that a script of modest length is a long one at 72 pt.
+        ShownBox box(QSize(200, 300));
+        QTextCharFormat small;
+        small.setFontPointSize(12);
+        QString text;
+        for (int line = 0; line < 5000; ++line)
+            text += QStringLiteral("Line %1 of a long script read at a steady pace today.\n").arg(line, 5, 10, QLatin1Char('0'));
+        box.append(text, small);
+        const QString rtfBefore = box->TextRTF();
+
+        select(*box, 0, int(double(text.size()) * selectedShare));
+        box->setSelFontSize(points);
+
+        if (applied) {
+            QVERIFY(messages.empty());
+            QCOMPARE(box->SelFontSize(), std::optional<double>(points));
+            QVERIFY(box->TextRTF() != rtfBefore);
+        } else {
+            QCOMPARE(messages.size(), std::size_t(1));
+            QCOMPARE(messages.front().title, QStringLiteral("Error"));
+            QCOMPARE(messages.front().text, QStringLiteral("The script is too long for the prompt to show."));
+            QCOMPARE(box->TextRTF(), rtfBefore);
+        }
     }
 
     void caretFormatIsWhatTypingUses()
