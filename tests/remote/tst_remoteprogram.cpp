@@ -33,7 +33,8 @@ class tst_RemoteProgram : public QObject {
         client = std::make_unique<Client>(program->port());
         QVERIFY(client->open());
         QVERIFY(client->hello(token));
-        QVERIFY(client->act("show").ok);
+        // Until its main window is up the program refuses Show, as it does while a dialog is open.
+        QVERIFY(QTest::qWaitFor([&] { return client->act("show").ok; }, 10000));
         QVERIFY(client->waitForState([](const QJsonObject& s) { return s["shown"].toBool(); }));
     }
 
@@ -144,8 +145,10 @@ private slots:
     {
         freshProgram();
         const QList<int> speeds = {1, 7, 33, 50, 51, 53, -10, -52};
+        // Once the script is laid out on the prompt's screen, the view stands at the top.
+        QVERIFY2(client->waitForState([](const QJsonObject& s) { return s["paragraphs"].toInt() >= 300 && s["position"] == 0.0; }),
+                 qPrintable(client->lastStateText()));
         QJsonObject top = stateNow();
-        QCOMPARE(top["position"].toDouble(), 0.0);
         QCOMPARE(top["elapsed"].toDouble(), 0.0);
 
         // Speed 1 moves one pixel per 50 ms tick: its time left from the top is the scroll range.
@@ -171,7 +174,7 @@ private slots:
                 return QStringLiteral("a speed was refused");
             for (const QJsonObject& s : std::as_const(states))
                 if (!s["left"].isDouble() || !s["wpm"].isDouble() || std::abs(s["left"].toDouble() - expectedLeft(s)) > 1e-9 ||
-                    std::abs(wordsPerPixel(s) / wordsPerPixel(states.first()) - 1) > 1e-9)
+                    std::abs(wordsPerPixel(s) - wordsPerPixel(states.first())) > 1e-9 * wordsPerPixel(states.first()))
                     return QString::fromUtf8(QJsonDocument(s).toJson(QJsonDocument::Compact));
             return QString();
         };
@@ -181,14 +184,16 @@ private slots:
         top = stateNow();
         QVERIFY2(top["left"].isNull() && top["wpm"].isNull(), qPrintable(client->lastStateText()));
 
-        // A run at 1000 px a second; elapsed lies between the moments the run surely went on and
-        // those it surely did not, and the text moved no faster than the speed.
-        QVERIFY(client->act("speed", withValue(50)).ok);
+        // A run at 4000 px a second, well into the script, where its paragraphs wrap alike; elapsed
+        // lies between the moments the run surely went on and those it surely did not, and the
+        // text moved no faster than the speed.
+        QVERIFY(client->act("speed", withValue(52)).ok);
         QElapsedTimer clock;
         clock.start();
         QVERIFY(client->act("forward").ok);
         const double started = clock.nsecsElapsed() / 1e9;
-        QTest::qWait(1000);
+        QVERIFY2(client->waitForState([](const QJsonObject& s) { return s["paragraph"].toInt() >= 20; }, 20000),
+                 qPrintable(client->lastStateText()));
         const double stopping = clock.nsecsElapsed() / 1e9;
         QVERIFY(client->act("stop").ok);
         const double stopped = clock.nsecsElapsed() / 1e9;
@@ -197,28 +202,33 @@ private slots:
         QVERIFY2(elapsed >= stopping - started - 0.01 && elapsed <= stopped + 0.01,
                  qPrintable(QStringLiteral("%1 s, run between %2 and %3 s").arg(elapsed).arg(stopping - started).arg(stopped)));
         const double moved = mid["position"].toDouble() * range;
-        QVERIFY2(moved > 0 && moved <= elapsed * prompt::pixelsPerSecond(50) + 2, qPrintable(QString::number(moved)));
+        QVERIFY2(moved <= elapsed * prompt::pixelsPerSecond(52) + 8, qPrintable(QString::number(moved)));
 
         // Standing still the clock stands too, at any speed.
         misfit = misfitAtEverySpeed();
         QVERIFY2(misfit.isEmpty(), qPrintable(QStringLiteral("after the run: ") + misfit));
         for (const QJsonObject& s : std::as_const(states))
             QCOMPARE(s["elapsed"].toDouble(), elapsed);
+
+        // The words per pixel at the reading height are the script's: twelve words a paragraph,
+        // over the pixels between the paragraphs at the reading height at the top and at the end.
+        // The lines within a quarter page of the reading height hold a dozen words or so, one more
+        // or less as the lines fall: within 15 %.
         const double wordsPerPixelHere = wordsPerPixel(states.first());
-        // The words per pixel are those of the script: twelve words a paragraph, over the pixels
-        // between the paragraphs at the reading height at the top and at the end.
         QVERIFY(client->act("end").ok);
         const QJsonObject end = stateNow();
         QVERIFY2(end["position"].toDouble() > 0.99, qPrintable(client->lastStateText()));
         const int paragraphsPassed = end["paragraph"].toInt() - top["paragraph"].toInt();
         const double scriptWordsPerPixel = 12.0 * paragraphsPassed / (end["position"].toDouble() * range);
-        QVERIFY2(std::abs(wordsPerPixelHere / scriptWordsPerPixel - 1) < 0.05,
+        QVERIFY2(std::abs(wordsPerPixelHere / scriptWordsPerPixel - 1) < 0.15,
                  qPrintable(QStringLiteral("%1 words per pixel at the reading height, %2 over the script")
                                 .arg(wordsPerPixelHere)
                                 .arg(scriptWordsPerPixel)));
-        // Near the end; Top starts the clock over.
+        // At the end the reading height stands below the script's last words; no words pass there.
         misfit = misfitAtEverySpeed();
         QVERIFY2(misfit.isEmpty(), qPrintable(QStringLiteral("at the end: ") + misfit));
+        QCOMPARE(states.first()["wpm"].toDouble(), 0.0);
+        // Top starts the clock over.
         QVERIFY(client->act("top").ok);
         QCOMPARE(stateNow()["elapsed"].toDouble(), 0.0);
     }
