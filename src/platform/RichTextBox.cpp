@@ -127,6 +127,9 @@ void RichTextBox::replaceDocument(std::unique_ptr<QTextDocument> document)
     delete old;
     // The whole script is laid out now, never by Qt's lazy layout timer (see finishLayoutSoon).
     ensureFullLayout();
+    // A layout finished on the loading thread asks for no repaint of its own, and the move to the
+    // top copies the old script's pixels: everything shown is drawn anew.
+    viewport()->update();
     ++m_contentGeneration;
 
     const QTextCursor cursor = textCursor();

@@ -87,10 +87,24 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write("A script chosen in the Open dialog.\n") > 0);
         }
         ModalCloser closer(script);
+        // The chosen script is drawn where the old one was: paints from before the new script is
+        // in show the old one.
+        struct PaintCounter : QObject {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                paints += event->type() == QEvent::Paint;
+                return false;
+            }
+        } counter;
+        p.RichTextBox1().viewport()->installEventFilter(&counter);
+        connect(&p.RichTextBox1(), &platform::RichTextBox::SelChange, &counter, [&counter] { counter.paints = 0; });
         QTest::keyClick(&p.Slider(), Qt::Key(key), Qt::ControlModifier);
         QCOMPARE(closer.opened, 1);
-        if (chooseScript)
+        if (chooseScript) {
             QVERIFY(p.RichTextBox1().Text().startsWith(QStringLiteral("A script chosen")));
+            QVERIFY(QTest::qWaitFor([&] { return counter.paints > 0; }, 2000));
+        }
         // Nothing more opens once the key has gone by.
         QVERIFY(!QTest::qWaitFor([&] { return closer.opened > 1; }, 300));
     }

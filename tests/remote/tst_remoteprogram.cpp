@@ -33,8 +33,14 @@ class tst_RemoteProgram : public QObject {
         client = std::make_unique<Client>(program->port());
         QVERIFY(client->open());
         QVERIFY(client->hello(token));
-        // Until its main window is up the program refuses Show, as it does while a dialog is open.
-        QVERIFY(QTest::qWaitFor([&] { return client->act("show").ok; }, 10000));
+        // The script named on the command line is still loading as the server starts to answer;
+        // until it is in, Show is refused for want of a script.
+        Reply shown;
+        QVERIFY(QTest::qWaitFor([&] {
+            shown = client->act("show");
+            return shown.ok || !shown.message.contains(QStringLiteral("no script is loaded"));
+        }, 20000));
+        QVERIFY2(shown.ok, qPrintable(shown.message));
         QVERIFY(client->waitForState([](const QJsonObject& s) { return s["shown"].toBool(); }));
     }
 
