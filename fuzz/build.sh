@@ -5,6 +5,9 @@
 #   fuzz/build.sh run [SECONDS]   build, then fuzz (default 1800 s); CORPUS=dir of .rtf seeds
 #   fuzz/build.sh remote [SECONDS]  build, then fuzz the remote control's message parser, seeded
 #                                   from fuzz/remote-seeds
+#   fuzz/build.sh wav [SECONDS]     build, then fuzz the WAV reader of the voice follower's
+#                                   recordings, seeded from fuzz/wav-seeds (PCM 8/16/24 bit,
+#                                   float, mu-law, mono and stereo)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${FUZZ_BUILD_DIR:-build-fuzz}
@@ -37,4 +40,15 @@ if [ "${1:-}" = remote ]; then
     "$target" "$work/corpus" -dict="$OLDPWD/fuzz/remote.dict" \
         -artifact_prefix="$work/artifacts/" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
         -max_total_time="$seconds" -jobs=1 -workers=1 -print_final_stats=1
+fi
+
+if [ "${1:-}" = wav ]; then
+    seconds=${2:-1800}
+    work=${FUZZ_WORK:-/tmp/lectavo-fuzz-wav}
+    mkdir -p "$work/corpus" "$work/artifacts"
+    cp -n fuzz/wav-seeds/* "$work/corpus/"
+    target=$(realpath "$dir/wav_reader_fuzz")
+    cd "$work"
+    "$target" "$work/corpus" -artifact_prefix="$work/artifacts/" -max_len=65536 -timeout=10 \
+        -rss_limit_mb=2048 -max_total_time="$seconds" -jobs=1 -workers=1 -print_final_stats=1
 fi

@@ -2,14 +2,16 @@
 // for, and the CPU the program spends doing it, beside a peer in the same run: a bare widget of
 // the script's size that paints a page of text in the script's font and moves it with
 // QWidget::scroll, driven by the same timers at the same steps. The last column is the program's
-// CPU over the peer's: what the prompt costs beyond what the toolkit needs to move the view. Run
-// it on a real display (Xvfb will do):
+// CPU over the peer's: what the prompt costs beyond what the toolkit needs to move the view. A third
+// set of runs shows the Operator View beside the prompt: it paints the same script once more; the line
+// after the table says what it adds at speed 10. Run it on a real display (Xvfb will do):
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/scroll/bench_scroll_rate [seconds] [speeds]
 // Under callgrind with --collect-atstart=no only the measured runs are counted, each dumped apart
 // ("prompt v=10 mirror=0", "peer ..."): instruction counts repeat where CPU times do not.
 #include "PromptBench.h"
 #include "app/Application.h"
 #include "app/frmMain.h"
+#include "app/frmOperator.h"
 #include "platform/Settings.h"
 #include "platform/Shell.h"
 #include "state/AppState.h"
@@ -155,8 +157,8 @@ int main(int argc, char* argv[])
 
     const int range = prompt.RichTextBox1().verticalScrollInfo().nMax;
     std::printf("script height %d px, %.1f s per speed\n\n", range, seconds);
-    std::printf("%7s %6s %10s %12s %12s %8s %12s %12s %12s %10s %10s\n", "mirror", "v", "nominal", "achieved", "ratio", "target",
-                "CPU %core", "peer %core", "peer ratio", "CPU/peer", "per px");
+    std::printf("%7s %5s %6s %10s %12s %12s %8s %12s %12s %12s %10s %10s\n", "mirror", "view", "v", "nominal", "achieved",
+                "ratio", "target", "CPU %core", "peer %core", "peer ratio", "CPU/peer", "per px");
 
     // An optional second argument picks speeds, e.g. "10,-10" (both directions otherwise).
     QList<int> speeds = {1, 10, 25, 41, 50, 51, 52, 53};
@@ -172,9 +174,16 @@ int main(int argc, char* argv[])
     QWidget& script = prompt.RichTextBox1();
     PeerView peer(script.font());
     peer.setGeometry(QRect(script.mapToGlobal(QPoint(0, 0)), script.size()));
-    // Mirrored runs draw the script through a mirror; they must keep up just the same.
-    for (bool mirrored : {false, true}) {
-        Module1::SetMirrorText(mirrored);
+    double cpuAt10[2] = {-1, -1}; // without and with the Operator View, unmirrored
+    // Mirrored runs draw the script through a mirror; they must keep up just the same. The last
+    // runs show the Operator View beside the prompt.
+    struct Setup {
+        bool mirrored;
+        bool view;
+    };
+    for (const Setup setup : {Setup{false, false}, Setup{true, false}, Setup{false, true}}) {
+        Module1::SetMirrorText(setup.mirrored);
+        frmOperator::instance().setWanted(setup.view);
         runEventLoopFor(200);
         for (int sign : signs) {
             for (int signedSpeed : speeds) {
@@ -236,14 +245,22 @@ int main(int argc, char* argv[])
                 const double costRatio = load / std::max(0.01, peerLoad);
                 // Where the peer falls behind its rate it moves fewer pixels: CPU per pixel moved
                 // compares the same work.
-                const double pixelCostRatio = (cpu / std::max(1.0, achieved * elapsed)) / (peerCpu / std::max(1.0, peerAchieved * peerElapsed));
+                const double pixelCostRatio =
+                    (cpu / std::max(1.0, achieved * elapsed)) / (peerCpu / std::max(1.0, peerAchieved * peerElapsed));
                 worstRatio = std::max(worstRatio, costRatio);
-                std::printf("%7s %6d %10.1f %12.1f %12.3f %8.2f %12.2f %12.2f %12.3f %10.2f %10.2f\n", mirrored ? "yes" : "no", v,
-                            nominal, achieved, ratio, target, load, peerLoad, peerAchieved / nominal, costRatio, pixelCostRatio);
+                if (v == 10 && !setup.mirrored)
+                    cpuAt10[setup.view] = load;
+                std::printf("%7s %5s %6d %10.1f %12.1f %12.3f %8.2f %12.2f %12.2f %12.3f %10.2f %10.2f\n",
+                            setup.mirrored ? "yes" : "no", setup.view ? "yes" : "no", v, nominal, achieved, ratio, target, load,
+                            peerLoad, peerAchieved / nominal, costRatio, pixelCostRatio);
                 std::fflush(stdout);
             }
         }
     }
+    if (cpuAt10[0] >= 0 && cpuAt10[1] >= 0)
+        std::printf(
+            "\nv 10: CPU %.2f %% of a core without the Operator View, %.2f %% with it: the view adds %.2f %% (goal under 2)\n",
+            cpuAt10[0], cpuAt10[1], cpuAt10[1] - cpuAt10[0]);
     std::printf("\nlargest CPU ratio of the prompt to the peer: %.2f\n", worstRatio);
     std::printf("\n%s\n", allMet ? "every speed met its target" : "some speeds missed their target");
     frmMain::instance().Exit();

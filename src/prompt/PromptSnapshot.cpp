@@ -46,12 +46,20 @@ QJsonValue numberOrNull(const std::optional<double>& value) { return value ? QJs
 QJsonObject promptSnapshot()
 {
     frmPrompt& p = frmPrompt::instance();
-    // Asking must not load the window: after Exit has unloaded it there is nothing on screen.
+    // Asking must not load the window: after Exit has unloaded it there is nothing on screen, and
+    // nothing laid out, so no time left and no words per minute either.
     if (!p.isLoaded())
-        return QJsonObject{{QLatin1String("shown"), false},         {QLatin1String("scrolling"), false},
-                           {QLatin1String("speed"), prefs::readScrollSpeed()}, {QLatin1String("mirrored"), AppState.MirrorOn},
-                           {QLatin1String("toolbarHidden"), AppState.ToolbarHidden}, {QLatin1String("position"), 0.0},
-                           {QLatin1String("paragraph"), 0},          {QLatin1String("paragraphs"), 0}};
+        return QJsonObject{{QLatin1String("shown"), false},
+                           {QLatin1String("scrolling"), false},
+                           {QLatin1String("speed"), prefs::readScrollSpeed()},
+                           {QLatin1String("mirrored"), AppState.MirrorOn},
+                           {QLatin1String("toolbarHidden"), AppState.ToolbarHidden},
+                           {QLatin1String("position"), 0.0},
+                           {QLatin1String("paragraph"), 0},
+                           {QLatin1String("paragraphs"), 0},
+                           {QLatin1String("elapsed"), PromptTiming::instance().elapsedSeconds()},
+                           {QLatin1String("left"), QJsonValue::Null},
+                           {QLatin1String("wpm"), QJsonValue::Null}};
     platform::RichTextBox& script = p.RichTextBox1();
     PromptTiming& timing = PromptTiming::instance();
     const Timing now = timing.timing();

@@ -3,6 +3,7 @@
 fragment, press the page's buttons and see the prompt react; the page reconnects by itself when
 the program comes back. Usage: phone_page.py path/to/lectavo (on an X display)."""
 import json
+import math
 import os
 import random
 import shutil
@@ -17,6 +18,7 @@ from selenium import webdriver
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
+from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.support.ui import WebDriverWait
 
 TOKEN = "0f1e2d3c4b5a69788796a5b4c3d2e1f0"
@@ -97,6 +99,35 @@ def wait_state(what, predicate):
     fail("%s: the prompt's state is %s" % (what, state))
 
 
+def duration(seconds):
+    """Whole seconds as m:ss, or h:mm:ss from an hour on; a dash where the state has none."""
+    if seconds is None:
+        return "–"
+    whole = int(math.floor(max(0.0, seconds) + 0.5))
+    h, m, s = whole // 3600, whole // 60 % 60, whole % 60
+    return "%d:%02d:%02d" % (h, m, s) if h else "%d:%02d" % (whole // 60, s)
+
+
+def words_per_minute(wpm):
+    return "–" if wpm is None else str(int(math.floor(wpm + 0.5)))
+
+
+def page_times(b):
+    return tuple(b.find_element(By.ID, i).text for i in ("elapsed", "left", "wpm"))
+
+
+def check_times(what):
+    """The page's reading time is the state's, as the program sends it (the prompt stands still)."""
+    state = api("GET", "/api/state")
+    expected = (duration(state["elapsed"]), duration(state["left"]), words_per_minute(state["wpm"]))
+    try:
+        WebDriverWait(browser, 10).until(lambda b: page_times(b) == expected)
+        ok("%s: the page shows elapsed %s, left %s, %s wpm" % ((what,) + expected))
+    except TimeoutException:
+        fail("%s: the page shows %s, the state %s" % (what, page_times(browser), state))
+    return state
+
+
 program_process = start_program()
 show_prompt()
 api("POST", "/api/speed", {"value": 10})
@@ -127,8 +158,17 @@ try:
     wait_state("Forward starts the run", lambda s: s["scrolling"] and s["speed"] == 9)
     wait.until(lambda b: b.find_element(By.ID, "state").text == "forward")
     ok("the page shows the run")
+    wait.until(lambda b: b.find_element(By.ID, "elapsed").text not in ("–", "0:00"))
+    ok("the page's clock runs while the prompt scrolls")
     press("btn-stop")
     wait_state("Stop stops it", lambda s: not s["scrolling"])
+    state = check_times("stopped at 9")
+    if state["left"] is None or state["wpm"] is None or state["elapsed"] <= 0:
+        fail("a stopped run at 9 has an elapsed time, a time left and words per minute: %s" % state)
+    api("POST", "/api/speed", {"value": 0})
+    state = check_times("at speed 0")
+    if state["left"] is not None or state["wpm"] is not None:
+        fail("at speed 0 nothing is left and no words pass: %s" % state)
     press("btn-end")
     wait_state("End goes to the end", lambda s: s["position"] > 0.95)
     wait.until(lambda b: b.find_element(By.ID, "position").text == "100%")

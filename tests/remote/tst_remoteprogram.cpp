@@ -1,11 +1,13 @@
 // The remote control of the real program, over real sockets on the loopback address: the program
 // runs as its own process, the test is its client.
 #include "RemoteClient.h"
+#include "prompt/Timing.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QTest>
+#include <cmath>
 
 using namespace remotetest;
 
@@ -40,6 +42,20 @@ class tst_RemoteProgram : public QObject {
         }, 20000));
         QVERIFY2(shown.ok, qPrintable(shown.message));
         QVERIFY(client->waitForState([](const QJsonObject& s) { return s["shown"].toBool(); }));
+    }
+
+    QJsonObject stateNow() { return httpRequest(program->port(), "GET", "/api/state", "", token).json(); }
+
+    // The state at each speed, standing where the prompt stands now.
+    QList<QJsonObject> statesAtSpeeds(const QList<int>& speeds)
+    {
+        QList<QJsonObject> states;
+        for (int v : speeds) {
+            if (!client->act("speed", withValue(v)).ok)
+                return {};
+            states << stateNow();
+        }
+        return states;
     }
 
 private slots:
@@ -118,9 +134,109 @@ private slots:
         QVERIFY(states.last()["position"].toDouble() > states.first()["position"].toDouble());
         QVERIFY(states.last()["paragraph"].toInt() > 0);
         QVERIFY(states.last()["paragraphs"].toInt() >= 300);
+        // The clock runs and the time left runs down.
+        for (qsizetype i = 1; i < states.size(); ++i) {
+            QVERIFY(states[i]["elapsed"].toDouble() > states[i - 1]["elapsed"].toDouble());
+            QVERIFY(states[i]["left"].toDouble() < states[i - 1]["left"].toDouble());
+        }
         // And when it stops, that shows too.
         QVERIFY(client->act("stop").ok);
         QVERIFY(client->waitForState([](const QJsonObject& s) { return !s["scrolling"].toBool(); }));
+    }
+
+    // The reading time in the state: the time left and the words per minute follow from the
+    // prompt's own layout, its position and its speed, as the timing works them out; at speed 0
+    // there are none. Elapsed counts scrolling time only.
+    void readingTime()
+    {
+        freshProgram();
+        const QList<int> speeds = {1, 7, 33, 50, 51, 53, -10, -52};
+        // Once the script is laid out on the prompt's screen, the view stands at the top.
+        QVERIFY2(client->waitForState([](const QJsonObject& s) { return s["paragraphs"].toInt() >= 300 && s["position"] == 0.0; }),
+                 qPrintable(client->lastStateText()));
+        QJsonObject top = stateNow();
+        QCOMPARE(top["elapsed"].toDouble(), 0.0);
+
+        // Speed 1 moves one pixel per 50 ms tick: its time left from the top is the scroll range.
+        QVERIFY(client->act("speed", withValue(1)).ok);
+        const std::int32_t range = std::int32_t(std::llround(stateNow()["left"].toDouble() * prompt::pixelsPerSecond(1)));
+        QVERIFY2(range > 10000, qPrintable(QString::number(range)));
+        const auto expectedLeft = [&](const QJsonObject& s) {
+            prompt::ScrollState at;
+            at.position = std::int32_t(std::llround(s["position"].toDouble() * range));
+            at.scrollMaximum = range;
+            at.sliderValue = s["speed"].toInt();
+            return *prompt::secondsLeft(at);
+        };
+        // The words per minute over the pixels per second: the words per pixel at the reading height.
+        const auto wordsPerPixel = [](const QJsonObject& s) {
+            return s["wpm"].toDouble() / 60 / prompt::pixelsPerSecond(s["speed"].toInt());
+        };
+        // The states at every speed where the prompt stands; what does not fit, if anything.
+        QList<QJsonObject> states;
+        const auto misfitAtEverySpeed = [&]() -> QString {
+            states = statesAtSpeeds(speeds);
+            if (states.size() != speeds.size())
+                return QStringLiteral("a speed was refused");
+            for (const QJsonObject& s : std::as_const(states))
+                if (!s["left"].isDouble() || !s["wpm"].isDouble() || std::abs(s["left"].toDouble() - expectedLeft(s)) > 1e-9 ||
+                    std::abs(wordsPerPixel(s) - wordsPerPixel(states.first())) > 1e-9 * wordsPerPixel(states.first()))
+                    return QString::fromUtf8(QJsonDocument(s).toJson(QJsonDocument::Compact));
+            return QString();
+        };
+        QString misfit = misfitAtEverySpeed();
+        QVERIFY2(misfit.isEmpty(), qPrintable(QStringLiteral("at the top: ") + misfit));
+        QVERIFY(client->act("speed", withValue(0)).ok);
+        top = stateNow();
+        QVERIFY2(top["left"].isNull() && top["wpm"].isNull(), qPrintable(client->lastStateText()));
+
+        // A run at 4000 px a second, well into the script, where its paragraphs wrap alike; elapsed
+        // lies between the moments the run surely went on and those it surely did not, and the
+        // text moved no faster than the speed.
+        QVERIFY(client->act("speed", withValue(52)).ok);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(client->act("forward").ok);
+        const double started = clock.nsecsElapsed() / 1e9;
+        QVERIFY2(client->waitForState([](const QJsonObject& s) { return s["paragraph"].toInt() >= 20; }, 20000),
+                 qPrintable(client->lastStateText()));
+        const double stopping = clock.nsecsElapsed() / 1e9;
+        QVERIFY(client->act("stop").ok);
+        const double stopped = clock.nsecsElapsed() / 1e9;
+        const QJsonObject mid = stateNow();
+        const double elapsed = mid["elapsed"].toDouble();
+        QVERIFY2(elapsed >= stopping - started - 0.01 && elapsed <= stopped + 0.01,
+                 qPrintable(QStringLiteral("%1 s, run between %2 and %3 s").arg(elapsed).arg(stopping - started).arg(stopped)));
+        const double moved = mid["position"].toDouble() * range;
+        QVERIFY2(moved <= elapsed * prompt::pixelsPerSecond(52) + 8, qPrintable(QString::number(moved)));
+
+        // Standing still the clock stands too, at any speed.
+        misfit = misfitAtEverySpeed();
+        QVERIFY2(misfit.isEmpty(), qPrintable(QStringLiteral("after the run: ") + misfit));
+        for (const QJsonObject& s : std::as_const(states))
+            QCOMPARE(s["elapsed"].toDouble(), elapsed);
+
+        // The words per pixel at the reading height are the script's: twelve words a paragraph,
+        // over the pixels between the paragraphs at the reading height at the top and at the end.
+        // The lines within a quarter page of the reading height hold a dozen words or so, one more
+        // or less as the lines fall: within 15 %.
+        const double wordsPerPixelHere = wordsPerPixel(states.first());
+        QVERIFY(client->act("end").ok);
+        const QJsonObject end = stateNow();
+        QVERIFY2(end["position"].toDouble() > 0.99, qPrintable(client->lastStateText()));
+        const int paragraphsPassed = end["paragraph"].toInt() - top["paragraph"].toInt();
+        const double scriptWordsPerPixel = 12.0 * paragraphsPassed / (end["position"].toDouble() * range);
+        QVERIFY2(std::abs(wordsPerPixelHere / scriptWordsPerPixel - 1) < 0.15,
+                 qPrintable(QStringLiteral("%1 words per pixel at the reading height, %2 over the script")
+                                .arg(wordsPerPixelHere)
+                                .arg(scriptWordsPerPixel)));
+        // At the end the reading height stands below the script's last words; no words pass there.
+        misfit = misfitAtEverySpeed();
+        QVERIFY2(misfit.isEmpty(), qPrintable(QStringLiteral("at the end: ") + misfit));
+        QCOMPARE(states.first()["wpm"].toDouble(), 0.0);
+        // Top starts the clock over.
+        QVERIFY(client->act("top").ok);
+        QCOMPARE(stateNow()["elapsed"].toDouble(), 0.0);
     }
 
     void http()
