@@ -32,5 +32,7 @@ export program work desktop here settings=$XDG_CONFIG_HOME/Lectavo/Lecta2.0.ini
 screen=${E2E_SCREEN:-1280x800}
 session=()
 [ "$desktop" = xfwm4 ] && session=(dbus-run-session --)
-timeout "${E2E_TIMEOUT:-150}" xvfb-run -a -s "-screen 0 ${screen}x24" "${session[@]}" bash -c \
+# Each run looks for a free display from a number of its own: runs started at the same moment (ctest
+# in parallel, other checkouts) would otherwise both take the first free one.
+timeout "${E2E_TIMEOUT:-150}" xvfb-run -a -n "$((100 + RANDOM % 800))" -s "-screen 0 ${screen}x24" "${session[@]}" bash -c \
     'set -euo pipefail; source "$here/prompt_support.sh"; start_desktop; trap stop_desktop EXIT; source "$1"' _ "$here/$scenario"

@@ -368,12 +368,13 @@ private slots:
         Client seventeenth(program->port());
         QVERIFY(!seventeenth.open() || seventeenth.waitClosed());
         QCOMPARE(httpRequest(program->port(), "GET", "/api/state", "", token).status, 0); // refused too
-        // One leaves, another may come.
+        // One leaves, another may come: once the program has seen the socket close, which a busy
+        // machine may take seconds to get to.
         clients.pop_back();
         QTRY_VERIFY_WITH_TIMEOUT([&] {
             Client next(program->port());
             return next.open() && next.hello(token);
-        }(), 5000);
+        }(), 20000);
         QVERIFY(client->act("faster").ok);
     }
 
