@@ -6,6 +6,8 @@
 // set of runs shows the Operator View beside the prompt: it paints the same script once more; the line
 // after the table says what it adds at speed 10. Run it on a real display (Xvfb will do):
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/scroll/bench_scroll_rate [seconds] [speeds]
+// Under callgrind with --collect-atstart=no only the measured runs are counted, each dumped apart
+// ("prompt v=10 mirror=0 view=0", "peer ..."): instruction counts repeat where CPU times do not.
 #include "PromptBench.h"
 #include "app/Application.h"
 #include "app/frmMain.h"
@@ -28,6 +30,12 @@
 #include <QTimer>
 #include <cstdio>
 #include <ctime>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 
 namespace {
 
@@ -197,7 +205,10 @@ int main(int argc, char* argv[])
                 QElapsedTimer clock;
                 double cpuBefore = cpuSeconds();
                 clock.start();
+                CALLGRIND_TOGGLE_COLLECT;
                 runEventLoopFor(int(seconds * 1000));
+                CALLGRIND_TOGGLE_COLLECT;
+                CALLGRIND_DUMP_STATS_AT(qPrintable(QStringLiteral("prompt v=%1 mirror=%2 view=%3").arg(v).arg(setup.mirrored).arg(setup.view)));
                 const int to = prompt.RichTextBox1().scrollPos().y();
                 const double elapsed = clock.nsecsElapsed() / 1e9;
                 const double cpu = cpuSeconds() - cpuBefore;
@@ -218,7 +229,10 @@ int main(int argc, char* argv[])
                 const int peerFrom = peer.position();
                 cpuBefore = cpuSeconds();
                 clock.restart();
+                CALLGRIND_TOGGLE_COLLECT;
                 runEventLoopFor(int(seconds * 1000));
+                CALLGRIND_TOGGLE_COLLECT;
+                CALLGRIND_DUMP_STATS_AT(qPrintable(QStringLiteral("peer v=%1 mirror=%2 view=%3").arg(v).arg(setup.mirrored).arg(setup.view)));
                 const double peerElapsed = clock.nsecsElapsed() / 1e9;
                 const double peerCpu = cpuSeconds() - cpuBefore;
                 const double peerAchieved = std::abs(peer.position() - peerFrom) / peerElapsed;

@@ -136,6 +136,11 @@ private:
     // The part of the view that widgets stacked above the control cover, in the view's
     // coordinates: the prompt's speed slider stands over the script while its toolbar is hidden.
     QRegion viewCoveredByWidgetsAbove() const;
+    // Whether the script draws nothing but its background in this part of the view (view
+    // coordinates, mirror and all), both now and before a scroll by `dy`.
+    bool drawsOnlyBackgroundIn(const QRect& viewRect, int dy) const;
+    void paintInRows(QPaintEvent* event);
+    mutable int m_inkCheckBlock = 0;
     // Qt lays a long document out lazily, a slice per timer tick, and that lazy layout never
     // finishes once the laid-out text grows past about 8.4 million pixels (a narrow control or a
     // long script gets there): the program then spins in the layout timer for good. The control

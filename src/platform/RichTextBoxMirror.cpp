@@ -64,10 +64,34 @@ void RichTextBox::updateMirrorOf(const QRectF& contentsRect)
     view->update(mirrorOf(view->width()).mapRect(shown));
 }
 
+void RichTextBox::paintInRows(QPaintEvent* event)
+{
+    // The editor draws every glyph of every line that crosses the bounding rectangle of what is
+    // to be repainted, clip or not. A scroll step repaints a row at the foot of the view and a
+    // little under the slider near the top: painted as one, that is every line on the screen.
+    // Parts that lie apart from top to bottom are therefore painted one after the other.
+    const QRegion& region = event->region();
+    QList<QRect> rows;
+    for (const QRect& r : region) {
+        if (!rows.isEmpty() && r.top() <= rows.last().bottom() + 1)
+            rows.last() |= r;
+        else
+            rows.append(r);
+    }
+    if (rows.size() <= 1) {
+        QTextEdit::paintEvent(event);
+        return;
+    }
+    for (const QRect& row : rows) {
+        QPaintEvent part(row);
+        QTextEdit::paintEvent(&part);
+    }
+}
+
 void RichTextBox::paintEvent(QPaintEvent* event)
 {
     if (!m_mirrored || m_drawingMirrored) {
-        QTextEdit::paintEvent(event);
+        paintInRows(event);
         return;
     }
     // The editor's own painting runs inside render() and draws through this painter, mirror and

@@ -6,7 +6,10 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
 #include <algorithm>
 
 namespace platform {
@@ -119,26 +122,98 @@ QRegion RichTextBox::viewCoveredByWidgetsAbove() const
     return covered;
 }
 
+bool RichTextBox::drawsOnlyBackgroundIn(const QRect& viewRect, int dy) const
+{
+    // Before the step the rectangle showed the content now |dy| pixels further along.
+    const QRect span = viewRect.adjusted(0, std::min(0, dy), 0, std::max(0, dy));
+    const int width = viewport()->width();
+    const int left = m_mirrored ? width - 1 - span.right() : span.left();
+    const int right = m_mirrored ? width - 1 - span.left() : span.right();
+    const QPoint offset = scrollPos();
+    const QRectF area(left + offset.x(), span.top() + offset.y(), right - left + 1, span.height());
+
+    const QTextDocument* doc = document();
+    // Tables and frames draw borders and backgrounds of their own, wherever their cells reach.
+    if (!doc->rootFrame()->childFrames().isEmpty() || doc->rootFrame()->frameFormat().border() > 0)
+        return false;
+    const QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    // A run asks about much the same place step after step: the walk starts where the last one
+    // did, unless that is far off (a jump), where the layout's own search is quicker.
+    QTextBlock block = doc->findBlockByNumber(std::clamp(m_inkCheckBlock, 0, doc->blockCount() - 1));
+    if (std::abs(layout->blockBoundingRect(block).top() - area.top()) > 2 * area.height())
+        block = doc->findBlock(layout->hitTest(QPointF(0, area.top()), Qt::FuzzyHit));
+    while (block.previous().isValid() && layout->blockBoundingRect(block).top() > area.top())
+        block = block.previous();
+    while (block.next().isValid() && layout->blockBoundingRect(block).bottom() < area.top())
+        block = block.next();
+    m_inkCheckBlock = block.blockNumber();
+    for (; block.isValid(); block = block.next()) {
+        const QTextLayout* lines = block.layout();
+        const QRectF box = layout->blockBoundingRect(block);
+        if (box.top() > area.bottom())
+            break;
+        if (box.bottom() < area.top())
+            continue;
+        // A shaded paragraph, a rule, a bullet or a block not laid out yet: the lines alone do not
+        // say where it draws.
+        const QTextBlockFormat format = block.blockFormat();
+        if (format.background().style() != Qt::NoBrush || format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth) ||
+            block.textList() || format.marker() != QTextBlockFormat::MarkerType::NoMarker || lines->lineCount() == 0)
+            return false;
+        const bool justified = (format.alignment() & Qt::AlignJustify) != 0;
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            // A justified line is spread over its whole width; the others end where their text
+            // does. Italic glyphs, the caret and a selected line end reach a little past that
+            // (a quarter of an em at most): half the line's height to either side covers them.
+            QRectF ink = justified ? line.rect() : line.naturalTextRect();
+            ink.translate(lines->position());
+            ink.adjust(-line.height() / 2, 0, line.height() / 2, 0);
+            if (ink.intersects(area))
+                return false;
+        }
+    }
+    return true;
+}
+
 void RichTextBox::scrollContentsBy(int dx, int dy)
 {
     // The toolkit moves a view's pixels by copying them only when no widget stands over it;
     // otherwise it repaints the whole view, a million pixels of text for every pixel of a run.
-    // So the columns clear of the covering widgets are moved by copying, and only the band
-    // beneath those widgets is painted anew.
+    // So the view is moved by copying in pieces clear of the covering widgets (left and right of
+    // them, above and below them), and the place beneath them is painted anew only when the
+    // script draws something there: where only its background shows, the pixels stay the same.
     if (isRightToLeft())
         dx = -dx;
     QWidget* view = viewport();
     const QRegion covered = dx == 0 ? viewCoveredByWidgetsAbove() : QRegion();
-    const QRect all = view->rect();
-    const QRect band = covered.boundingRect();
-    const QRect left(all.left(), all.top(), band.left() - all.left(), all.height());
-    const QRect right(band.right() + 1, all.top(), all.right() - band.right(), all.height());
-    const QRect clear = left.width() >= right.width() ? left : right;
-    if (covered.isEmpty() || clear.width() <= 0) {
+    if (covered.isEmpty()) {
         view->scroll(dx, dy);
     } else {
-        view->scroll(dx, dy, clear);
-        view->update(QRegion(all) - clear);
+        const QRect all = view->rect();
+        const QRect band = covered.boundingRect();
+        const QRect left(QPoint(all.left(), all.top()), QPoint(band.left() - 1, all.bottom()));
+        const QRect right(QPoint(band.right() + 1, all.top()), QPoint(all.right(), all.bottom()));
+        const QRect& wide = left.width() >= right.width() ? left : right;
+        const QRect narrow = wide == left ? QRect(QPoint(band.left(), all.top()), all.bottomRight())
+                                          : QRect(all.topLeft(), QPoint(band.right(), all.bottom()));
+        if (wide.isValid() && drawsOnlyBackgroundIn(narrow, dy)) {
+            // The usual case: the text ends short of the slider, and all of that side stays blank.
+            view->scroll(0, dy, wide);
+        } else {
+            const QRect pieces[] = {
+                left,
+                right,
+                QRect(QPoint(band.left(), all.top()), QPoint(band.right(), band.top() - 1)),
+                QRect(QPoint(band.left(), band.bottom() + 1), QPoint(band.right(), all.bottom())),
+            };
+            for (const QRect& piece : pieces) {
+                if (piece.isValid())
+                    view->scroll(0, dy, piece);
+            }
+            if (!drawsOnlyBackgroundIn(band, dy))
+                view->update(band);
+        }
     }
     if (hasFocus())
         QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImAnchorRectangle);

@@ -85,6 +85,54 @@ private slots:
         QCOMPARE(box.Text(), text);
     }
 
+    // Start Scroll decides from the document where it can, not from the RTF: the script must come
+    // out exactly as the rule on its RTF makes it, whichever way the word is held or split.
+    void theScriptComesOutAsTheRuleOnItsRtfMakesIt_data()
+    {
+        QTest::addColumn<QString>("rtf");
+        QTest::addColumn<QString>("appended"); // typed at the end with a tooltip on its second half
+        QTest::addColumn<bool>("changes");
+        const QString head = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs40 ");
+        QTest::newRow("no word") << head + QStringLiteral("Intro\\par Outro\\par }") << QString() << true;
+        QTest::newRow("word in the middle") << head + QStringLiteral("A __END__ B\\par More\\par }") << QString() << false;
+        QTest::newRow("word split by bold: not in the RTF")
+            << head + QStringLiteral("Intro __E{\\b ND__}\\par }") << QString() << true;
+        QTest::newRow("word split by bold, whole further up")
+            << head + QStringLiteral("__END__\\par Intro __E{\\b ND__}\\par }") << QString() << false;
+        QTest::newRow("word split by a property the RTF leaves out")
+            << head + QStringLiteral("Intro\\par }") << QStringLiteral("__END__") << false;
+        QTest::newRow("word in the title only") << head.left(head.size() - 1) + QStringLiteral("{\\info{\\title __END__}} Intro\\par }")
+                                                << QString() << true;
+        QTest::newRow("lower case") << head + QStringLiteral("__end__\\par }") << QString() << true;
+        QTest::newRow("marker a picture follows")
+            << head + QStringLiteral("__END__ {\\pict\\pngblip\\picw1\\pich1 00}\\par }") << QString() << false;
+    }
+    void theScriptComesOutAsTheRuleOnItsRtfMakesIt()
+    {
+        QFETCH(QString, rtf);
+        QFETCH(QString, appended);
+        QFETCH(bool, changes);
+        ProgramFixture fx;
+        platform::RichTextBox& box = frmPrompt::instance().RichTextBox1();
+        box.setTextRTF(rtf);
+        if (!appended.isEmpty()) {
+            QTextCursor end(box.document());
+            end.movePosition(QTextCursor::End);
+            const qsizetype half = appended.size() / 2;
+            end.insertText(appended.left(half));
+            QTextCharFormat unwritten = end.charFormat();
+            unwritten.setToolTip(QStringLiteral("not in the RTF"));
+            end.insertText(appended.mid(half), unwritten);
+        }
+        const QString before = box.TextRTF();
+        QCOMPARE(before.contains(script::endMarkerWord), !changes);
+        Module1::AppendEndMarker();
+        const QString after = box.TextRTF();
+        box.setTextRTF(script::withEndMarker(before));
+        QCOMPARE(after, box.TextRTF());
+        QCOMPARE(after != before, changes);
+    }
+
     // The block's font and colour are entries 0 and 1 of the tables the control writes, which hold
     // the fonts and colours in use: here the script's one font and one colour.
     void documentEndsWithSevenLargeLinesThenTheWord()

@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QScreen>
+#include <QSlider>
+#include <QTextBlock>
 
 namespace {
 
@@ -119,6 +121,83 @@ private slots:
         box->setMirrored(false);
         QCOMPARE(box->scrollPos().y(), 140);
         QCOMPARE(imagesUnlike(shown, viewImage(*box).mirrored(true, false)), 0);
+    }
+
+    // The prompt's speed slider stands over the script while the toolbar is hidden. The view
+    // still moves by copying, in pieces clear of the slider; what lies beneath the slider is
+    // drawn again only where the script draws there. After a run of one-pixel steps the screen
+    // must be exactly what drawing the whole window afresh gives.
+    void aViewUnderAWidgetScrollsByMovingItsPixels_data()
+    {
+        QTest::addColumn<int>("words");
+        QTest::addColumn<bool>("mirrored");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<bool>("shaded");
+        QTest::addColumn<bool>("rowsOnly"); // nothing but the row scrolled into view is drawn
+        QTest::newRow("text short of the slider") << 2 << false << int(Qt::AlignLeft) << false << true;
+        QTest::newRow("text under the slider") << 12 << false << int(Qt::AlignLeft) << false << false;
+        QTest::newRow("short text set right, under the slider") << 2 << false << int(Qt::AlignRight) << false << false;
+        QTest::newRow("short text, shaded paragraphs") << 2 << false << int(Qt::AlignLeft) << true << false;
+        QTest::newRow("mirrored: line starts under the slider") << 2 << true << int(Qt::AlignLeft) << false << false;
+        QTest::newRow("mirrored, short text set right: clear of it") << 2 << true << int(Qt::AlignRight) << false << true;
+    }
+    void aViewUnderAWidgetScrollsByMovingItsPixels()
+    {
+        QFETCH(int, words);
+        QFETCH(bool, mirrored);
+        QFETCH(int, alignment);
+        QFETCH(bool, shaded);
+        QFETCH(bool, rowsOnly);
+        QWidget window;
+        window.resize(600, 400);
+        platform::RichTextBox box(&window);
+        box.setGeometry(0, 0, 600, 400);
+        QSlider slider(Qt::Vertical, &window);
+        slider.setGeometry(500, 20, 41, 225);
+        slider.raise();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QFont font = box.font();
+        font.setPixelSize(20);
+        box.setFont(font);
+        box.setPlainText(scriptParagraphs(80, words));
+        QTextBlockFormat format;
+        format.setAlignment(Qt::Alignment(alignment));
+        if (shaded)
+            format.setBackground(Qt::yellow);
+        for (QTextBlock b = box.document()->begin(); b.isValid(); b = b.next()) {
+            // Every other paragraph: the edges of the shading move under the slider.
+            if (!shaded || b.blockNumber() % 2 == 0)
+                QTextCursor(b).mergeBlockFormat(format);
+        }
+        box.setMirrored(mirrored);
+        box.setScrollPos(QPoint(0, 100));
+        QCoreApplication::processEvents();
+        PaintLog log;
+        box.viewport()->installEventFilter(&log);
+        box.viewport()->repaint();
+        log.regions.clear();
+        for (int y = 101; y <= 160; ++y) {
+            box.setScrollPos(QPoint(0, y));
+            QCoreApplication::processEvents();
+            for (const QRegion& region : std::as_const(log.regions)) {
+                const int rows = region.boundingRect().height();
+                QVERIFY2(!rowsOnly || rows <= 2, qPrintable(QStringLiteral("painted %1 rows at %2").arg(rows).arg(y)));
+            }
+            log.regions.clear();
+        }
+        // Forward the same way back: the rows scroll in at the top.
+        for (int y = 159; y >= 120; --y) {
+            box.setScrollPos(QPoint(0, y));
+            QCoreApplication::processEvents();
+        }
+        box.viewport()->removeEventFilter(&log);
+        const auto screenOfWindow = [&window] { return window.screen()->grabWindow(window.winId()).toImage(); };
+        const QImage moved = screenOfWindow();
+        // The view's background is opaque: drawing the window afresh asks the view itself too.
+        box.viewport()->update();
+        window.repaint();
+        QCOMPARE(moved, screenOfWindow());
     }
 
     void aClickPlacesTheCaretWhereTheOperatorSeesIt_data()
