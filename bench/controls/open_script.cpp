@@ -1,8 +1,9 @@
 // What the operator waits for when opening a long script: the real Open path of the program (file
 // to script in the prompt's control, laid out in full), then showing the prompt, beside Qt's own
 // plain-text load of the same text into a bare QTextEdit of the same size and font, in the same
-// run. Also the longest time the user-interface thread was blocked during each load (a 5 ms timer
-// that records its own lateness) and the resident memory with the 10 MB script open. Run it on a
+// run. Also Start Scroll on each script, the longest time the user-interface thread was blocked
+// during each load (a 5 ms timer that records its own lateness) and the resident memory with the
+// 10 MB script open. Run it on a
 // display of the prompt's size (Xvfb will do):
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/controls/bench_open_script [rounds]
 #include "../rtf/ScriptGenerator.h"
@@ -127,7 +128,7 @@ struct Script {
 };
 
 struct Figures {
-    std::vector<double> open, show, blocked, peer;
+    std::vector<double> open, show, start, blocked, peer;
 };
 
 } // namespace
@@ -190,6 +191,12 @@ int main(int argc, char** argv)
             const int shownRange = prompt.RichTextBox1().verticalScrollInfo().nMax;
             f.show.push_back(double(clock.nsecsElapsed()) / 1e6);
             width = prompt.RichTextBox1().width();
+            // Start Scroll looks for the end marker on every press; stopped again at once.
+            clock.restart();
+            prompt.cmdScroll_Click();
+            f.start.push_back(double(clock.nsecsElapsed()) / 1e6);
+            prompt.cmdScroll_Click();
+            QApplication::processEvents();
             if (round == 0)
                 std::printf("%-22s laid out %d px tall at load, %d px once shown\n", scripts[i].name, range + 1, shownRange + 1);
             prompt.cmdClose_Click();
@@ -212,11 +219,11 @@ int main(int argc, char** argv)
     }
 
     std::printf("\nmedians of %d rounds, milliseconds; script control %d px wide\n", rounds, width);
-    std::printf("%-22s %9s %9s %9s %13s %9s\n", "", "open", "peer", "open/peer", "show prompt", "blocked");
+    std::printf("%-22s %9s %9s %9s %13s %13s %9s\n", "", "open", "peer", "open/peer", "show prompt", "start scroll", "blocked");
     for (std::size_t i = 0; i < scripts.size(); ++i) {
         const Figures& f = figures[i];
-        std::printf("%-22s %9.0f %9.0f %9.2f %13.1f %9.1f\n", scripts[i].name, median(f.open), median(f.peer),
-                    median(f.open) / std::max(1e-3, median(f.peer)), median(f.show), median(f.blocked));
+        std::printf("%-22s %9.0f %9.0f %9.2f %13.1f %13.1f %9.1f\n", scripts[i].name, median(f.open), median(f.peer),
+                    median(f.open) / std::max(1e-3, median(f.peer)), median(f.show), median(f.start), median(f.blocked));
     }
     std::printf("resident memory with the 10 MB script open: %.0f MB\n", resident);
     main.Exit();

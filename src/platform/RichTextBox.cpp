@@ -85,6 +85,10 @@ void RichTextBox::setTextRTF(const QString& rtf)
 
 QString RichTextBox::Text() const { return document()->toPlainText(); }
 
+// Every character of the document but its closing paragraph mark becomes one character of the
+// plain text: breaks and frame marks turn into line feeds, nothing is dropped.
+qsizetype RichTextBox::TextLength() const { return document()->characterCount() - 1; }
+
 void RichTextBox::setFileName(const QString& path)
 {
     if (path.isEmpty()) {

@@ -46,6 +46,8 @@ public:
 
     // Plain text, "\n" for each paragraph break.
     QString Text() const;
+    // The length of Text(), without building it: a long script's text is megabytes.
+    qsizetype TextLength() const;
 
     // The path of the file last loaded. Assigning a path loads that file: RTF when it starts with
     // "{\rtf", otherwise plain text (UTF-8 with or without BOM, UTF-16 with BOM, else

@@ -109,7 +109,7 @@ void frmPrompt::cmdScroll_Click()
         stopScrollDirectly();
         return;
     }
-    if (RichTextBox1().Text().size() <= 100)
+    if (RichTextBox1().TextLength() <= 100)
         return;
     Timer().setEnabled(true);
     if (const auto setting = prompt::speedSetting(Slider().value()); setting && setting->secondTimer)

@@ -201,6 +201,24 @@ private slots:
         QCOMPARE(changes.count(), 0);
     }
 
+    void textLengthIsTheLengthOfTheText_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("one word") << QStringLiteral("word");
+        QTest::newRow("paragraphs and a line break") << QStringLiteral("<p>one</p><p>two<br>three</p><p></p>");
+        QTest::newRow("no-break spaces") << QStringLiteral("a&nbsp;b&nbsp;&nbsp;c");
+        QTest::newRow("a picture") << QStringLiteral("<p>before <img src=\"data:image/png;base64,\"> after</p>");
+        QTest::newRow("a table") << QStringLiteral("<p>x</p><table><tr><td>a</td><td>b</td></tr></table><p>y</p>");
+    }
+    void textLengthIsTheLengthOfTheText()
+    {
+        QFETCH(QString, html);
+        platform::RichTextBox box;
+        box.setHtml(html);
+        QCOMPARE(box.TextLength(), box.Text().size());
+    }
+
     void emptyFileNameClearsOnlyTheName()
     {
         QTemporaryDir dir;
