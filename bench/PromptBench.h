@@ -1,9 +1,16 @@
 #pragma once
 
 // What the benchmarks that drive the real prompt window share.
+#include "app/frmMain.h"
+#include "platform/Settings.h"
+#include "platform/Shell.h"
+#include "prompt/Display.h"
+#include "prompt/frmPrompt.h"
+
 #include <QEventLoop>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace bench {
@@ -25,5 +32,26 @@ inline QString longScript()
     lines << QStringLiteral("__END__");
     return lines.join(QLatin1Char('\n'));
 }
+
+// The program as the benchmarks measure it: settings in a scratch file of its own, the main window
+// up, and the prompt shown over the long script with its toolbar hidden, settled.
+class PromptOverLongScript {
+public:
+    PromptOverLongScript()
+    {
+        platform::settings::setFileForTesting(m_settingsDir.filePath(QStringLiteral("bench.ini")));
+        platform::setBeepForTesting([] {});
+        frmMain::instance().Show();
+        frmPrompt::instance().RichTextBox1().setPlainText(longScript());
+        frmMain::instance().ShowPrompt();
+        Module1::SetToolbarHidden(true);
+        runEventLoopFor(500);
+    }
+
+    frmPrompt& prompt() const { return frmPrompt::instance(); }
+
+private:
+    QTemporaryDir m_settingsDir;
+};
 
 } // namespace bench

@@ -16,39 +16,38 @@ if [ ! -f "$dir/build.ninja" ]; then
 fi
 cmake --build "$dir" --parallel 2
 
-if [ "${1:-}" = run ]; then
-    seconds=${2:-1800}
-    seeds=${CORPUS:-../shared/rtf-corpus}
-    work=${FUZZ_WORK:-/tmp/lectavo-fuzz}
-    mkdir -p "$work/corpus" "$work/artifacts"
-    # Seeds are copied to scratch space: the fuzzer adds files to its corpus folder.
-    find "$seeds" -name '*.rtf' -size -256k -exec cp -n {} "$work/corpus/" \;
-    target=$(realpath "$dir/rtf_reader_fuzz")
-    cd "$work" # the fuzzer writes its job log into the current folder
-    QT_QPA_PLATFORM=offscreen "$target" "$work/corpus" \
-        -artifact_prefix="$work/artifacts/" -max_len=262144 -timeout=10 -rss_limit_mb=4096 \
-        -max_total_time="$seconds" -jobs=1 -workers=1 -print_final_stats=1
-fi
-
-if [ "${1:-}" = remote ]; then
-    seconds=${2:-1800}
-    work=${FUZZ_WORK:-/tmp/lectavo-fuzz-remote}
-    mkdir -p "$work/corpus" "$work/artifacts"
-    cp -n fuzz/remote-seeds/* "$work/corpus/"
-    target=$(realpath "$dir/remote_message_fuzz")
+# fuzz TARGET WORK SECONDS [OPTION...]: runs TARGET on the seeds already copied into WORK/corpus,
+# keeping what it finds in WORK/artifacts. The fuzzer adds files to its corpus folder and writes its
+# job log into the current folder, so both are scratch space, never the seeds themselves.
+fuzz() {
+    local target work=$2 seconds=$3
+    target=$(realpath "$dir/$1")
+    shift 3
     cd "$work"
-    "$target" "$work/corpus" -dict="$OLDPWD/fuzz/remote.dict" \
-        -artifact_prefix="$work/artifacts/" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
-        -max_total_time="$seconds" -jobs=1 -workers=1 -print_final_stats=1
-fi
+    QT_QPA_PLATFORM=offscreen "$target" "$work/corpus" -artifact_prefix="$work/artifacts/" -timeout=10 \
+        -max_total_time="$seconds" -jobs=1 -workers=1 -print_final_stats=1 "$@"
+}
 
-if [ "${1:-}" = wav ]; then
-    seconds=${2:-1800}
-    work=${FUZZ_WORK:-/tmp/lectavo-fuzz-wav}
-    mkdir -p "$work/corpus" "$work/artifacts"
-    cp -n fuzz/wav-seeds/* "$work/corpus/"
-    target=$(realpath "$dir/wav_reader_fuzz")
-    cd "$work"
-    "$target" "$work/corpus" -artifact_prefix="$work/artifacts/" -max_len=65536 -timeout=10 \
-        -rss_limit_mb=2048 -max_total_time="$seconds" -jobs=1 -workers=1 -print_final_stats=1
-fi
+# scratch WORK: makes WORK's corpus and artifacts folders and says WORK.
+scratch() {
+    mkdir -p "$1/corpus" "$1/artifacts"
+    echo "$1"
+}
+
+case "${1:-}" in
+    run)
+        work=$(scratch "${FUZZ_WORK:-/tmp/lectavo-fuzz}")
+        find "${CORPUS:-../shared/rtf-corpus}" -name '*.rtf' -size -256k -exec cp -n {} "$work/corpus/" \;
+        fuzz rtf_reader_fuzz "$work" "${2:-1800}" -max_len=262144 -rss_limit_mb=4096
+        ;;
+    remote)
+        work=$(scratch "${FUZZ_WORK:-/tmp/lectavo-fuzz-remote}")
+        cp -n fuzz/remote-seeds/* "$work/corpus/"
+        fuzz remote_message_fuzz "$work" "${2:-1800}" -dict="$PWD/fuzz/remote.dict" -max_len=8192 -rss_limit_mb=2048
+        ;;
+    wav)
+        work=$(scratch "${FUZZ_WORK:-/tmp/lectavo-fuzz-wav}")
+        cp -n fuzz/wav-seeds/* "$work/corpus/"
+        fuzz wav_reader_fuzz "$work" "${2:-1800}" -max_len=65536 -rss_limit_mb=2048
+        ;;
+esac

@@ -31,7 +31,6 @@
 
 namespace {
 
-using bench::longScript;
 using bench::runEventLoopFor;
 
 using Clock = std::chrono::steady_clock;
@@ -175,16 +174,8 @@ int main(int argc, char* argv[])
     Application app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 60;
     const int clients = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 16;
-    QTemporaryDir settingsDir;
-    platform::settings::setFileForTesting(settingsDir.filePath(QStringLiteral("bench.ini")));
-    platform::setBeepForTesting([] {});
-
-    frmMain::instance().Show();
-    frmPrompt& prompt = frmPrompt::instance();
-    prompt.RichTextBox1().setPlainText(longScript());
-    frmMain::instance().ShowPrompt();
-    Module1::SetToolbarHidden(true);
-    runEventLoopFor(500);
+    const bench::PromptOverLongScript shown;
+    frmPrompt& prompt = shown.prompt();
 
     const quint16 port = freePort();
     remote::writeRemotePort(port);

@@ -46,7 +46,6 @@ double cpuSeconds()
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
-using bench::longScript;
 using bench::runEventLoopFor;
 
 // The peer: text painted line by line, scrolled by the toolkit a step at a time.
@@ -144,16 +143,8 @@ int main(int argc, char* argv[])
 {
     Application app(argc, argv);
     const double seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 3.0;
-    QTemporaryDir settingsDir;
-    platform::settings::setFileForTesting(settingsDir.filePath(QStringLiteral("bench.ini")));
-    platform::setBeepForTesting([] {});
-
-    frmMain::instance().Show();
-    frmPrompt& prompt = frmPrompt::instance();
-    prompt.RichTextBox1().setPlainText(longScript());
-    frmMain::instance().ShowPrompt();
-    Module1::SetToolbarHidden(true);
-    runEventLoopFor(500);
+    const bench::PromptOverLongScript shown;
+    frmPrompt& prompt = shown.prompt();
 
     const int range = prompt.RichTextBox1().verticalScrollInfo().nMax;
     std::printf("script height %d px, %.1f s per speed\n\n", range, seconds);

@@ -3,6 +3,7 @@
 // hiding with the prompt, its buttons and the fit entry, and that its picture at the reading mark
 // is the prompt's script at the reading cue.
 #include "../prompt/ScriptFixture.h"
+#include "PaintCounter.h"
 #include "app/OperatorCanvas.h"
 #include "app/frmOperator.h"
 #include "prompt/Actions.h"
@@ -409,28 +410,16 @@ private slots:
         OperatorCanvas& canvas = theView().canvas();
         theView().Refresh();
         QCoreApplication::processEvents();
-        int paints = 0;
-        struct PaintCounter : QObject {
-            int* paints;
-            explicit PaintCounter(int* n) : paints(n) {}
-            bool eventFilter(QObject*, QEvent* e) override
-            {
-                if (e->type() == QEvent::Paint)
-                    ++*paints;
-                return false;
-            }
-        } counter(&paints);
-        canvas.installEventFilter(&counter);
+        PaintCounter counter(canvas);
         // Nothing changed: nothing is painted.
         theView().Refresh();
         QCoreApplication::processEvents();
-        QCOMPARE(paints, 0);
+        QCOMPARE(counter.paints, 0);
         // A hundred moves at once, as the fastest speeds make between two frames.
         for (int y = 1; y <= 100; ++y)
             p.RichTextBox1().setScrollPos(QPoint(0, 1000 + 5 * y));
-        QTRY_VERIFY(paints >= 1);
-        QCOMPARE(paints, 1);
-        canvas.removeEventFilter(&counter);
+        QTRY_VERIFY(counter.paints >= 1);
+        QCOMPARE(counter.paints, 1);
     }
 };
 

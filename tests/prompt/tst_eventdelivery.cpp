@@ -1,10 +1,12 @@
 // Event delivery in the prompt window with real modal dialogs, real focus changes and real wheel
 // events: what the hand-called handlers of the other tests cannot see.
 #include "ScriptFixture.h"
+#include "PaintCounter.h"
 
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 #include <QWheelEvent>
@@ -30,7 +32,11 @@ public:
             m_last = modal;
             ++opened;
             if (auto* files = qobject_cast<QFileDialog*>(modal); files && !m_choose.isEmpty()) {
-                files->selectFile(std::exchange(m_choose, QString()));
+                // Chosen in its own folder, as the operator would: the dialog opens wherever it was
+                // last, and a name from another folder depends on what it has read of that one.
+                const QFileInfo chosen(std::exchange(m_choose, QString()));
+                files->setDirectory(chosen.absolutePath());
+                files->selectFile(chosen.fileName());
                 static_cast<QDialog*>(files)->accept(); // public on the base: as the Open button does
             } else if (auto* dialog = qobject_cast<QDialog*>(modal))
                 dialog->reject();
@@ -89,15 +95,7 @@ private slots:
         ModalCloser closer(script);
         // The chosen script is drawn where the old one was: paints from before the new script is
         // in show the old one.
-        struct PaintCounter : QObject {
-            int paints = 0;
-            bool eventFilter(QObject*, QEvent* event) override
-            {
-                paints += event->type() == QEvent::Paint;
-                return false;
-            }
-        } counter;
-        p.RichTextBox1().viewport()->installEventFilter(&counter);
+        PaintCounter counter(*p.RichTextBox1().viewport());
         connect(&p.RichTextBox1(), &platform::RichTextBox::SelChange, &counter, [&counter] { counter.paints = 0; });
         QTest::keyClick(&p.Slider(), Qt::Key(key), Qt::ControlModifier);
         QCOMPARE(closer.opened, 1);

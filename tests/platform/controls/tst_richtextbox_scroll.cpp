@@ -1,5 +1,7 @@
 #include "RichTextBoxFixture.h"
 
+#include "PaintCounter.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -241,15 +243,7 @@ private slots:
         box->setPlainText(scriptParagraphs(2000));
         QScrollBar* bar = box->verticalScrollBar();
         QTest::qWait(50);
-        struct PaintCounter : QObject {
-            int paints = 0;
-            bool eventFilter(QObject*, QEvent* event) override
-            {
-                paints += event->type() == QEvent::Paint;
-                return false;
-            }
-        } counter;
-        bar->installEventFilter(&counter);
+        PaintCounter counter(*bar);
         for (int y = 1; y <= 20; ++y) {
             box->setScrollPos(QPoint(0, y));
             QCoreApplication::processEvents();
