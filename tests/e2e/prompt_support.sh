@@ -70,7 +70,10 @@ start_program() {
     "$program" >"$work/program.log" 2>&1 &
     pid=$!
     # A machine busy with other work may take several seconds to show the first window.
-    main=$(wait_for_window "Lectavo 2.0" 300) || die "the main window did not appear"
+    main=$(wait_for_window "Lectavo 2.0" 300) || {
+        program_alive || echo "the program had ended; it said: $(tail -n 5 "$work/program.log")"
+        die "the main window did not appear"
+    }
 }
 
 stop_program() {

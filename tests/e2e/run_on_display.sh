@@ -11,7 +11,7 @@ trap 'rm -rf "$work"' EXIT
 unset QT_QPA_PLATFORM
 export HOME=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-timeout 170 xvfb-run -a -n "$((100 + RANDOM % 800))" -s "-screen 0 ${E2E_SCREEN:-1280x800}x24" bash -c '
+timeout 170 xvfb-run -a -n "$((100 + RANDOM % 800))" -s "-noreset -screen 0 ${E2E_SCREEN:-1280x800}x24" bash -c '
     openbox >/dev/null 2>&1 &
     tint2 >/dev/null 2>&1 &
     sleep 0.5

@@ -77,4 +77,4 @@ wait "$pid" || fail "File > Exit ended the program with code $?"
 echo "ok - File > Exit ended the program with code 0"
 SCENARIO
 
-timeout 100 xvfb-run -a -n "$((100 + RANDOM % 800))" -s "-screen 0 1280x800x24" bash "$work/scenario.sh" "$program" "$settings"
+timeout 100 xvfb-run -a -n "$((100 + RANDOM % 800))" -s "-noreset -screen 0 1280x800x24" bash "$work/scenario.sh" "$program" "$settings"

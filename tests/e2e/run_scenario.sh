@@ -33,6 +33,8 @@ screen=${E2E_SCREEN:-1280x800}
 session=()
 [ "$desktop" = xfwm4 ] && session=(dbus-run-session --)
 # Each run looks for a free display from a number of its own: runs started at the same moment (ctest
-# in parallel, other checkouts) would otherwise both take the first free one.
-timeout "${E2E_TIMEOUT:-150}" xvfb-run -a -n "$((100 + RANDOM % 800))" -s "-screen 0 ${screen}x24" "${session[@]}" bash -c \
+# in parallel, other checkouts) would otherwise both take the first free one. -noreset: the server
+# must not reset itself when its last client leaves, as between two starts of the program on a bare
+# display; a start that came during the reset would be refused the display.
+timeout "${E2E_TIMEOUT:-150}" xvfb-run -a -n "$((100 + RANDOM % 800))" -s "-noreset -screen 0 ${screen}x24" "${session[@]}" bash -c \
     'set -euo pipefail; source "$here/prompt_support.sh"; start_desktop; trap stop_desktop EXIT; source "$1"' _ "$here/$scenario"

@@ -78,7 +78,7 @@ done
 xprop -id "$id" WM_CLASS
 SCENARIO
     unset QT_QPA_PLATFORM
-    class_line=$(timeout 60 xvfb-run -a -n "$((100 + RANDOM % 800))" -s "-screen 0 1280x800x24" bash "$work/wmclass.sh" "$root/bin/lectavo" "$work") \
+    class_line=$(timeout 60 xvfb-run -a -n "$((100 + RANDOM % 800))" -s "-noreset -screen 0 1280x800x24" bash "$work/wmclass.sh" "$root/bin/lectavo" "$work") \
         || fail "the installed program did not show its main window: $class_line"
     # WM_CLASS(STRING) = "lectavo", "Lectavo": instance, then class.
     class=$(sed -n 's/.*= ".*", "\(.*\)"$/\1/p' <<<"$class_line")

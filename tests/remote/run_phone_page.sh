@@ -11,4 +11,4 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-timeout 170 xvfb-run -a -n "$((100 + RANDOM % 800))" -s "-screen 0 1280x800x24" "$python" "$script" "$program"
+timeout 170 xvfb-run -a -n "$((100 + RANDOM % 800))" -s "-noreset -screen 0 1280x800x24" "$python" "$script" "$program"
