@@ -98,7 +98,7 @@ void RichTextBox::setFileName(const QString& path)
     loadFile(path, {});
 }
 
-void RichTextBox::loadFile(const QString& path, const RtfRewrite& rewrite)
+void RichTextBox::loadFile(const QString& path, const ScriptRewrite& rewrite)
 {
     const ScriptLoadRequest request{path, font(), wordWrapMode(), wrapWidth(), rewrite};
     const QPointer<RichTextBox> alive(this);

@@ -56,11 +56,11 @@ public:
     // clears only the name.
     QString FileName() const { return m_fileName; }
     void setFileName(const QString& path);
-    // Loads the file at `path` as FileName does, with `rewrite` applied to its RTF before it is
+    // Loads the file at `path` as FileName does, with `rewrite` applied to the script before it is
     // shown. Reading, building and laying the script out happen off the user-interface thread,
     // whose event loop turns meanwhile (see loadScriptOffThread); only the finished document is
     // put in place here. A failed or cancelled load changes nothing.
-    void loadFile(const QString& path, const RtfRewrite& rewrite);
+    void loadFile(const QString& path, const ScriptRewrite& rewrite);
 
     int SelStart() const;
     void setSelStart(int start);

@@ -205,10 +205,12 @@ std::unique_ptr<QTextDocument> buildLaidOutScript(const ScriptLoadRequest& reque
     if (request.rewrite) {
         if (progress.cancelled)
             throwCancelled(path);
-        const QString rtf = QString::fromLatin1(rtf::write(*document));
-        const QString rewritten = request.rewrite(rtf);
-        if (rewritten != rtf) {
-            document = rewritten.isEmpty() ? std::make_unique<QTextDocument>() : readRtfDocument(rewritten.toLatin1());
+        const QTextDocument* read = document.get();
+        const int characters = document->characterCount();
+        document = request.rewrite(std::move(document));
+        if (!document)
+            document = std::make_unique<QTextDocument>();
+        if (document.get() != read || document->characterCount() != characters) {
             takeControlDefaults(*document, request);
             refuseScriptTooTall(*document, request.width, QString());
         }
@@ -308,7 +310,7 @@ std::unique_ptr<QTextDocument> loadScriptOffThread(const ScriptLoadRequest& requ
     }
 
 #if defined(__GLIBC__)
-    // The loading thread's scratch (the file's bytes, the RTF written for the rewrite) was freed
+    // The loading thread's scratch (the file's bytes, the reader's buffers) was freed
     // in an allocator arena of its own, which keeps it from the system until told otherwise.
     malloc_trim(0);
 #endif

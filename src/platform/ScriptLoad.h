@@ -18,9 +18,10 @@ struct Fault;
 
 namespace platform {
 
-// A change loading makes to a script's RTF before the script is shown (the end marker, say). It
-// runs off the user-interface thread and works on its argument alone.
-using RtfRewrite = std::function<QString(const QString&)>;
+// A change loading makes to a script before the script is shown (the end marker, say): given the
+// document as read, it returns the one to show, changed or replaced. It runs off the
+// user-interface thread and works on its argument alone.
+using ScriptRewrite = std::function<std::unique_ptr<QTextDocument>(std::unique_ptr<QTextDocument>)>;
 
 // What a script file is loaded into: the control's default font and word wrap, and the width it
 // will be shown at.
@@ -29,7 +30,7 @@ struct ScriptLoadRequest {
     QFont font;
     QTextOption::WrapMode wrapMode = QTextOption::WrapAtWordBoundaryOrAnywhere;
     int width = 0;
-    RtfRewrite rewrite;
+    ScriptRewrite rewrite;
 };
 
 enum class ScriptLoadStage { Reading, Building, LayingOut };

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <memory>
+
+class QTextDocument;
 
 namespace platform {
 class RichTextBox;
@@ -15,6 +18,12 @@ inline const QString endMarkerBlock =
 // The marker rule on RTF text: returns the text unchanged when it holds the word, else the text
 // cut before the character that precedes its last brace, with the block appended.
 QString withEndMarker(const QString& rtf);
+
+// The marker rule on a script as a file loads it, before anything shows it: the document comes
+// back as reading the rule's result on its RTF would make it (the same document where the RTF
+// holds the word). Mostly the block's paragraphs are added to the document itself, without
+// writing the whole script as RTF and reading it again.
+std::unique_ptr<QTextDocument> withEndMarker(std::unique_ptr<QTextDocument> script);
 
 // Adds the end-marker block to the script unless its RTF already holds the marker word.
 void appendEndMarker(platform::RichTextBox& script);

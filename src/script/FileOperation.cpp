@@ -30,7 +30,7 @@ void runFileOperation(const std::function<void()>& steps)
     platform::messageBox(description, platform::MessageIcon::Stop, QStringLiteral("Error"));
 }
 
-void loadScriptFile(platform::RichTextBox& script, const QString& path, const std::function<QString(const QString&)>& rewrite)
+void loadScriptFile(platform::RichTextBox& script, const QString& path, const platform::ScriptRewrite& rewrite)
 {
     const QString shown = QDir::toNativeSeparators(path);
     try {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ScriptLoad.h"
+
 #include <QString>
 #include <functional>
 
@@ -13,8 +15,8 @@ namespace script {
 // other failure ends it with the "Error" message box showing what went wrong. Nothing escapes.
 void runFileOperation(const std::function<void()>& steps);
 
-// Loads a script file into the script control, with `rewrite` applied to its RTF before it is
+// Loads a script file into the script control, with `rewrite` applied to the script before it is
 // shown (none when empty). A failure always names the file.
-void loadScriptFile(platform::RichTextBox& script, const QString& path, const std::function<QString(const QString&)>& rewrite = {});
+void loadScriptFile(platform::RichTextBox& script, const QString& path, const platform::ScriptRewrite& rewrite = {});
 
 } // namespace script

@@ -7,6 +7,7 @@
 #include "script/ScriptRecovery.h"
 
 #include <QFileInfo>
+#include <QTextDocument>
 
 namespace script {
 
@@ -21,13 +22,13 @@ void prepareOpenDialog(platform::CommonDialog& dialog)
 }
 
 // What every Open does with the chosen file: load it and make sure the script ends with its marker.
-// The marker goes onto the script's RTF as it loads, off the user-interface thread with the rest
-// of the loading, and exactly as appendEndMarker puts it onto a script already shown.
+// The marker goes onto the script as it loads, off the user-interface thread with the rest of the
+// loading, and as the rule on the script's RTF puts it there.
 void loadChosenScript(platform::RichTextBox& script, const QString& path)
 {
     const platform::WaitCursor busy; // a long script takes seconds to read
     recovery::keepBeforeReplacing();
-    loadScriptFile(script, path, [](const QString& rtf) { return withEndMarker(rtf); });
+    loadScriptFile(script, path, [](std::unique_ptr<QTextDocument> document) { return withEndMarker(std::move(document)); });
     recovery::scriptLoaded();
 }
 

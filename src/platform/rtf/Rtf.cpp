@@ -60,4 +60,6 @@ std::unique_ptr<QTextDocument> read(const QByteArray& bytes, Faults* faults)
 
 QByteArray write(const QTextDocument& document) { return Writer(document).run(); }
 
+QByteArray writeTail(const QTextDocument& document) { return Writer(document).runTail(); }
+
 } // namespace rtf

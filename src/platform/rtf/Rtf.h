@@ -45,4 +45,10 @@ std::unique_ptr<QTextDocument> read(const QByteArray& bytes, Faults* faults = nu
 // break, "}" and a line break, so no text stands directly before the final brace.
 QByteArray write(const QTextDocument& document);
 
+// The RTF write() gives a document that holds only the last paragraph of `document`, emptied, with
+// the font 0 and colour 1 of the whole document's RTF. RTF put after the last paragraph's end in
+// write(document) reads after that paragraph in this as it would there: a long document's ending
+// can be rewritten without writing the whole document.
+QByteArray writeTail(const QTextDocument& document);
+
 } // namespace rtf

@@ -286,14 +286,65 @@ QByteArray Writer::run()
         }
         // The paragraph mark's own format: it gives an empty line its height.
         switchTo(lookOf(block.charFormat()));
-        controlWord("par");
-        m_body.append("\r\n");
-        m_delimiterNeeded = false;
+        endParagraph();
     }
     if (m_fonts.empty())
         m_fonts.push_back({m_defaultFont.family(), canonicalKind(m_defaultFont.styleHint())});
     QByteArray out = header();
     out.reserve(out.size() + m_body.size() + 3);
+    out += m_body;
+    out += "}\r\n";
+    return out;
+}
+
+void Writer::endParagraph()
+{
+    controlWord("par");
+    m_body.append("\r\n");
+    m_delimiterNeeded = false;
+}
+
+// The colour run() gives entry 1: the first it meets, in the order it looks at formats.
+void Writer::takeFirstColour()
+{
+    const auto take = [this](const QTextCharFormat& f) {
+        for (const QBrush& brush : {f.foreground(), f.background()}) {
+            if (brush.style() != Qt::NoBrush) {
+                colourIndex(brush.color().rgb());
+                return true;
+            }
+        }
+        return false;
+    };
+    for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().isValid() && take(it.fragment().charFormat()))
+                return;
+        }
+        if (take(block.charFormat()))
+            return;
+    }
+}
+
+QByteArray Writer::runTail()
+{
+    // Font 0 is that of the first format run() looks at, and lookOf takes that format's colours
+    // first too.
+    const QTextBlock first = m_document.begin();
+    QTextBlock::iterator it = first.begin();
+    while (!it.atEnd() && !it.fragment().isValid())
+        ++it;
+    lookOf(it.atEnd() ? first.charFormat() : it.fragment().charFormat());
+    if (m_colours.empty())
+        takeFirstColour();
+
+    // After the last paragraph's end a reader of run()'s RTF holds that paragraph's formatting
+    // and its mark's character format, whatever came before.
+    const QTextBlock last = m_document.lastBlock();
+    paragraphFormat(last.blockFormat());
+    switchTo(lookOf(last.charFormat()));
+    endParagraph();
+    QByteArray out = header();
     out += m_body;
     out += "}\r\n";
     return out;

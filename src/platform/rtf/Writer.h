@@ -22,6 +22,10 @@ class Writer {
 public:
     explicit Writer(const QTextDocument& document);
     QByteArray run();
+    // RTF of the document's last paragraph alone, emptied, under the head run() would write as
+    // far as font 0 and colour 1 go: what follows that paragraph's end in run()'s RTF reads the
+    // same after it.
+    QByteArray runTail();
 
 private:
     // What a character looks like, with the document's default font filled in for anything the
@@ -46,6 +50,8 @@ private:
     void text(QStringView text);
     void pictures(const QTextImageFormat& format, QStringView text);
     void literal(char c);
+    void takeFirstColour();
+    void endParagraph();
     QByteArray header() const;
     static void escapedName(QByteArray& out, const QString& name);
 
