@@ -175,13 +175,19 @@ Figures run(const bench::Reading& reading)
         const bench::Segment& s = reading.segments[n];
         if (s.kind == bench::Segment::Kind::Line && s.paragraph > 0) {
             // From the line's start until the prompt shows it at the reading height; a line never
-            // reached within three seconds of its end counts as missed.
+            // reached within three seconds of its end counts as missed. After a skip: until the
+            // follower places the voice in the line being spoken, which is a later one when it
+            // re-locks only there (counting only the first line, such a re-lock was "never");
+            // none within ten seconds counts as missed.
             std::size_t i = sampleAt(s.start);
-            const std::size_t last = sampleAt(s.end + 3.0);
             const bool byFollower = s.afterSkip;
-            while (i < last && (byFollower ? samples[i].placed : samples[i].shown) != s.paragraph)
+            const std::size_t last = sampleAt(byFollower ? s.start + 10.0 : s.end + 3.0);
+            auto arrived = [&](std::size_t k) {
+                return byFollower ? samples[k].placed == spokenAt(samples[k].t) : samples[k].shown == s.paragraph;
+            };
+            while (i < last && !arrived(i))
                 ++i;
-            const bool reached = (byFollower ? samples[i].placed : samples[i].shown) == s.paragraph;
+            const bool reached = arrived(i);
             const double seconds = samples[i].t - s.start;
             if (!reached)
                 ++f.missedLines;
@@ -271,7 +277,7 @@ int main(int argc, char** argv)
         jobs.removeIf([&](const Job& j) { return j.condition != onlyCondition; });
     out << "Following a voice: " << jobs.size() << " synthetic readings" << (full ? " (full corpus)" : " (subset; --full for all)")
         << "\nlatency: line start to the prompt showing it at the reading height; relock: after a skip, until the follower\n"
-           "places the voice in the right paragraph (median/worst); pauses: still after the first second / all, pixels moved\n\n";
+           "places the voice in the paragraph being spoken (median/worst); pauses: still after the first second / all, pixels moved\n\n";
     out << "condition readings min  ±1 %  exact% lat.md lat.90 missed relock(s) adlibs≤1       pauses still  cpu%  ready\n";
     std::map<QString, Figures> byCondition;
     Figures all;

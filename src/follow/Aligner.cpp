@@ -33,6 +33,17 @@ constexpr int jumpMatched = 3;
 // word of the script and lies at most this far beyond the first (the reader went on meanwhile);
 // unconfirmed hits expire.
 constexpr int confirmAfterWords = 1;
+// A far hit needs no second one when it is long and stands once in the script: so many content
+// words matched in order, and nothing elsewhere scoring within the margin of it. Words that stand
+// twice (a chorus, a repeated thanks) wait for the words after them to say which copy it is.
+constexpr int uniqueContent = 2;
+constexpr double uniqueScore = 2.3;
+constexpr double uniqueMargin = 1.0;
+// A reader who skips resumes at the start of a line: the hit must begin within so many words of
+// one (the first words of a line are the ones a recogniser most often misses).
+constexpr int paragraphStartSlack = 2;
+// Places closer than this count as the same place, not as a rival.
+constexpr int rivalApart = 6;
 constexpr int confirmSlack = 4;
 constexpr int pendingExpiresAfterWords = 20;
 // So many words heard without a match near the place, and the place counts as lost.
@@ -64,6 +75,17 @@ Aligner::Aligner(const SpokenScript& script)
 
 int Aligner::idOf(const QString& word) const { return m_ids.value(word, -1); }
 
+bool Aligner::nearParagraphStart(int wordIndex) const
+{
+    if (wordIndex < 0 || wordIndex >= wordCount())
+        return false;
+    const int paragraph = m_words[std::size_t(wordIndex)].paragraph;
+    for (int k = wordIndex; k >= 0 && k >= wordIndex - paragraphStartSlack; --k)
+        if (k == 0 || m_words[std::size_t(k - 1)].paragraph != paragraph)
+            return true;
+    return false;
+}
+
 void Aligner::setPosition(int wordIndex)
 {
     m_position = std::clamp(wordIndex, 0, wordCount());
@@ -71,7 +93,7 @@ void Aligner::setPosition(int wordIndex)
     m_lost = false;
 }
 
-std::optional<Aligner::Match> Aligner::bestMatch(const std::vector<int>& heard, int from, int to) const
+std::optional<Aligner::Match> Aligner::bestMatch(const std::vector<int>& heard, int from, int to, bool freshOnly) const
 {
     const int n = int(heard.size());
     const int width = to - from;
@@ -80,11 +102,17 @@ std::optional<Aligner::Match> Aligner::bestMatch(const std::vector<int>& heard, 
     struct Cell {
         double score = 0;
         int matched = 0;
+        int content = 0;
+        int firstMatch = -1;
         int lastMatch = -1;
+        int lastHeard = -1; // the heard word of the last match
     };
     std::vector<Cell> previous(width + 1), current(width + 1);
     std::optional<Match> best;
     double bestKey = 0;
+    // The best score of an alignment ending at each script word: a second place far from the best
+    // that scores as well means the words heard stand twice in the script.
+    std::vector<double> endingAt(width, 0.0);
     for (int i = 0; i < n; ++i) {
         current[0] = Cell{};
         for (int c = 1; c <= width; ++c) {
@@ -95,28 +123,44 @@ std::optional<Aligner::Match> Aligner::bestMatch(const std::vector<int>& heard, 
             const Cell& diagonal = previous[c - 1];
             const double viaDiagonal = diagonal.score + (same ? w.weight : -mismatchCost);
             if (viaDiagonal > cell.score)
-                cell = {viaDiagonal, diagonal.matched + (same ? 1 : 0), same ? j : diagonal.lastMatch};
-            if (previous[c].score - heardExtraCost > cell.score)
-                cell = {previous[c].score - heardExtraCost, previous[c].matched, previous[c].lastMatch};
-            if (current[c - 1].score - scriptSkippedCost > cell.score)
-                cell = {current[c - 1].score - scriptSkippedCost, current[c - 1].matched, current[c - 1].lastMatch};
+                cell = {viaDiagonal, diagonal.matched + (same ? 1 : 0),
+                        diagonal.content + (same && w.weight >= contentWeight ? 1 : 0),
+                        diagonal.firstMatch >= 0 ? diagonal.firstMatch : (same ? j : -1), same ? j : diagonal.lastMatch,
+                        same ? i : diagonal.lastHeard};
+            if (previous[c].score - heardExtraCost > cell.score) {
+                cell = previous[c];
+                cell.score -= heardExtraCost;
+            }
+            if (current[c - 1].score - scriptSkippedCost > cell.score) {
+                cell = current[c - 1];
+                cell.score -= scriptSkippedCost;
+            }
             current[c] = cell;
             // Only alignments that reach the newest word, or the one before it (the newest may be a
-            // partial word still changing), say where the reader is now.
-            if (i >= n - 2 && cell.lastMatch >= 0 && cell.matched > 0) {
+            // partial word still changing), say where the reader is now. One that matched older
+            // words only says where the reader was: it can hold the place, but a place far away
+            // must match the newest words themselves.
+            const bool fresh = cell.lastHeard >= n - 2;
+            if (i >= n - 2 && cell.lastMatch >= 0 && cell.matched > 0 && (fresh || !freshOnly)) {
                 // Ties go to the newest word, then to the place nearest the current one; a place
                 // behind counts as twice as far, since readers go on far more often than back.
                 const int next = cell.lastMatch + 1;
                 const int distance = next >= m_position ? next - m_position : 2 * (m_position - next);
                 const double key = cell.score + (i == n - 1 ? 0.05 : 0.0) - 1e-4 * distance;
                 if (!best || key > bestKey) {
-                    best = Match{next, cell.score, cell.matched};
+                    best = Match{next, cell.score, cell.matched, cell.content, cell.firstMatch, fresh};
                     bestKey = key;
                 }
+                double& ending = endingAt[std::size_t(cell.lastMatch - from)];
+                ending = std::max(ending, cell.score);
             }
         }
         std::swap(previous, current);
     }
+    if (best)
+        for (int k = 0; k < width; ++k)
+            if (std::abs(from + k + 1 - best->next) > rivalApart)
+                best->rival = std::max(best->rival, endingAt[std::size_t(k)]);
     return best;
 }
 
@@ -155,14 +199,16 @@ bool Aligner::update(const QStringList& recent, int heardCount)
 
     const int from = std::max(0, m_position - windowBack);
     const int to = std::min(wordCount(), m_position + windowAhead);
-    if (const auto local = bestMatch(heard, from, to)) {
+    if (const auto local = bestMatch(heard, from, to, false)) {
         if (local->next == m_position)
             m_lastHeardAtPlace = heardCount;
         const int ahead = local->next - m_position;
         const bool accepted = (ahead >= 0 && ahead <= nearAhead && local->score >= nearScore) ||
                               (ahead > nearAhead && local->score >= aheadScore && local->matched >= aheadMatched) ||
                               (ahead < 0 && local->score >= backScore && local->matched >= backMatched);
-        if (accepted)
+        // Words matched here a while ago, followed by words that match nothing here, keep the place
+        // but do not stop the search elsewhere: the reader may have skipped.
+        if (accepted && (local->fresh || local->next != m_position))
             return moveTo(local->next, heardCount);
     }
 
@@ -170,7 +216,11 @@ bool Aligner::update(const QStringList& recent, int heardCount)
     // second one agrees with it.
     if (m_pending && heardCount - m_pending->heardCount > pendingExpiresAfterWords)
         m_pending.reset();
-    if (const auto far = bestMatch(heard, 0, wordCount()); far && far->score >= jumpScore && far->matched >= jumpMatched) {
+    const auto far = bestMatch(heard, 0, wordCount(), true);
+    if (far && far->matched >= jumpMatched && far->content >= uniqueContent && far->score >= uniqueScore &&
+        far->rival <= far->score - uniqueMargin && nearParagraphStart(far->first))
+        return moveTo(far->next, heardCount);
+    if (far && far->score >= jumpScore && far->matched >= jumpMatched) {
         if (m_pending && heardCount - m_pending->heardCount >= confirmAfterWords && far->next > m_pending->next &&
             far->next - m_pending->next <= heardCount - m_pending->heardCount + confirmSlack)
             return moveTo(far->next, heardCount);

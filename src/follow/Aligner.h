@@ -48,11 +48,18 @@ private:
         int next = 0;      // the index after the newest matched script word
         double score = 0;
         int matched = 0;   // words matched along the alignment
+        int content = 0;   // of them content words
+        int first = -1;    // the first script word matched
+        bool fresh = false; // it matched one of the two newest words
+        double rival = 0;  // the best score of an alignment ending elsewhere
     };
 
-    std::optional<Match> bestMatch(const std::vector<int>& heard, int from, int to) const;
+    // The best alignment of the heard words ending between from and to; freshOnly: only those
+    // that matched one of the two newest words.
+    std::optional<Match> bestMatch(const std::vector<int>& heard, int from, int to, bool freshOnly) const;
     bool moveTo(int next, int heardCount);
     int idOf(const QString& word) const;
+    bool nearParagraphStart(int wordIndex) const;
 
     std::vector<Word> m_words;
     QHash<QString, int> m_ids;

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <pocketsphinx.h>
+#include <sphinxbase/cmn.h>
+#include <sphinxbase/feat.h>
 
 namespace follow {
 
@@ -71,6 +73,14 @@ std::unique_ptr<Recogniser> Recogniser::create(const ModelFiles& files, const QB
     }
     ps_decoder_t* decoder = ps_init(config);
     cmd_ln_free_r(config);
+    // The cepstral mean starts as the model's prior but weighs nothing, so the first update made
+    // it the mean of the silence before the first word (the digital silence of a recording, the
+    // hiss of a room) and the first utterance was misheard. Give the prior the weight of a few
+    // seconds of speech instead.
+    if (decoder) {
+        cmn_t* cmn = ps_get_feat(decoder)->cmn_struct;
+        cmn_live_set(cmn, cmn->cmn_mean);
+    }
     if (!decoder || ps_start_utt(decoder) < 0) {
         if (decoder)
             ps_free(decoder);
@@ -93,7 +103,11 @@ Recogniser::Heard Recogniser::feed(const std::int16_t* samples, std::size_t coun
     Heard heard;
     ps_process_raw(m_decoder, samples, count, FALSE, FALSE);
     heard.inSpeech = ps_get_in_speech(m_decoder) != 0;
+    // The mean follows the voice while it speaks, from the first words on. Left to the decoder it
+    // moves only when an utterance ends, and a reader who pauses little between lines makes one
+    // utterance of minutes: a voice unlike the model's average was misheard all that while.
     if (heard.inSpeech) {
+        cmn_live_update(ps_get_feat(m_decoder)->cmn_struct);
         m_inUtterance = true;
         heard.partial = wordsOf(ps_get_hyp(m_decoder, nullptr));
     } else if (m_inUtterance) {

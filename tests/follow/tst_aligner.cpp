@@ -81,6 +81,16 @@ void tst_Aligner::placesTheReader_data()
                                               << 5 << 3;
     QTest::newRow("skip forward past the window")
         << 0 << QStringLiteral("the engineers expect the work to finish next spring and that is") << 7 << 3;
+    QTest::newRow("skip to a line standing once re-locks on its first words")
+        << 0 << QStringLiteral("good evening the river carried") << 4 << 3;
+    QTest::newRow("skip to a line re-locks although the last line still matches")
+        << 1 << paragraphs[1] + QStringLiteral(" the engineers expect") << 6 << 3;
+    QTest::newRow("skip into a chorus waits for words that tell its copies apart")
+        << 0 << QStringLiteral("good evening we sing together") << 0 << 2;
+    QTest::newRow("skip into the second chorus ends on the line after it")
+        << 0 << QStringLiteral("good evening we sing together we sing forever under the silver moon the engineers expect") << 6 << 3;
+    QTest::newRow("ad-lib sharing words with the middle of a far line holds the place")
+        << 1 << QStringLiteral("tonight the mayor announced and we want the work to finish soon") << 1 << 4;
     QTest::newRow("sentence read again") << 2
                                          << QStringLiteral("the station will become a public market with room the station "
                                                            "will become a public")
