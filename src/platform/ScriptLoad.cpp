@@ -200,21 +200,18 @@ std::unique_ptr<QTextDocument> buildLaidOutScript(const ScriptLoadRequest& reque
         file.text.clear();
     }
     takeControlDefaults(*document, request);
-    refuseScriptTooTall(*document, request.width, path);
 
     if (request.rewrite) {
         if (progress.cancelled)
             throwCancelled(path);
-        const QTextDocument* read = document.get();
-        const int characters = document->characterCount();
         document = request.rewrite(std::move(document));
         if (!document)
             document = std::make_unique<QTextDocument>();
-        if (document.get() != read || document->characterCount() != characters) {
-            takeControlDefaults(*document, request);
-            refuseScriptTooTall(*document, request.width, QString());
-        }
+        takeControlDefaults(*document, request);
     }
+    // The script as it will be shown, rewrite and all: estimating a long one takes tens of
+    // milliseconds, so once.
+    refuseScriptTooTall(*document, request.width, path);
     preparePicturesForScreen(*document);
 
     enterStage(progress, ScriptLoadStage::LayingOut, path);
