@@ -183,6 +183,9 @@ int main(int argc, char** argv)
             main.OpenScriptFile(scripts[i].rtfPath);
             const int range = prompt.RichTextBox1().verticalScrollInfo().nMax;
             f.open.push_back(double(clock.nsecsElapsed()) / 1e6);
+            // What the open leaves to the event loop (taking the old script apart) blocks it too.
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             f.blocked.push_back(probe.stop());
             if (i == 0 && round == 0)
                 resident = residentMegabytes();

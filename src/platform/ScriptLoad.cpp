@@ -253,6 +253,12 @@ std::unique_ptr<QTextDocument> loadScriptOffThread(const ScriptLoadRequest& requ
         } catch (...) {
             outcome->failure = std::current_exception();
         }
+#if defined(__GLIBC__)
+        // This thread's scratch (the file's bytes, the reader's buffers) was freed in an allocator
+        // arena of its own, which keeps it from the system until told otherwise. Told here, the
+        // trim (tens of milliseconds after a large picture) holds up no window.
+        malloc_trim(0);
+#endif
     }));
 
     QEventLoop loop;
@@ -306,11 +312,6 @@ std::unique_ptr<QTextDocument> loadScriptOffThread(const ScriptLoadRequest& requ
         returnKeyboard();
     }
 
-#if defined(__GLIBC__)
-    // The loading thread's scratch (the file's bytes, the reader's buffers) was freed
-    // in an allocator arena of its own, which keeps it from the system until told otherwise.
-    malloc_trim(0);
-#endif
     if (outcome->failure)
         std::rethrow_exception(outcome->failure);
     if (!outcome->document || outcome->progress.cancelled)
