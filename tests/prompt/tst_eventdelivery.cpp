@@ -27,15 +27,27 @@ public:
     {
         connect(&m_timer, &QTimer::timeout, this, [this] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal == m_last)
+            if (!modal)
                 return;
+            if (modal == m_last) {
+                // A dialog that did not close on its answer is closed after a while, so that the
+                // test fails on what it checks instead of hanging in the dialog.
+                if (++m_ticksOpen > 100)
+                    modal->close();
+                return;
+            }
             m_last = modal;
+            m_ticksOpen = 0;
             ++opened;
             if (auto* files = qobject_cast<QFileDialog*>(modal); files && !m_choose.isEmpty()) {
                 // Chosen in its own folder, as the operator would: the dialog opens wherever it was
                 // last, and a name from another folder depends on what it has read of that one.
                 const QFileInfo chosen(std::exchange(m_choose, QString()));
                 files->setDirectory(chosen.absolutePath());
+                // The dialog leaves the file name box alone while that box has the keyboard, which
+                // depends on whether the window system has activated the dialog yet.
+                if (QWidget* focused = files->focusWidget())
+                    focused->clearFocus();
                 files->selectFile(chosen.fileName());
                 static_cast<QDialog*>(files)->accept(); // public on the base: as the Open button does
             } else if (auto* dialog = qobject_cast<QDialog*>(modal))
@@ -50,6 +62,7 @@ public:
 private:
     QTimer m_timer;
     QPointer<QWidget> m_last;
+    int m_ticksOpen = 0;
     QString m_choose;
 };
 
