@@ -36,6 +36,8 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+double longest(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
 double residentMegabytes()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -181,6 +183,9 @@ int main(int argc, char** argv)
             main.OpenScriptFile(scripts[i].rtfPath);
             const int range = prompt.RichTextBox1().verticalScrollInfo().nMax;
             f.open.push_back(double(clock.nsecsElapsed()) / 1e6);
+            // What the open leaves to the event loop (taking the old script apart) blocks it too.
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             f.blocked.push_back(probe.stop());
             if (i == 0 && round == 0)
                 resident = residentMegabytes();
@@ -220,10 +225,12 @@ int main(int argc, char** argv)
 
     std::printf("\nmedians of %d rounds, milliseconds; script control %d px wide\n", rounds, width);
     std::printf("%-22s %9s %9s %9s %13s %13s %9s\n", "", "open", "peer", "open/peer", "show prompt", "start scroll", "blocked");
+    // The longest showing too: the first of the run is the program's first showing of its prompt.
     for (std::size_t i = 0; i < scripts.size(); ++i) {
         const Figures& f = figures[i];
         std::printf("%-22s %9.0f %9.0f %9.2f %13.1f %13.1f %9.1f\n", scripts[i].name, median(f.open), median(f.peer),
                     median(f.open) / std::max(1e-3, median(f.peer)), median(f.show), median(f.start), median(f.blocked));
+        std::printf("%-22s %9s %9s %9s %13.1f %13s %9.1f  (longest)\n", "", "", "", "", longest(f.show), "", longest(f.blocked));
     }
     std::printf("resident memory with the 10 MB script open: %.0f MB\n", resident);
     main.Exit();

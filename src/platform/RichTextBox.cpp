@@ -128,7 +128,10 @@ void RichTextBox::replaceDocument(std::unique_ptr<QTextDocument> document)
         watchDocument();
         verticalScrollBar()->setValue(0);
     }
-    delete old;
+    // A long script takes tens of milliseconds to take apart: on a turn of the event loop of its
+    // own, not on top of putting the new one in place.
+    if (old)
+        old->deleteLater();
     // The whole script is laid out now, never by Qt's lazy layout timer (see finishLayoutSoon).
     ensureFullLayout();
     // A layout finished on the loading thread asks for no repaint of its own, and the move to the

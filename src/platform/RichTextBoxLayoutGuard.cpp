@@ -4,6 +4,7 @@
 // font or size that would, and a width too narrow for the script keeps the last width that fits.
 #include "platform/LayoutEstimate.h"
 #include "platform/RichTextBox.h"
+#include "platform/ScriptLayout.h"
 #include "platform/Shell.h"
 
 #include <QFontMetricsF>
@@ -70,7 +71,10 @@ void RichTextBox::keepWrapWidthWithinLayout(int oldWidth, int newWidth)
 {
     if (!isVisible() || shortEnoughForAnyWidth(*document(), MaxScriptLayoutHeight))
         return;
-    const bool fits = estimatedLayoutHeight(*document(), newWidth) <= MaxScriptLayoutHeight;
+    // A script laid out in full at the new width fits there: its layout finished. Its first
+    // showing finds it so, and would otherwise estimate a long script through.
+    const bool fits = isLaidOutCompletelyAt(*document(), newWidth) ||
+                      estimatedLayoutHeight(*document(), newWidth) <= MaxScriptLayoutHeight;
     if (lineWrapMode() == QTextEdit::WidgetWidth) {
         if (fits)
             return;

@@ -41,6 +41,11 @@ public:
         m_keeping = true;
     }
 
+    bool keepsFinishedLayoutAt(double width) const
+    {
+        return m_keeping && m_kept.pageSize.width() == width && LayoutInputs::of(*document()) == m_kept;
+    }
+
 protected:
     void documentChanged(int from, int oldLength, int length) override
     {
@@ -77,6 +82,12 @@ bool layOutCompletely(QTextDocument& document, const std::function<bool(double)>
     if (auto* script = dynamic_cast<ScriptLayout*>(layout))
         script->keepFinishedLayout();
     return keepGoing(1.0);
+}
+
+bool isLaidOutCompletelyAt(const QTextDocument& document, double width)
+{
+    const auto* script = dynamic_cast<const ScriptLayout*>(document.documentLayout());
+    return script && script->keepsFinishedLayoutAt(width);
 }
 
 void forgetThreadFonts(QTextDocument& document)

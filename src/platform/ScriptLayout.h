@@ -18,6 +18,10 @@ void useScriptLayout(QTextDocument& document);
 // is then unfinished. A document with the script layout remembers a finished layout as kept.
 bool layOutCompletely(QTextDocument& document, const std::function<bool(double)>& keepGoing);
 
+// Whether the document's layout is finished at page width `width` with nothing changed since that
+// it depends on.
+bool isLaidOutCompletelyAt(const QTextDocument& document, double width);
+
 // A document laid out on one thread and shown on another must not keep the font engines the
 // first thread looked up: they go with that thread. Forgets them; the lines stay as laid out.
 void forgetThreadFonts(QTextDocument& document);

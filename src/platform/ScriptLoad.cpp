@@ -200,21 +200,18 @@ std::unique_ptr<QTextDocument> buildLaidOutScript(const ScriptLoadRequest& reque
         file.text.clear();
     }
     takeControlDefaults(*document, request);
-    refuseScriptTooTall(*document, request.width, path);
 
     if (request.rewrite) {
         if (progress.cancelled)
             throwCancelled(path);
-        const QTextDocument* read = document.get();
-        const int characters = document->characterCount();
         document = request.rewrite(std::move(document));
         if (!document)
             document = std::make_unique<QTextDocument>();
-        if (document.get() != read || document->characterCount() != characters) {
-            takeControlDefaults(*document, request);
-            refuseScriptTooTall(*document, request.width, QString());
-        }
+        takeControlDefaults(*document, request);
     }
+    // The script as it will be shown, rewrite and all: estimating a long one takes tens of
+    // milliseconds, so once.
+    refuseScriptTooTall(*document, request.width, path);
     preparePicturesForScreen(*document);
 
     enterStage(progress, ScriptLoadStage::LayingOut, path);
@@ -256,6 +253,12 @@ std::unique_ptr<QTextDocument> loadScriptOffThread(const ScriptLoadRequest& requ
         } catch (...) {
             outcome->failure = std::current_exception();
         }
+#if defined(__GLIBC__)
+        // This thread's scratch (the file's bytes, the reader's buffers) was freed in an allocator
+        // arena of its own, which keeps it from the system until told otherwise. Told here, the
+        // trim (tens of milliseconds after a large picture) holds up no window.
+        malloc_trim(0);
+#endif
     }));
 
     QEventLoop loop;
@@ -309,11 +312,6 @@ std::unique_ptr<QTextDocument> loadScriptOffThread(const ScriptLoadRequest& requ
         returnKeyboard();
     }
 
-#if defined(__GLIBC__)
-    // The loading thread's scratch (the file's bytes, the reader's buffers) was freed
-    // in an allocator arena of its own, which keeps it from the system until told otherwise.
-    malloc_trim(0);
-#endif
     if (outcome->failure)
         std::rethrow_exception(outcome->failure);
     if (!outcome->document || outcome->progress.cancelled)

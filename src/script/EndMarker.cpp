@@ -15,37 +15,44 @@ namespace script {
 
 namespace {
 
-// Whether the script's RTF is sure to hold the marker word, read from the document without
-// writing it out: the writer puts the text of a run of one format down character by character,
-// and the word holds nothing it escapes, so the word within one run stands in the RTF as it is.
-// Searching from the end finds a marker the program appended at once. A word split across runs
-// (the writer may put a change of format inside it), or none at all, leaves it to the RTF.
-bool markerWordInOneRun(QTextDocument& document)
+// Whether the word stands within one run of the block's text (`text`). The writer puts the text of
+// a run of one format down character by character, and the word holds nothing it escapes, so
+// there the RTF surely holds it. A word split across runs (the writer may put a change of format
+// inside it) leaves it to the RTF.
+bool markerWordInOneRun(const QTextBlock& block, const QString& text)
 {
-    QTextCursor found(&document);
-    found.movePosition(QTextCursor::End);
-    for (;;) {
-        found = document.find(endMarkerWord, found, QTextDocument::FindBackward | QTextDocument::FindCaseSensitively);
-        if (found.isNull())
-            return false;
-        const int start = found.selectionStart();
-        const int end = found.selectionEnd();
-        const QTextBlock block = document.findBlock(start);
+    for (qsizetype at = text.indexOf(endMarkerWord); at >= 0; at = text.indexOf(endMarkerWord, at + 1)) {
+        const int start = block.position() + int(at);
+        const int end = start + int(endMarkerWord.size());
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment run = it.fragment();
             if (run.isValid() && run.position() <= start && end <= run.position() + run.length())
                 return true;
         }
-        found.setPosition(start);
     }
+    return false;
+}
+
+// Whether the script's RTF is sure to hold the marker word, read from the document without
+// writing it out. Searching from the end finds a marker the program appended at once.
+bool markerWordInOneRun(const QTextDocument& document)
+{
+    for (QTextBlock block = document.lastBlock(); block.isValid(); block = block.previous()) {
+        if (markerWordInOneRun(block, block.text()))
+            return true;
+    }
+    return false;
 }
 
 // Characters the RTF reader does not give back as they were written: control characters (but the
-// tab), the marks that would split blocks, non-characters and lone surrogates.
+// tab), the marks that would split blocks, non-characters and lone surrogates. Pictures are
+// looked at apart.
 bool readsBackAsItIs(QStringView text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
+        if (c >= 0x20 && c < QChar::LineSeparator)
+            continue; // nearly every character of a script
         if (c < 0x20 ? c != u'\t'
                      : c == QChar::ParagraphSeparator || c == 0xFDD0 || c == 0xFDD1 || c == 0xFFFE || c == 0xFFFF ||
                            c == QChar::ObjectReplacementCharacter || QChar::isLowSurrogate(c)) {
@@ -65,12 +72,9 @@ bool fontNameReadsBack(const QString& name)
     return !name.contains(endMarkerWord) && name == name.trimmed() && readsBackAsItIs(name);
 }
 
-// Whether only the script's RTF tells what the marker rule makes of it: the RTF might hold the word
-// although no run of the text does (a word split across runs, or around a picture; a font's
-// name; a picture kept as its RTF), or it would read back as another script than this one.
-// Otherwise the RTF holds the word exactly where one run of the text does, and reading it back
-// gives this script again.
-bool onlyTheRtfTells(const QTextDocument& script)
+// Whether a font's name or a picture kept as its RTF might put the word into the script's RTF, or
+// a font's name would read back as another.
+bool formatsMayHoldTheWord(const QTextDocument& script)
 {
     if (!fontNameReadsBack(script.defaultFont().family()))
         return true;
@@ -86,20 +90,44 @@ bool onlyTheRtfTells(const QTextDocument& script)
         if (format.property(rtf::UnshownPictureGroup).toByteArray().contains(endMarkerWord.toLatin1()))
             return true;
     }
-    for (QTextBlock block = script.begin(); block.isValid(); block = block.next()) {
-        QString text = block.text();
+    return false;
+}
+
+enum class MarkerInScript {
+    InOneRun,        // the RTF holds the word: nothing changes
+    Absent,          // the RTF lacks it, and reading it back gives this script again
+    OnlyTheRtfTells, // the word split across runs or around a picture, or text the RTF changes
+};
+
+// Where the marker word stands in the script, read from the document in one pass from its end.
+MarkerInScript markerInScript(const QTextDocument& script)
+{
+    if (formatsMayHoldTheWord(script))
+        return MarkerInScript::OnlyTheRtfTells;
+    bool onlyTheRtfTells = false;
+    for (QTextBlock block = script.lastBlock(); block.isValid(); block = block.previous()) {
+        const QString text = block.text();
+        if (text.contains(endMarkerWord)) {
+            if (markerWordInOneRun(block, text))
+                return MarkerInScript::InOneRun;
+            onlyTheRtfTells = true;
+        }
+        if (onlyTheRtfTells)
+            continue; // only a word in one run further up can still decide
         if (text.contains(QChar::ObjectReplacementCharacter)) {
-            // Each picture is one such character; the writer puts its group there, not the character.
-            text.clear();
+            // Each picture is one such character; the writer puts its group there, not the
+            // character, so the text on either side meets.
+            QString written;
             for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
                 if (it.fragment().isValid() && !it.fragment().charFormat().isImageFormat())
-                    text += it.fragment().text();
+                    written += it.fragment().text();
             }
+            onlyTheRtfTells = !readsBackAsItIs(written) || written.contains(endMarkerWord);
+        } else {
+            onlyTheRtfTells = !readsBackAsItIs(text);
         }
-        if (!readsBackAsItIs(text) || text.contains(endMarkerWord))
-            return true;
     }
-    return false;
+    return onlyTheRtfTells ? MarkerInScript::OnlyTheRtfTells : MarkerInScript::Absent;
 }
 
 // The block read as the rule's RTF has it, after an empty copy of the script's last paragraph
@@ -130,17 +158,20 @@ void appendBlockAsItReads(QTextDocument& script)
 
 std::unique_ptr<QTextDocument> withEndMarker(std::unique_ptr<QTextDocument> script)
 {
-    if (markerWordInOneRun(*script))
+    switch (markerInScript(*script)) {
+    case MarkerInScript::InOneRun:
         return script;
-    if (onlyTheRtfTells(*script)) {
-        const QString rtf = QString::fromLatin1(rtf::write(*script));
-        const QString rewritten = withEndMarker(rtf);
-        if (rewritten == rtf)
-            return script;
-        return platform::readRtfDocument(rewritten.toLatin1());
+    case MarkerInScript::Absent:
+        appendBlockAsItReads(*script);
+        return script;
+    case MarkerInScript::OnlyTheRtfTells:
+        break;
     }
-    appendBlockAsItReads(*script);
-    return script;
+    const QString rtf = QString::fromLatin1(rtf::write(*script));
+    const QString rewritten = withEndMarker(rtf);
+    if (rewritten == rtf)
+        return script;
+    return platform::readRtfDocument(rewritten.toLatin1());
 }
 
 QString withEndMarker(const QString& rtf)

@@ -1,6 +1,7 @@
 #include "RichTextBoxFixture.h"
 
 #include "PaintCounter.h"
+#include "platform/ScriptLayout.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QSignalSpy>
@@ -232,6 +233,39 @@ private slots:
         const int shownHeight = laidOutContentHeight(*box.document());
         QCOMPARE(shownHeight > loadedHeight, laidOutAgain);
         QCOMPARE(box.verticalScrollInfo().nMax, shownHeight - 1);
+    }
+
+    // A script laid out in full at the width it is shown at needs no estimate of its height there
+    // (a long one's first showing would otherwise spend tens of milliseconds on it); only a layout
+    // finished at that very width, with nothing changed since, counts.
+    void aFinishedLayoutCountsOnlyAtItsWidthAndUntilAChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("askedWidth");
+        QTest::addColumn<bool>("finished");
+        QTest::newRow("its width") << QString() << 600 << true;
+        QTest::newRow("another width") << QString() << 601 << false;
+        QTest::newRow("after an edit") << QStringLiteral("edit") << 600 << false;
+        QTest::newRow("after a change of font") << QStringLiteral("font") << 600 << false;
+        QTest::newRow("stopped half way") << QStringLiteral("stop") << 600 << false;
+    }
+    void aFinishedLayoutCountsOnlyAtItsWidthAndUntilAChange()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, askedWidth);
+        QFETCH(bool, finished);
+        QTextDocument document;
+        document.setPlainText(scriptParagraphs(400));
+        platform::useScriptLayout(document);
+        document.setPageSize(QSizeF(600, -1));
+        QVERIFY(!platform::isLaidOutCompletelyAt(document, 600));
+        const bool done = platform::layOutCompletely(document, [&](double part) { return change != QStringLiteral("stop") || part < 0.5; });
+        QCOMPARE(done, change != QStringLiteral("stop"));
+        if (change == QStringLiteral("edit"))
+            QTextCursor(&document).insertText(QStringLiteral("More words "));
+        if (change == QStringLiteral("font"))
+            document.setDefaultFont(QFont(QStringLiteral("DejaVu Serif"), 30));
+        QCOMPARE(platform::isLaidOutCompletelyAt(document, askedWidth), finished);
     }
 
     // A run moves the view a pixel at a time; the scroll bar's handle of a long script stays put
