@@ -33,9 +33,11 @@ constexpr int jumpMatched = 3;
 // word of the script and lies at most this far beyond the first (the reader went on meanwhile);
 // unconfirmed hits expire.
 constexpr int confirmAfterWords = 1;
-// A far hit needs no second one when it is long and stands once in the script: so many content
-// words matched in order, and nothing elsewhere scoring within the margin of it. Words that stand
-// twice (a chorus, a repeated thanks) wait for the words after them to say which copy it is.
+// A far hit ahead needs no second one when it is long and stands once in the script: so many
+// content words matched in order, and nothing elsewhere scoring within the margin of it. Behind,
+// it always needs a second: in noise the recogniser makes up a line's first words now and then,
+// and readers go back far less often than they skip ahead. Words that stand twice (a chorus, a
+// repeated thanks) wait for the words after them to say which copy it is.
 constexpr int uniqueContent = 2;
 constexpr double uniqueScore = 2.3;
 constexpr double uniqueMargin = 1.0;
@@ -217,8 +219,8 @@ bool Aligner::update(const QStringList& recent, int heardCount)
     if (m_pending && heardCount - m_pending->heardCount > pendingExpiresAfterWords)
         m_pending.reset();
     const auto far = bestMatch(heard, 0, wordCount(), true);
-    if (far && far->matched >= jumpMatched && far->content >= uniqueContent && far->score >= uniqueScore &&
-        far->rival <= far->score - uniqueMargin && nearParagraphStart(far->first))
+    if (far && far->next > m_position && far->matched >= jumpMatched && far->content >= uniqueContent &&
+        far->score >= uniqueScore && far->rival <= far->score - uniqueMargin && nearParagraphStart(far->first))
         return moveTo(far->next, heardCount);
     if (far && far->score >= jumpScore && far->matched >= jumpMatched) {
         if (m_pending && heardCount - m_pending->heardCount >= confirmAfterWords && far->next > m_pending->next &&

@@ -89,6 +89,8 @@ void tst_Aligner::placesTheReader_data()
         << 0 << QStringLiteral("good evening we sing together") << 0 << 2;
     QTest::newRow("skip into the second chorus ends on the line after it")
         << 0 << QStringLiteral("good evening we sing together we sing forever under the silver moon the engineers expect") << 6 << 3;
+    QTest::newRow("a line's first words far behind need a second hit")
+        << 6 << QStringLiteral("the engineers good evening and") << 6 << 2;
     QTest::newRow("ad-lib sharing words with the middle of a far line holds the place")
         << 1 << QStringLiteral("tonight the mayor announced and we want the work to finish soon") << 1 << 4;
     QTest::newRow("sentence read again") << 2
