@@ -3,8 +3,7 @@
 // plain-text load of the same text into a bare QTextEdit of the same size and font, in the same
 // run. Also Start Scroll on each script, the longest time the user-interface thread was blocked
 // during each load (a 5 ms timer that records its own lateness) and the resident memory with the
-// 10 MB script open. Run it on a
-// display of the prompt's size (Xvfb will do):
+// 10 MB script open. Run it on a display of the prompt's size (Xvfb will do):
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/controls/bench_open_script [rounds]
 #include "../rtf/ScriptGenerator.h"
 #include "app/Application.h"

@@ -108,30 +108,25 @@ program_alive() { kill -0 "$pid" 2>/dev/null; }
 read -r SW SH < <(xdpyinfo 2>/dev/null | awk '/dimensions:/{split($2, d, "x"); print d[1], d[2]}')
 PANEL_HEIGHT=30
 
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
 # start_desktop: the window manager "$desktop" and a tint2 panel along the bottom of the screen,
 # when the scenario runs on a desktop; nothing on a bare display.
 start_desktop() {
     [ "$desktop" = bare ] && return 0
-    # Now and then a window manager started the moment the virtual display is up cannot open it
-    # yet; it is given three tries a second apart.
-    for _ in 1 2 3; do
-        case "$desktop" in
-            openbox) openbox >"$work/wm.log" 2>&1 & ;;
-            # Without a compositor, as on a machine without 3D acceleration: what is on screen is
-            # what the windows drew.
-            xfwm4) xfwm4 --compositor=off >"$work/wm.log" 2>&1 & ;;
-        esac
-        wm_pid=$!
-        for _ in $(seq 1 100); do
-            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-            kill -0 "$wm_pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        kill "$wm_pid" 2>/dev/null || true
-        sleep 1
+    case "$desktop" in
+        openbox) openbox >"$work/wm.log" 2>&1 & ;;
+        # Without a compositor, as on a machine without 3D acceleration: what is on screen is
+        # what the windows drew.
+        xfwm4) xfwm4 --compositor=off >"$work/wm.log" 2>&1 & ;;
+    esac
+    wm_pid=$!
+    for _ in $(seq 1 100); do
+        wm_running && break
+        kill -0 "$wm_pid" 2>/dev/null || break
+        sleep 0.1
     done
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || die "$desktop did not start: $(tail -n 5 "$work/wm.log")"
+    wm_running || die "$desktop did not start: $(tail -n 5 "$work/wm.log")"
     mkdir -p "$work/tint2"
     # A panel of task buttons only, with no clock, so that its picture changes only with its tasks.
     cat > "$work/tint2/tint2rc" <<RC
