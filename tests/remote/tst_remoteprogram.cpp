@@ -371,10 +371,10 @@ private slots:
         // One leaves, another may come: once the program has seen the socket close, which a busy
         // machine may take seconds to get to.
         clients.pop_back();
-        QTRY_VERIFY_WITH_TIMEOUT([&] {
+        QVERIFY(QTest::qWaitFor([&] {
             Client next(program->port());
             return next.open() && next.hello(token);
-        }(), 20000);
+        }, 30000));
         QVERIFY(client->act("faster").ok);
     }
 
