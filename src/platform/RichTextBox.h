@@ -3,9 +3,11 @@
 #include "platform/ScriptLoad.h"
 #include "platform/ScrollBarInfo.h"
 
+#include <QImage>
 #include <QPoint>
 #include <QString>
 #include <QTextEdit>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -123,6 +125,7 @@ protected:
 
 private slots:
     void updateMirrorOf(const QRectF& contentsRect);
+    void forgetCoveredColumn() { m_coveredColumn.valid = false; }
 
 private:
     // Puts `document` in place of the current one with the control's own defaults, shows it from
@@ -138,10 +141,40 @@ private:
     // The part of the view that widgets stacked above the control cover, in the view's
     // coordinates: the prompt's speed slider stands over the script while its toolbar is hidden.
     QRegion viewCoveredByWidgetsAbove() const;
+    // The view's parts around the covering widgets: the wider side clear of them, the narrow side
+    // with them, the band they span, and the four pieces (left, right, above, below) clear of them.
+    struct CoveredSides {
+        QRect band;
+        QRect wide;
+        QRect narrow;
+        std::array<QRect, 4> pieces;
+    };
+    CoveredSides coveredSides(const QRegion& covered) const;
     // Whether the script draws nothing but its background in this part of the view (view
     // coordinates, mirror and all), both now and before a scroll by `dy`.
     bool drawsOnlyBackgroundIn(const QRect& viewRect, int dy) const;
     void paintInRows(QPaintEvent* event);
+
+    // While the speed slider stands over the script, every step of a run repaints the script
+    // beneath it. That column is drawn once for a stretch of the script above and below the view
+    // and copied from then on, until the script, its drawing or the column changes.
+    struct CoveredColumn {
+        QImage pixels;         // the view's pixels, mirror and all, background included
+        QRect viewColumn;      // where they show, in view coordinates (only its x range counts)
+        int contentTop = 0;    // the document's y at the image's first row
+        int scrollX = 0;
+        int viewWidth = 0;
+        bool mirrored = false;
+        qint64 paletteKey = 0;
+        bool valid = false;
+    };
+    CoveredColumn m_coveredColumn;
+    // Paints the part of `region` (view coordinates) in the covered column from the kept column,
+    // when the script can be drawn from it, and takes that part out of `region`.
+    void paintCoveredColumn(QRegion& region);
+    bool coveredColumnDrawsAsTheScript() const;
+    bool keepCoveredColumn(const QRect& column, int top, int bottom);
+    void forgetCoveredColumnOnRepaints();
     mutable int m_inkCheckBlock = 0;
     // Qt lays a long document out lazily, a slice per timer tick, and that lazy layout never
     // finishes once the laid-out text grows past about 8.4 million pixels (a narrow control or a

@@ -90,15 +90,24 @@ void RichTextBox::paintInRows(QPaintEvent* event)
 
 void RichTextBox::paintEvent(QPaintEvent* event)
 {
-    if (!m_mirrored || m_drawingMirrored) {
+    if (m_drawingMirrored) {
         paintInRows(event);
+        return;
+    }
+    QRegion region = event->region();
+    paintCoveredColumn(region);
+    if (region.isEmpty())
+        return;
+    QPaintEvent rest(region);
+    if (!m_mirrored) {
+        paintInRows(&rest);
         return;
     }
     // The editor's own painting runs inside render() and draws through this painter, mirror and
     // all: the region to repaint, mirrored, is the part of the unmirrored view that shows there.
     QWidget* view = viewport();
     const QTransform mirror = mirrorOf(view->width());
-    const QRegion source = mirror.map(event->region());
+    const QRegion source = mirror.map(region);
     QPainter painter(view);
     painter.setTransform(mirror);
     const QScopedValueRollback<bool> inner(m_drawingMirrored, true);

@@ -85,6 +85,8 @@ void RichTextBox::finishLayoutSoon()
     if (m_layoutPending)
         return;
     m_layoutPending = true;
+    // An edit may change what the script draws beneath the slider.
+    forgetCoveredColumn();
     // The layout hears of an edit after the document reports it; by the next turn of the event
     // loop (well before Qt's layout timer) it knows what there is to do.
     QMetaObject::invokeMethod(
@@ -176,13 +178,30 @@ bool RichTextBox::drawsOnlyBackgroundIn(const QRect& viewRect, int dy) const
     return true;
 }
 
+RichTextBox::CoveredSides RichTextBox::coveredSides(const QRegion& covered) const
+{
+    const QRect all = viewport()->rect();
+    const QRect band = covered.boundingRect();
+    const QRect left(QPoint(all.left(), all.top()), QPoint(band.left() - 1, all.bottom()));
+    const QRect right(QPoint(band.right() + 1, all.top()), QPoint(all.right(), all.bottom()));
+    CoveredSides sides;
+    sides.band = band;
+    sides.wide = left.width() >= right.width() ? left : right;
+    sides.narrow = sides.wide == left ? QRect(QPoint(band.left(), all.top()), all.bottomRight())
+                                      : QRect(all.topLeft(), QPoint(band.right(), all.bottom()));
+    sides.pieces = {left, right, QRect(QPoint(band.left(), all.top()), QPoint(band.right(), band.top() - 1)),
+                    QRect(QPoint(band.left(), band.bottom() + 1), QPoint(band.right(), all.bottom()))};
+    return sides;
+}
+
 void RichTextBox::scrollContentsBy(int dx, int dy)
 {
     // The toolkit moves a view's pixels by copying them only when no widget stands over it;
     // otherwise it repaints the whole view, a million pixels of text for every pixel of a run.
-    // So the view is moved by copying in pieces clear of the covering widgets (left and right of
-    // them, above and below them), and the place beneath them is painted anew only when the
-    // script draws something there: where only its background shows, the pixels stay the same.
+    // So the part of the view clear of the covering widgets (the wider side, left or right of
+    // them) is moved by copying, and the narrow side beneath and beside them is repainted only
+    // when the script draws something there (where only its background shows, the pixels stay
+    // the same), from a copy of that side kept for the purpose where it can be.
     if (isRightToLeft())
         dx = -dx;
     QWidget* view = viewport();
@@ -190,29 +209,22 @@ void RichTextBox::scrollContentsBy(int dx, int dy)
     if (covered.isEmpty()) {
         view->scroll(dx, dy);
     } else {
-        const QRect all = view->rect();
-        const QRect band = covered.boundingRect();
-        const QRect left(QPoint(all.left(), all.top()), QPoint(band.left() - 1, all.bottom()));
-        const QRect right(QPoint(band.right() + 1, all.top()), QPoint(all.right(), all.bottom()));
-        const QRect& wide = left.width() >= right.width() ? left : right;
-        const QRect narrow = wide == left ? QRect(QPoint(band.left(), all.top()), all.bottomRight())
-                                          : QRect(all.topLeft(), QPoint(band.right(), all.bottom()));
-        if (wide.isValid() && drawsOnlyBackgroundIn(narrow, dy)) {
-            // The usual case: the text ends short of the slider, and all of that side stays blank.
-            view->scroll(0, dy, wide);
+        const CoveredSides sides = coveredSides(covered);
+        if (sides.wide.isValid() && drawsOnlyBackgroundIn(sides.narrow, dy)) {
+            // The text ends short of the slider: all of that side stays blank.
+            view->scroll(0, dy, sides.wide);
+        } else if (sides.wide.isValid() && coveredColumnDrawsAsTheScript()) {
+            view->scroll(0, dy, sides.wide);
+            view->update(sides.narrow);
         } else {
-            const QRect pieces[] = {
-                left,
-                right,
-                QRect(QPoint(band.left(), all.top()), QPoint(band.right(), band.top() - 1)),
-                QRect(QPoint(band.left(), band.bottom() + 1), QPoint(band.right(), all.bottom())),
-            };
-            for (const QRect& piece : pieces) {
+            // A caret or a selection may show: every piece clear of the widgets moves by
+            // copying, and the editor paints what lies beneath them.
+            for (const QRect& piece : sides.pieces) {
                 if (piece.isValid())
                     view->scroll(0, dy, piece);
             }
-            if (!drawsOnlyBackgroundIn(band, dy))
-                view->update(band);
+            if (!drawsOnlyBackgroundIn(sides.band, dy))
+                view->update(sides.band);
         }
     }
     if (hasFocus())

@@ -1,9 +1,22 @@
 #include "platform/Slider.h"
 
 #include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWheelEvent>
 
 namespace platform {
+
+namespace {
+
+// The toolkit hands the drawing of an area taller than about a hundred rows within a clip of
+// several rectangles to its thread pool; for an area the size of a slider the hand-over costs more
+// than the drawing.
+constexpr int rowsPerBand = 64;
+
+} // namespace
 
 Slider::Slider(QWidget* parent) : QSlider(Qt::Vertical, parent)
 {
@@ -67,6 +80,28 @@ void Slider::wheelEvent(QWheelEvent* event)
     if (notches != 0)
         setValue(value() - notches * singleStep());
     event->accept();
+}
+
+} // namespace platform
+
+namespace platform {
+
+// With the toolbar hidden the slider stands over the script, and every step of a run repaints the
+// text beneath it and so the slider too: it is drawn as the toolkit draws it, a band of rows at a
+// time, so that each band stays on this thread.
+void Slider::paintEvent(QPaintEvent* event)
+{
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+    if (tickPosition() != QSlider::NoTicks)
+        option.subControls |= QStyle::SC_SliderTickmarks;
+    QPainter painter(this);
+    const QRect bounds = event->region().boundingRect();
+    for (int top = bounds.top(); top <= bounds.bottom(); top += rowsPerBand) {
+        painter.setClipRect(QRect(bounds.left(), top, bounds.width(), std::min(rowsPerBand, bounds.bottom() - top + 1)));
+        style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, this);
+    }
 }
 
 } // namespace platform

@@ -20,6 +20,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     int m_wheelRemainder = 0; // part of a notch turned so far, in eighths of a degree

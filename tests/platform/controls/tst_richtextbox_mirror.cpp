@@ -124,9 +124,11 @@ private slots:
     }
 
     // The prompt's speed slider stands over the script while the toolbar is hidden. The view
-    // still moves by copying, in pieces clear of the slider; what lies beneath the slider is
-    // drawn again only where the script draws there. After a run of one-pixel steps the screen
-    // must be exactly what drawing the whole window afresh gives.
+    // still moves by copying, clear of the slider; what lies beneath and beside it is drawn again
+    // only where the script draws there, from a copy of that column kept while nothing but the
+    // text can show there (no caret, no selection). After a run of one-pixel steps, with the
+    // script or its colours changed halfway, the screen must be exactly what drawing the whole
+    // window afresh gives.
     void aViewUnderAWidgetScrollsByMovingItsPixels_data()
     {
         QTest::addColumn<int>("words");
@@ -134,12 +136,23 @@ private slots:
         QTest::addColumn<int>("alignment");
         QTest::addColumn<bool>("shaded");
         QTest::addColumn<bool>("rowsOnly"); // nothing but the row scrolled into view is drawn
-        QTest::newRow("text short of the slider") << 2 << false << int(Qt::AlignLeft) << false << true;
-        QTest::newRow("text under the slider") << 12 << false << int(Qt::AlignLeft) << false << false;
-        QTest::newRow("short text set right, under the slider") << 2 << false << int(Qt::AlignRight) << false << false;
-        QTest::newRow("short text, shaded paragraphs") << 2 << false << int(Qt::AlignLeft) << true << false;
-        QTest::newRow("mirrored: line starts under the slider") << 2 << true << int(Qt::AlignLeft) << false << false;
-        QTest::newRow("mirrored, short text set right: clear of it") << 2 << true << int(Qt::AlignRight) << false << true;
+        QTest::addColumn<QString>("midway"); // what changes halfway through the run
+        QTest::addColumn<bool>("scriptFocused"); // the script has the keyboard and a selection
+        QTest::newRow("text short of the slider") << 2 << false << int(Qt::AlignLeft) << false << true << "" << false;
+        QTest::newRow("text under the slider") << 12 << false << int(Qt::AlignLeft) << false << false << "" << false;
+        QTest::newRow("short text set right, under the slider") << 2 << false << int(Qt::AlignRight) << false << false << ""
+                                                                << false;
+        QTest::newRow("short text, shaded paragraphs") << 2 << false << int(Qt::AlignLeft) << true << false << "" << false;
+        QTest::newRow("mirrored: line starts under the slider") << 2 << true << int(Qt::AlignLeft) << false << false << ""
+                                                                << false;
+        QTest::newRow("mirrored, short text set right: clear of it") << 2 << true << int(Qt::AlignRight) << false << true << ""
+                                                                     << false;
+        QTest::newRow("text under the slider, edited halfway") << 12 << false << int(Qt::AlignLeft) << false << false << "edit"
+                                                               << false;
+        QTest::newRow("mirrored, recoloured halfway") << 12 << true << int(Qt::AlignLeft) << false << false << "colour" << false;
+        QTest::newRow("mirrored, resized halfway") << 12 << true << int(Qt::AlignLeft) << false << false << "width" << false;
+        QTest::newRow("text under the slider, selected, with the keyboard") << 12 << false << int(Qt::AlignLeft) << false
+                                                                            << false << "" << true;
     }
     void aViewUnderAWidgetScrollsByMovingItsPixels()
     {
@@ -148,6 +161,8 @@ private slots:
         QFETCH(int, alignment);
         QFETCH(bool, shaded);
         QFETCH(bool, rowsOnly);
+        QFETCH(QString, midway);
+        QFETCH(bool, scriptFocused);
         QWidget window;
         window.resize(600, 400);
         platform::RichTextBox box(&window);
@@ -171,6 +186,14 @@ private slots:
                 QTextCursor(b).mergeBlockFormat(format);
         }
         box.setMirrored(mirrored);
+        if (scriptFocused) {
+            box.setFocus();
+            QTextCursor selection(box.document()->findBlockByNumber(8));
+            selection.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            box.setTextCursor(selection);
+        } else {
+            slider.setFocus();
+        }
         box.setScrollPos(QPoint(0, 100));
         QCoreApplication::processEvents();
         PaintLog log;
@@ -178,6 +201,12 @@ private slots:
         box.viewport()->repaint();
         log.regions.clear();
         for (int y = 101; y <= 160; ++y) {
+            if (y == 130 && midway == QLatin1String("edit"))
+                QTextCursor(box.document()->findBlockByNumber(9)).insertText(QStringLiteral("Inserted words, long enough. "));
+            else if (y == 130 && midway == QLatin1String("colour"))
+                box.setBackColor(0x00C0FFFF);
+            else if (y == 130 && midway == QLatin1String("width"))
+                box.resize(box.width() - 30, box.height());
             box.setScrollPos(QPoint(0, y));
             QCoreApplication::processEvents();
             for (const QRegion& region : std::as_const(log.regions)) {
@@ -194,7 +223,11 @@ private slots:
         box.viewport()->removeEventFilter(&log);
         const auto screenOfWindow = [&window] { return window.screen()->grabWindow(window.winId()).toImage(); };
         const QImage moved = screenOfWindow();
-        // The view's background is opaque: drawing the window afresh asks the view itself too.
+        // The view's background is opaque: drawing the window afresh asks the view itself too. A
+        // highlight that marks nothing has the editor draw the covered column itself, not the copy.
+        QTextEdit::ExtraSelection nothing;
+        nothing.cursor = QTextCursor(box.document());
+        box.setExtraSelections({nothing});
         box.viewport()->update();
         window.repaint();
         QCOMPARE(moved, screenOfWindow());
