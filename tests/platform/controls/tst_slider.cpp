@@ -1,5 +1,6 @@
 #include "platform/Slider.h"
 
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -26,6 +27,15 @@ void turnWheel(Slider& slider, int angleDelta)
     QWheelEvent event(at, slider.mapToGlobal(at), QPoint(), QPoint(0, angleDelta), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(&slider, &event);
+}
+
+// What a slider paints on `background`.
+QImage painted(QSlider& slider, QColor background)
+{
+    QImage image(slider.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(background);
+    slider.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
 }
 
 } // namespace
@@ -103,6 +113,62 @@ private slots:
             turnWheel(*slider, delta);
         QCOMPARE(slider->value(), end);
         QCOMPARE(changes.count(), std::abs(end));
+    }
+
+    // The slider draws itself a band of rows at a time: the same pixels as a plain slider set up
+    // the same way, at any value, in any colours and size, with the keyboard and without.
+    void paintsWhatAPlainSliderPaints()
+    {
+        // Side by side in one window (the style draws an inactive window's sliders otherwise), away
+        // from where the earlier tests left the pointer (it draws a slider under it otherwise).
+        QWidget window;
+        window.resize(400, 320);
+        auto* slider = new Slider(&window);
+        slider->setRange(-53, 53);
+        slider->setGeometry(240, 0, 41, 225);
+        auto* plain = new QSlider(Qt::Vertical, &window);
+        plain->setRange(slider->minimum(), slider->maximum());
+        plain->setInvertedAppearance(true);
+        plain->setPageStep(slider->pageStep());
+        plain->setTickPosition(slider->tickPosition());
+        plain->setTickInterval(slider->tickInterval());
+        plain->setFocusPolicy(Qt::StrongFocus);
+        plain->setGeometry(300, 0, 41, 225);
+        // The keyboard stays elsewhere until the end.
+        auto* elsewhere = new QPushButton(QStringLiteral("Elsewhere"), &window);
+        elsewhere->setGeometry(0, 290, 100, 25);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QTRY_VERIFY(window.isActiveWindow());
+        elsewhere->setFocus();
+        QTRY_VERIFY(elsewhere->hasFocus());
+        const auto paintedAlike = [slider, plain] {
+            return painted(*slider, Qt::white) == painted(*plain, Qt::white) &&
+                   painted(*slider, Qt::black) == painted(*plain, Qt::black);
+        };
+        // The slider that had the keyboard is drawn without it a moment after it goes.
+        QTRY_VERIFY(paintedAlike());
+        for (const int value : {37, -53, 0}) {
+            slider->setValue(value);
+            plain->setValue(value);
+            QVERIFY2(paintedAlike(), qPrintable(QStringLiteral("at %1").arg(value)));
+        }
+        QPalette palette = slider->palette();
+        palette.setColor(QPalette::Button, Qt::red);
+        palette.setColor(QPalette::Window, Qt::blue);
+        slider->setPalette(palette);
+        plain->setPalette(palette);
+        QVERIFY2(paintedAlike(), "in new colours");
+        slider->resize(41, 300);
+        plain->resize(41, 300);
+        QVERIFY2(paintedAlike(), "taller");
+        slider->setFocus();
+        QTRY_VERIFY(slider->hasFocus());
+        const QImage withFocus = painted(*slider, Qt::white);
+        plain->setFocus();
+        QTRY_VERIFY(plain->hasFocus());
+        QTRY_COMPARE(painted(*plain, Qt::white), withFocus);
     }
 
     void minimumStandsAtTheTop()
