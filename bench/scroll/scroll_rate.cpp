@@ -4,8 +4,10 @@
 // QWidget::scroll, driven by the same timers at the same steps. The last column is the program's
 // CPU over the peer's: what the prompt costs beyond what the toolkit needs to move the view. A third
 // set of runs shows the Operator View beside the prompt: it paints the same script once more; the line
-// after the table says what it adds at speed 10. Run it on a real display (Xvfb will do):
-//   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/scroll/bench_scroll_rate [seconds] [speeds]
+// after the table says what it adds at speed 10. The prompt and the peer take turns, a few rounds for
+// each speed, and the table shows the medians: the machine's own load comes and goes. Run it on a
+// real display (Xvfb will do):
+//   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/scroll/bench_scroll_rate [seconds] [speeds] [rounds]
 // Under callgrind with --collect-atstart=no only the measured runs are counted, each dumped apart
 // ("prompt v=10 mirror=0 view=0", "peer ..."): instruction counts repeat where CPU times do not.
 #include "PromptBench.h"
@@ -28,7 +30,9 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <ctime>
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -47,6 +51,12 @@ double cpuSeconds()
 }
 
 using bench::runEventLoopFor;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
 
 // The peer: text painted line by line, scrolled by the toolkit a step at a time.
 class PeerView : public QWidget {
@@ -147,7 +157,9 @@ int main(int argc, char* argv[])
     frmPrompt& prompt = shown.prompt();
 
     const int range = prompt.RichTextBox1().verticalScrollInfo().nMax;
-    std::printf("script height %d px, %.1f s per speed\n\n", range, seconds);
+    // A third argument sets the rounds each speed is measured in, the prompt and the peer in turn.
+    const int rounds = argc > 3 ? std::max(1, QString::fromLocal8Bit(argv[3]).toInt()) : 3;
+    std::printf("script height %d px, %.1f s per speed and round, %d rounds (medians)\n\n", range, seconds, rounds);
     std::printf("%7s %5s %6s %10s %12s %12s %8s %12s %12s %12s %10s %10s\n", "mirror", "view", "v", "nominal", "achieved",
                 "ratio", "target", "CPU %core", "peer %core", "peer ratio", "CPU/peer", "per px");
 
@@ -182,62 +194,80 @@ int main(int argc, char* argv[])
                 const int speed = std::abs(v);
                 const auto setting = prompt::speedSetting(v);
                 const double nominal = std::abs(setting->step) * 1000.0 / setting->interval * (setting->secondTimer ? 2 : 1);
-                // Start where the run has room: forward runs near the top, reverse runs near the end.
-                const int startAt = v > 0 ? 0 : range;
-                prompt.RichTextBox1().setScrollPos(QPoint(0, startAt));
-                prompt.Slider().setValue(v);
-                runEventLoopFor(100);
-                // Measure the steady run: the first ticks after Start are left out.
-                prompt.cmdScroll_Click();
-                runEventLoopFor(300);
-                const int from = prompt.RichTextBox1().scrollPos().y();
-                PaintCount painted;
-                painted.start();
-                QElapsedTimer clock;
-                double cpuBefore = cpuSeconds();
-                clock.start();
-                CALLGRIND_TOGGLE_COLLECT;
-                runEventLoopFor(int(seconds * 1000));
-                CALLGRIND_TOGGLE_COLLECT;
-                CALLGRIND_DUMP_STATS_AT(qPrintable(QStringLiteral("prompt v=%1 mirror=%2 view=%3").arg(v).arg(setup.mirrored).arg(setup.view)));
-                const int to = prompt.RichTextBox1().scrollPos().y();
-                const double elapsed = clock.nsecsElapsed() / 1e9;
-                const double cpu = cpuSeconds() - cpuBefore;
-                painted.report();
-                if (prompt.Timer().Enabled())
+                // The machine's own load comes and goes: the prompt and the peer take turns, and
+                // each figure is the median of the rounds.
+                std::vector<double> achievedRuns, loadRuns, peerLoadRuns, peerAchievedRuns, costRuns, pixelCostRuns;
+                for (int round = 0; round < rounds; ++round) {
+                    // Start where the run has room: forward runs near the top, reverse runs near
+                    // the end; each round goes on from where the last one stopped.
+                    if (round == 0)
+                        prompt.RichTextBox1().setScrollPos(QPoint(0, v > 0 ? 0 : range));
+                    prompt.Slider().setValue(v);
+                    runEventLoopFor(100);
+                    // Measure the steady run: the first ticks after Start are left out.
                     prompt.cmdScroll_Click();
-                const double achieved = std::abs(to - from) / elapsed;
+                    runEventLoopFor(300);
+                    const int from = prompt.RichTextBox1().scrollPos().y();
+                    PaintCount painted;
+                    painted.start();
+                    QElapsedTimer clock;
+                    double cpuBefore = cpuSeconds();
+                    clock.start();
+                    CALLGRIND_TOGGLE_COLLECT;
+                    runEventLoopFor(int(seconds * 1000));
+                    CALLGRIND_TOGGLE_COLLECT;
+                    CALLGRIND_DUMP_STATS_AT(qPrintable(
+                        QStringLiteral("prompt v=%1 mirror=%2 view=%3").arg(v).arg(setup.mirrored).arg(setup.view)));
+                    const int to = prompt.RichTextBox1().scrollPos().y();
+                    const double elapsed = clock.nsecsElapsed() / 1e9;
+                    const double cpu = cpuSeconds() - cpuBefore;
+                    painted.report();
+                    if (prompt.Timer().Enabled())
+                        prompt.cmdScroll_Click();
+                    const double achieved = std::abs(to - from) / elapsed;
+
+                    // The peer, over the prompt where the script stands, at the same rate.
+                    peer.show();
+                    peer.raise();
+                    runEventLoopFor(100);
+                    peer.run(setting->interval, setting->step, setting->secondTimer);
+                    runEventLoopFor(300);
+                    const int peerFrom = peer.position();
+                    cpuBefore = cpuSeconds();
+                    clock.restart();
+                    CALLGRIND_TOGGLE_COLLECT;
+                    runEventLoopFor(int(seconds * 1000));
+                    CALLGRIND_TOGGLE_COLLECT;
+                    CALLGRIND_DUMP_STATS_AT(
+                        qPrintable(QStringLiteral("peer v=%1 mirror=%2 view=%3").arg(v).arg(setup.mirrored).arg(setup.view)));
+                    const double peerElapsed = clock.nsecsElapsed() / 1e9;
+                    const double peerCpu = cpuSeconds() - cpuBefore;
+                    const double peerAchieved = std::abs(peer.position() - peerFrom) / peerElapsed;
+                    peer.stop();
+                    peer.hide();
+                    runEventLoopFor(100);
+
+                    const double load = 100.0 * cpu / elapsed;
+                    const double peerLoad = 100.0 * peerCpu / peerElapsed;
+                    achievedRuns.push_back(achieved);
+                    loadRuns.push_back(load);
+                    peerLoadRuns.push_back(peerLoad);
+                    peerAchievedRuns.push_back(peerAchieved);
+                    costRuns.push_back(load / std::max(0.01, peerLoad));
+                    // Where the peer falls behind its rate it moves fewer pixels: CPU per pixel
+                    // moved compares the same work.
+                    pixelCostRuns.push_back((cpu / std::max(1.0, achieved * elapsed)) /
+                                            (peerCpu / std::max(1.0, peerAchieved * peerElapsed)));
+                }
+                const double achieved = median(achievedRuns);
                 const double ratio = achieved / nominal;
                 const double target = speed <= 50 ? 0.98 : 0.95;
                 allMet = allMet && ratio >= target;
-
-                // The peer, over the prompt where the script stands, at the same rate.
-                peer.show();
-                peer.raise();
-                runEventLoopFor(100);
-                peer.run(setting->interval, setting->step, setting->secondTimer);
-                runEventLoopFor(300);
-                const int peerFrom = peer.position();
-                cpuBefore = cpuSeconds();
-                clock.restart();
-                CALLGRIND_TOGGLE_COLLECT;
-                runEventLoopFor(int(seconds * 1000));
-                CALLGRIND_TOGGLE_COLLECT;
-                CALLGRIND_DUMP_STATS_AT(qPrintable(QStringLiteral("peer v=%1 mirror=%2 view=%3").arg(v).arg(setup.mirrored).arg(setup.view)));
-                const double peerElapsed = clock.nsecsElapsed() / 1e9;
-                const double peerCpu = cpuSeconds() - cpuBefore;
-                const double peerAchieved = std::abs(peer.position() - peerFrom) / peerElapsed;
-                peer.stop();
-                peer.hide();
-                runEventLoopFor(100);
-
-                const double load = 100.0 * cpu / elapsed;
-                const double peerLoad = 100.0 * peerCpu / peerElapsed;
-                const double costRatio = load / std::max(0.01, peerLoad);
-                // Where the peer falls behind its rate it moves fewer pixels: CPU per pixel moved
-                // compares the same work.
-                const double pixelCostRatio =
-                    (cpu / std::max(1.0, achieved * elapsed)) / (peerCpu / std::max(1.0, peerAchieved * peerElapsed));
+                const double load = median(loadRuns);
+                const double peerLoad = median(peerLoadRuns);
+                const double costRatio = median(costRuns);
+                const double pixelCostRatio = median(pixelCostRuns);
+                const double peerAchieved = median(peerAchievedRuns);
                 worstRatio = std::max(worstRatio, costRatio);
                 if (v == 10 && !setup.mirrored)
                     cpuAt10[setup.view] = load;

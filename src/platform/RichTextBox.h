@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QTextCharFormat;
 class QTextDocument;
@@ -166,6 +167,8 @@ private:
         int viewWidth = 0;
         bool mirrored = false;
         qint64 paletteKey = 0;
+        // For each row of the image: whether anything but the background shows in it.
+        std::vector<bool> inkRows;
         bool valid = false;
     };
     CoveredColumn m_coveredColumn;
@@ -174,6 +177,10 @@ private:
     void paintCoveredColumn(QRegion& region);
     bool coveredColumnDrawsAsTheScript() const;
     bool keepCoveredColumn(const QRect& column, int top, int bottom);
+    // The rows of the narrow side whose pixels a scroll step of `dy` changes: those where the
+    // script draws anything in the column before the step or after it. None when the kept column
+    // cannot stand for the script there.
+    std::optional<QRegion> coveredRowsChanging(const QRect& side, int dy);
     void forgetCoveredColumnOnRepaints();
     mutable int m_inkCheckBlock = 0;
     // Qt lays a long document out lazily, a slice per timer tick, and that lazy layout never

@@ -96,6 +96,24 @@ bool RichTextBox::keepCoveredColumn(const QRect& column, int top, int bottom)
         context.clip = drawn;
         document()->documentLayout()->draw(&painter, context);
     }
+    // Rows that show nothing but a plain background stay the same through a step.
+    kept.inkRows.assign(size_t(rows), true);
+    const QBrush background = view->palette().brush(view->backgroundRole());
+    if (background.style() == Qt::SolidPattern) {
+        const QRgb plain = background.color().rgba();
+        const int deviceRowsPerRow = std::max(1, int(ratio));
+        for (int row = 0; row < rows; ++row) {
+            bool ink = false;
+            for (int d = 0; d < deviceRowsPerRow && !ink; ++d) {
+                const int y = int(row * ratio) + d;
+                if (y >= pixels.height())
+                    break;
+                const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+                ink = std::any_of(line, line + pixels.width(), [plain](QRgb p) { return p != plain; });
+            }
+            kept.inkRows[size_t(row)] = ink;
+        }
+    }
     kept.pixels = std::move(pixels);
     kept.viewColumn = column;
     kept.contentTop = first;
@@ -105,6 +123,37 @@ bool RichTextBox::keepCoveredColumn(const QRect& column, int top, int bottom)
     kept.paletteKey = palette().cacheKey();
     kept.valid = true;
     return true;
+}
+
+std::optional<QRegion> RichTextBox::coveredRowsChanging(const QRect& side, int dy)
+{
+    if (!coveredColumnDrawsAsTheScript())
+        return std::nullopt;
+    ensureFullLayout();
+    const int scrollY = verticalScrollBar()->value();
+    const int height = viewport()->height();
+    // View row r shows document row scrollY + r now and showed scrollY + dy + r before the step.
+    const int top = scrollY + std::min(0, dy);
+    const int bottom = scrollY + height - 1 + std::max(0, dy);
+    if (!keepCoveredColumn(side, top, bottom))
+        return std::nullopt;
+    const CoveredColumn& kept = m_coveredColumn;
+    const auto inkAt = [&kept](int documentRow) {
+        const int i = documentRow - kept.contentTop;
+        return i >= 0 && i < int(kept.inkRows.size()) && kept.inkRows[size_t(i)];
+    };
+    QRegion changing;
+    int runStart = -1;
+    for (int r = 0; r <= height; ++r) {
+        const bool changes = r < height && (inkAt(scrollY + r) || inkAt(scrollY + dy + r));
+        if (changes && runStart < 0)
+            runStart = r;
+        if (!changes && runStart >= 0) {
+            changing += QRect(side.left(), runStart, side.width(), r - runStart);
+            runStart = -1;
+        }
+    }
+    return changing;
 }
 
 void RichTextBox::paintCoveredColumn(QRegion& region)

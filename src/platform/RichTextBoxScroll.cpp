@@ -210,12 +210,16 @@ void RichTextBox::scrollContentsBy(int dx, int dy)
         view->scroll(dx, dy);
     } else {
         const CoveredSides sides = coveredSides(covered);
-        if (sides.wide.isValid() && drawsOnlyBackgroundIn(sides.narrow, dy)) {
-            // The text ends short of the slider: all of that side stays blank.
+        const std::optional<QRegion> changing =
+            sides.wide.isValid() ? coveredRowsChanging(sides.narrow, dy) : std::optional<QRegion>();
+        if (changing) {
+            // Only the rows of the narrow side where the script draws something, before the step
+            // or after it, change; where the text ends short of the slider, none do.
             view->scroll(0, dy, sides.wide);
-        } else if (sides.wide.isValid() && coveredColumnDrawsAsTheScript()) {
+            if (!changing->isEmpty())
+                view->update(*changing);
+        } else if (sides.wide.isValid() && drawsOnlyBackgroundIn(sides.narrow, dy)) {
             view->scroll(0, dy, sides.wide);
-            view->update(sides.narrow);
         } else {
             // A caret or a selection may show: every piece clear of the widgets moves by
             // copying, and the editor paints what lies beneath them.

@@ -11,10 +11,20 @@ namespace platform {
 
 namespace {
 
-// The toolkit hands the drawing of an area taller than about a hundred rows within a clip of
-// several rectangles to its thread pool; for an area the size of a slider the hand-over costs more
-// than the drawing.
+// The toolkit hands the blending of an image taller than about a hundred rows within a clip of
+// several rectangles to its thread pool; for an image the size of a slider the hand-over costs
+// more than the blend.
 constexpr int rowsPerBand = 64;
+
+bool drawsTheSame(const QStyleOptionSlider& a, const QStyleOptionSlider& b)
+{
+    return a.rect == b.rect && a.state == b.state && a.direction == b.direction && a.subControls == b.subControls &&
+           a.activeSubControls == b.activeSubControls && a.minimum == b.minimum && a.maximum == b.maximum &&
+           a.sliderPosition == b.sliderPosition && a.sliderValue == b.sliderValue && a.singleStep == b.singleStep &&
+           a.pageStep == b.pageStep && a.tickInterval == b.tickInterval && a.tickPosition == b.tickPosition &&
+           a.upsideDown == b.upsideDown && a.orientation == b.orientation && a.notchTarget == b.notchTarget &&
+           a.dialWrapping == b.dialWrapping && a.fontMetrics.height() == b.fontMetrics.height();
+}
 
 } // namespace
 
@@ -86,9 +96,9 @@ void Slider::wheelEvent(QWheelEvent* event)
 
 namespace platform {
 
-// With the toolbar hidden the slider stands over the script, and every step of a run repaints the
-// text beneath it and so the slider too: it is drawn as the toolkit draws it, a band of rows at a
-// time, so that each band stays on this thread.
+// With the toolbar hidden the slider stands over the script, and every step of a run that moves
+// text beneath it repaints the slider too: what the style drew is kept, in bands of rows, and
+// copied while nothing the slider shows has changed.
 void Slider::paintEvent(QPaintEvent* event)
 {
     QStyleOptionSlider option;
@@ -96,12 +106,46 @@ void Slider::paintEvent(QPaintEvent* event)
     option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
     if (tickPosition() != QSlider::NoTicks)
         option.subControls |= QStyle::SC_SliderTickmarks;
+    const qreal ratio = devicePixelRatio();
+    const bool stillDrawn = !m_drawnBands.empty() && drawsTheSame(option, m_drawnFor) &&
+                            option.palette.cacheKey() == m_drawnPaletteKey && style() == m_drawnStyle &&
+                            m_drawnBands.front().devicePixelRatio() == ratio;
+    if (!stillDrawn)
+        drawIntoBands(option);
     QPainter painter(this);
-    const QRect bounds = event->region().boundingRect();
-    for (int top = bounds.top(); top <= bounds.bottom(); top += rowsPerBand) {
-        painter.setClipRect(QRect(bounds.left(), top, bounds.width(), std::min(rowsPerBand, bounds.bottom() - top + 1)));
+    int top = 0;
+    for (const QImage& band : m_drawnBands) {
+        const QRect where(0, top, width(), int(band.height() / ratio));
+        if (event->region().intersects(where))
+            painter.drawImage(where.topLeft(), band);
+        top += where.height();
+    }
+}
+
+void Slider::drawIntoBands(const QStyleOptionSlider& option)
+{
+    const qreal ratio = devicePixelRatio();
+    QImage whole(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    whole.setDevicePixelRatio(ratio);
+    whole.fill(Qt::transparent);
+    {
+        QPainter painter(&whole);
+        // As a painter on the slider itself starts.
+        painter.setPen(palette().color(foregroundRole()));
+        painter.setBackground(palette().brush(backgroundRole()));
+        painter.setFont(font());
         style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, this);
     }
+    m_drawnBands.clear();
+    const int bandRows = int(rowsPerBand * ratio);
+    for (int y = 0; y < whole.height(); y += bandRows) {
+        QImage band = whole.copy(0, y, whole.width(), std::min(bandRows, whole.height() - y));
+        band.setDevicePixelRatio(ratio);
+        m_drawnBands.push_back(std::move(band));
+    }
+    m_drawnFor = option;
+    m_drawnPaletteKey = option.palette.cacheKey();
+    m_drawnStyle = style();
 }
 
 } // namespace platform

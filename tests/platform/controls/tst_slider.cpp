@@ -38,6 +38,24 @@ QImage painted(QSlider& slider, QColor background)
     return image;
 }
 
+// Whether two images agree to within one level in every channel: the slider's drawing is kept and
+// laid over the background, where a plain slider draws straight onto it, and a blend of a blend
+// may round the other way.
+bool alike(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 1 || std::abs(qGreen(p) - qGreen(q)) > 1 || std::abs(qBlue(p) - qBlue(q)) > 1)
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 class tst_Slider : public QObject {
@@ -115,8 +133,9 @@ private slots:
         QCOMPARE(changes.count(), std::abs(end));
     }
 
-    // The slider draws itself a band of rows at a time: the same pixels as a plain slider set up
-    // the same way, at any value, in any colours and size, with the keyboard and without.
+    // The slider keeps what the style drew and copies it while nothing it shows has changed: it
+    // shows what a plain slider set up the same way shows, at any value, in any colours and size,
+    // with the keyboard and without.
     void paintsWhatAPlainSliderPaints()
     {
         // Side by side in one window (the style draws an inactive window's sliders otherwise), away
@@ -144,8 +163,8 @@ private slots:
         elsewhere->setFocus();
         QTRY_VERIFY(elsewhere->hasFocus());
         const auto paintedAlike = [slider, plain] {
-            return painted(*slider, Qt::white) == painted(*plain, Qt::white) &&
-                   painted(*slider, Qt::black) == painted(*plain, Qt::black);
+            return alike(painted(*slider, Qt::white), painted(*plain, Qt::white)) &&
+                   alike(painted(*slider, Qt::black), painted(*plain, Qt::black));
         };
         // The slider that had the keyboard is drawn without it a moment after it goes.
         QTRY_VERIFY(paintedAlike());
@@ -168,7 +187,7 @@ private slots:
         const QImage withFocus = painted(*slider, Qt::white);
         plain->setFocus();
         QTRY_VERIFY(plain->hasFocus());
-        QTRY_COMPARE(painted(*plain, Qt::white), withFocus);
+        QTRY_VERIFY(alike(painted(*plain, Qt::white), withFocus));
     }
 
     void minimumStandsAtTheTop()
