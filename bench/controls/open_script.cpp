@@ -5,6 +5,7 @@
 // during each load (a 5 ms timer that records its own lateness) and the resident memory with the
 // 10 MB script open. Run it on a display of the prompt's size (Xvfb will do):
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/controls/bench_open_script [rounds]
+#include "../Statistics.h"
 #include "../rtf/ScriptGenerator.h"
 #include "app/Application.h"
 #include "app/frmMain.h"
@@ -29,11 +30,7 @@
 
 namespace {
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using bench::median;
 
 double longest(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 

@@ -2,6 +2,7 @@
 // reports its true scroll range (the whole document laid out), with Qt's own plain-text load as
 // the peer. Prints milliseconds; run a release build, on any platform (offscreen will do):
 //   QT_QPA_PLATFORM=offscreen build/bench/controls/bench_richtextbox_load [megabytes] [rounds]
+#include "../Statistics.h"
 #include "platform/RichTextBox.h"
 #include "platform/rtf/Rtf.h"
 
@@ -56,11 +57,7 @@ QByteArray syntheticScript(qsizetype bytes, QString* plainText)
     return rtf;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::median;
 
 struct Timed {
     double loadMs;

@@ -11,6 +11,7 @@
 // Under callgrind with --collect-atstart=no only the measured runs are counted, each dumped apart
 // ("prompt v=10 mirror=0 view=0", "peer ..."): instruction counts repeat where CPU times do not.
 #include "PromptBench.h"
+#include "Statistics.h"
 #include "app/Application.h"
 #include "app/frmMain.h"
 #include "app/frmOperator.h"
@@ -32,8 +33,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 #include <ctime>
+#include <vector>
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #else
@@ -50,13 +51,8 @@ double cpuSeconds()
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
+using bench::median;
 using bench::runEventLoopFor;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 // The peer: text painted line by line, scrolled by the toolkit a step at a time.
 class PeerView : public QWidget {

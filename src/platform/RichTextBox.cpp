@@ -66,7 +66,7 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent)
     // Any change of text or formatting, in whichever document the control shows.
     connect(this, &QTextEdit::textChanged, this, [this] { ++m_contentGeneration; });
     watchDocument();
-    forgetCoveredColumnOnRepaints();
+    watchTheEditorsRepaints();
     setBackColor(m_backColor);
 }
 

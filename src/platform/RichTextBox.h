@@ -181,7 +181,7 @@ private:
     // script draws anything in the column before the step or after it. None when the kept column
     // cannot stand for the script there.
     std::optional<QRegion> coveredRowsChanging(const QRect& side, int dy);
-    void forgetCoveredColumnOnRepaints();
+    void watchTheEditorsRepaints();
     mutable int m_inkCheckBlock = 0;
     // Qt lays a long document out lazily, a slice per timer tick, and that lazy layout never
     // finishes once the laid-out text grows past about 8.4 million pixels (a narrow control or a
@@ -227,7 +227,6 @@ private:
     int m_lastPosition = 0;
     bool m_mirrored = false;
     bool m_drawingMirrored = false;
-    bool m_mirrorUpdatesHooked = false;
 };
 
 } // namespace platform

@@ -14,6 +14,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -30,15 +31,17 @@ constexpr int viewHeightsKept = 3;
 
 } // namespace
 
-void RichTextBox::forgetCoveredColumnOnRepaints()
+void RichTextBox::watchTheEditorsRepaints()
 {
     // The editor asks for a repaint of whatever it draws differently (an edit, a new layout, the
-    // caret, a selection, new colours): the kept column may no longer be what it would draw. The
-    // request comes from its internal text control, a child of this control.
+    // caret, a selection, new colours): the kept column may no longer be what it would draw, and
+    // a mirrored view repaints the mirror of that place. The request comes from the editor's
+    // internal text control, a child of this control, as a signal named updateRequest.
     for (QObject* child : children()) {
         if (child->metaObject()->indexOfSignal("updateRequest(QRectF)") < 0)
             continue;
         connect(child, SIGNAL(updateRequest(QRectF)), this, SLOT(forgetCoveredColumn()));
+        connect(child, SIGNAL(updateRequest(QRectF)), this, SLOT(updateMirrorOf(QRectF)));
         return;
     }
 }
@@ -77,9 +80,10 @@ bool RichTextBox::keepCoveredColumn(const QRect& column, int top, int bottom)
     if (pixels.isNull())
         return false;
     pixels.setDevicePixelRatio(ratio);
+    const QBrush background = view->palette().brush(view->backgroundRole());
     {
         QPainter painter(&pixels);
-        painter.fillRect(QRect(0, 0, column.width(), rows), view->palette().brush(view->backgroundRole()));
+        painter.fillRect(QRect(0, 0, column.width(), rows), background);
         const int width = view->width();
         // Column x of the view shows what the document draws at x (mirrored: at width - 1 - x),
         // as the view's own painting places it.
@@ -98,16 +102,14 @@ bool RichTextBox::keepCoveredColumn(const QRect& column, int top, int bottom)
     }
     // Rows that show nothing but a plain background stay the same through a step.
     kept.inkRows.assign(size_t(rows), true);
-    const QBrush background = view->palette().brush(view->backgroundRole());
     if (background.style() == Qt::SolidPattern) {
-        const QRgb plain = background.color().rgba();
-        const int deviceRowsPerRow = std::max(1, int(ratio));
+        const QRgb plain = qPremultiply(background.color().rgba());
         for (int row = 0; row < rows; ++row) {
+            // Every pixel row of the image that the view's row covers, at any scale.
+            const int firstY = int(std::floor(row * ratio));
+            const int lastY = std::min(pixels.height(), int(std::ceil((row + 1) * ratio)));
             bool ink = false;
-            for (int d = 0; d < deviceRowsPerRow && !ink; ++d) {
-                const int y = int(row * ratio) + d;
-                if (y >= pixels.height())
-                    break;
+            for (int y = firstY; y < lastY && !ink; ++y) {
                 const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
                 ink = std::any_of(line, line + pixels.width(), [plain](QRgb p) { return p != plain; });
             }

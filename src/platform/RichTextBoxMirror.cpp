@@ -32,22 +32,12 @@ void RichTextBox::setMirrored(bool on)
     // The scroll bar stands where the mirror shows it: at the left of the view. Only the frame's
     // layout follows this direction; the text keeps its own.
     setLayoutDirection(on ? Qt::RightToLeft : Qt::LeftToRight);
-    if (on && !m_mirrorUpdatesHooked) {
-        // The editor asks to repaint the rectangle whose content changed (the caret blinking,
-        // typing, a new selection). Mirrored, that content shows at the opposite side, so the
-        // mirrored rectangle must be repainted as well. The request comes from the editor's
-        // internal text control, a child of this control, as a signal named updateRequest.
-        for (QObject* child : children()) {
-            if (child->metaObject()->indexOfSignal("updateRequest(QRectF)") < 0)
-                continue;
-            connect(child, SIGNAL(updateRequest(QRectF)), this, SLOT(updateMirrorOf(QRectF)));
-            m_mirrorUpdatesHooked = true;
-            break;
-        }
-    }
     viewport()->update();
 }
 
+// The editor asks to repaint the rectangle whose content changed (the caret blinking, typing, a
+// new selection). Mirrored, that content shows at the opposite side, so the mirrored rectangle
+// must be repainted as well.
 void RichTextBox::updateMirrorOf(const QRectF& contentsRect)
 {
     if (!m_mirrored)

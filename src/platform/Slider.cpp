@@ -23,7 +23,8 @@ bool drawsTheSame(const QStyleOptionSlider& a, const QStyleOptionSlider& b)
            a.sliderPosition == b.sliderPosition && a.sliderValue == b.sliderValue && a.singleStep == b.singleStep &&
            a.pageStep == b.pageStep && a.tickInterval == b.tickInterval && a.tickPosition == b.tickPosition &&
            a.upsideDown == b.upsideDown && a.orientation == b.orientation && a.notchTarget == b.notchTarget &&
-           a.dialWrapping == b.dialWrapping && a.fontMetrics.height() == b.fontMetrics.height();
+           a.dialWrapping == b.dialWrapping && a.fontMetrics.height() == b.fontMetrics.height() &&
+           a.palette.cacheKey() == b.palette.cacheKey();
 }
 
 } // namespace
@@ -92,10 +93,6 @@ void Slider::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
-} // namespace platform
-
-namespace platform {
-
 // With the toolbar hidden the slider stands over the script, and every step of a run that moves
 // text beneath it repaints the slider too: what the style drew is kept, in bands of rows, and
 // copied while nothing the slider shows has changed.
@@ -107,8 +104,7 @@ void Slider::paintEvent(QPaintEvent* event)
     if (tickPosition() != QSlider::NoTicks)
         option.subControls |= QStyle::SC_SliderTickmarks;
     const qreal ratio = devicePixelRatio();
-    const bool stillDrawn = !m_drawnBands.empty() && drawsTheSame(option, m_drawnFor) &&
-                            option.palette.cacheKey() == m_drawnPaletteKey && style() == m_drawnStyle &&
+    const bool stillDrawn = !m_drawnBands.empty() && drawsTheSame(option, m_drawnFor) && style() == m_drawnStyle &&
                             m_drawnBands.front().devicePixelRatio() == ratio;
     if (!stillDrawn)
         drawIntoBands(option);
@@ -144,7 +140,6 @@ void Slider::drawIntoBands(const QStyleOptionSlider& option)
         m_drawnBands.push_back(std::move(band));
     }
     m_drawnFor = option;
-    m_drawnPaletteKey = option.palette.cacheKey();
     m_drawnStyle = style();
 }
 

@@ -31,7 +31,6 @@ private:
     // What the style drew last, in bands of rows, and what it was drawn for.
     std::vector<QImage> m_drawnBands;
     QStyleOptionSlider m_drawnFor;
-    qint64 m_drawnPaletteKey = 0;
     const QStyle* m_drawnStyle = nullptr;
 
     int m_wheelRemainder = 0; // part of a notch turned so far, in eighths of a degree
