@@ -1,5 +1,6 @@
 #include "app/OperatorCanvas.h"
 
+#include "platform/RowRuns.h"
 #include "prompt/PromptTiming.h"
 #include "prompt/frmPrompt.h"
 
@@ -105,13 +106,22 @@ void OperatorCanvas::resizeEvent(QResizeEvent* event)
 void OperatorCanvas::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    const QRect dirty = event->rect();
     frmPrompt& prompt = frmPrompt::instance();
     if (!prompt.isLoaded() || m_picture.scale <= 0) {
-        painter.fillRect(dirty, palette().window());
+        for (const QRect& part : event->region())
+            painter.fillRect(part, palette().window());
         return;
     }
-    const platform::RichTextBox& script = prompt.RichTextBox1();
+    // A step of a run repaints a strip at the foot and a few rows at each edge of the band. The
+    // layout draws every line that crosses what it is asked to draw, so each run of rows is drawn
+    // apart: asked for all at once, it would draw every line on the widget.
+    for (const QRect& rows : platform::rowRunsOf(event->region()))
+        paintRows(painter, rows);
+}
+
+void OperatorCanvas::paintRows(QPainter& painter, const QRect& dirty)
+{
+    const platform::RichTextBox& script = frmPrompt::instance().RichTextBox1();
     const QPalette colours = script.palette();
     painter.fillRect(dirty, colours.base());
 
@@ -128,20 +138,28 @@ void OperatorCanvas::paintEvent(QPaintEvent* event)
     painter.restore();
 
     // Beyond the talent's screen: shaded, still readable.
+    const QRectF rows(dirty);
     const double w = width();
     if (m_picture.bandTop > 0)
-        painter.fillRect(QRectF(gutterWidth, 0, w, m_picture.bandTop), beyondTheScreen);
+        painter.fillRect(QRectF(gutterWidth, 0, w, m_picture.bandTop).intersected(rows), beyondTheScreen);
     if (m_picture.bandBottom < height())
-        painter.fillRect(QRectF(gutterWidth, m_picture.bandBottom, w, height() - m_picture.bandBottom), beyondTheScreen);
-    painter.setPen(QPen(screenEdge, 1, Qt::DashLine));
-    painter.drawLine(QPointF(gutterWidth, m_picture.bandBottom), QPointF(w, m_picture.bandBottom));
+        painter.fillRect(QRectF(gutterWidth, m_picture.bandBottom, w, height() - m_picture.bandBottom).intersected(rows),
+                         beyondTheScreen);
+    if (m_picture.bandBottom >= dirty.top() - 1 && m_picture.bandBottom <= dirty.bottom() + 1) {
+        painter.setPen(QPen(screenEdge, 1, Qt::DashLine));
+        painter.drawLine(QPointF(gutterWidth, m_picture.bandBottom), QPointF(w, m_picture.bandBottom));
+    }
 
     // The reading height: a wedge pointing at the text, in the gutter.
-    painter.fillRect(QRectF(0, 0, gutterWidth, height()).intersected(QRectF(dirty)), palette().window());
+    painter.fillRect(QRectF(0, 0, gutterWidth, height()).intersected(rows), palette().window());
+    const double y = m_picture.mark;
+    if (y + 8 < dirty.top() || y - 8 > dirty.bottom())
+        return;
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(markColour);
-    const double y = m_picture.mark;
     const QPointF wedge[] = {{1, y - 7}, {gutterWidth - 1.0, y}, {1, y + 7}};
     painter.drawPolygon(wedge, 3);
+    painter.restore();
 }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 // The operator's picture of the prompt: the prompt's own document and layout, drawn at the
 // prompt's scroll position and scaled to this widget's width, never mirrored. The talent's screen
 // is the clear band; what lies beyond it is shaded but readable, and a red wedge in the left
@@ -39,6 +41,8 @@ private:
         bool operator==(const Picture&) const = default;
     };
     Picture measure() const;
+    // Paints the rows of `dirty`, a run of the region to repaint.
+    void paintRows(QPainter& painter, const QRect& dirty);
 
     Picture m_picture;
 };

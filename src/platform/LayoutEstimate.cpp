@@ -28,12 +28,12 @@ MergedLayoutHeight estimate(const QTextDocument& document, double width, const F
     // would change it.
     QHash<int, Measure> measures;
     QHash<int, Measure> mergedMeasures;
-    const auto measureOf = [&](const QTextFormat& format, int index, bool merged) {
+    const auto measureOf = [&](int index, bool merged, const auto& formatOf) {
         QHash<int, Measure>& cache = merged ? mergedMeasures : measures;
         auto it = cache.constFind(index);
         if (it != cache.constEnd())
             return *it;
-        QTextCharFormat charFormat = format.toCharFormat();
+        QTextCharFormat charFormat = formatOf();
         if (merged)
             charFormat.merge(merge->format);
         const QFontMetricsF metrics(charFormat.font().resolve(base));
@@ -42,20 +42,23 @@ MergedLayoutHeight estimate(const QTextDocument& document, double width, const F
         return m;
     };
     // A fragment the merge reaches only in part counts as merged throughout: the estimate errs
-    // on the tall side.
-    const auto merges = [merge](int from, int length) {
-        return merge && from < merge->to && from + std::max(length, 1) > merge->from;
+    // on the tall side. Without a merge no position is looked up: each lookup walks the
+    // document's fragment tree, and a long script has hundreds of thousands of fragments.
+    const auto merges = [merge](const auto& part) {
+        if (!merge)
+            return false;
+        const int from = part.position();
+        return from < merge->to && from + std::max(part.length(), 1) > merge->from;
     };
 
     MergedLayoutHeight height;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        const bool changed = merges(block.position(), block.length());
+        const bool changed = merges(block);
         // The block's largest font sets its line height and, roughly, the width of its characters.
-        Measure largest = measureOf(block.charFormat(), block.charFormatIndex(), changed);
+        Measure largest = measureOf(block.charFormatIndex(), changed, [&block] { return block.charFormat(); });
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            const Measure m = measureOf(fragment.charFormat(), fragment.charFormatIndex(),
-                                        merges(fragment.position(), fragment.length()));
+            const Measure m = measureOf(fragment.charFormatIndex(), merges(fragment), [&fragment] { return fragment.charFormat(); });
             largest.charWidth = std::max(largest.charWidth, m.charWidth);
             largest.lineHeight = std::max(largest.lineHeight, m.lineHeight);
         }

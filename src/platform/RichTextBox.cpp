@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -58,6 +60,13 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent)
     setVerticalScrollBar(new ScrollBar(Qt::Vertical, this));
     setLineWrapMode(QTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // The view fills its own background, and only where the editor draws: a scroll step copies
+    // most of what it repaints from kept pixels, which the toolkit would otherwise fill first.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // The control paints all of itself too (its view and scroll bar cover it; see event()), so
+    // that what lies beneath it, such as the prompt's cue strip along its edge, is not painted
+    // first on every step of a run.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(defaultScriptFont());
     document()->setDefaultFont(font());
 
@@ -144,6 +153,25 @@ void RichTextBox::replaceDocument(std::unique_ptr<QTextDocument> document)
     m_lastAnchor = cursor.anchor();
     m_lastPosition = cursor.position();
     emit SelChange();
+}
+
+bool RichTextBox::event(QEvent* event)
+{
+    // The control itself draws no frame; where neither the view nor the scroll bar covers it (only
+    // while they are being placed), it shows the background of what holds it, as the toolkit
+    // would paint it for a control that is not opaque.
+    if (event->type() == QEvent::Paint) {
+        const QWidget* holder = parentWidget();
+        while (holder && !holder->isWindow() && !holder->autoFillBackground())
+            holder = holder->parentWidget();
+        if (holder) {
+            QPainter painter(this);
+            const QBrush background = holder->palette().brush(holder->backgroundRole());
+            for (const QRect& part : static_cast<QPaintEvent*>(event)->region())
+                painter.fillRect(part, background);
+        }
+    }
+    return QTextEdit::event(event);
 }
 
 void RichTextBox::noteSelection()

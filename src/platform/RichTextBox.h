@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class QPainter;
 class QTextCharFormat;
 class QTextDocument;
 
@@ -111,6 +112,7 @@ signals:
     void MouseUp(int button, int shift, int x, int y);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     // Pastes and drops: only what the source really offers, read at once into a copy of our own.
     bool canInsertFromMimeData(const QMimeData* source) const override;
@@ -126,7 +128,11 @@ protected:
 
 private slots:
     void updateMirrorOf(const QRectF& contentsRect);
-    void forgetCoveredColumn() { m_coveredColumn.valid = false; }
+    void forgetKeptPixels()
+    {
+        m_coveredColumn.valid = false;
+        m_enteringRows.valid = false;
+    }
 
 private:
     // Puts `document` in place of the current one with the control's own defaults, shows it from
@@ -156,10 +162,10 @@ private:
     bool drawsOnlyBackgroundIn(const QRect& viewRect, int dy) const;
     void paintInRows(QPaintEvent* event);
 
-    // While the speed slider stands over the script, every step of a run repaints the script
-    // beneath it. That column is drawn once for a stretch of the script above and below the view
-    // and copied from then on, until the script, its drawing or the column changes.
-    struct CoveredColumn {
+    // Parts of the view drawn once for a stretch of the script and copied from then on, until the
+    // script, its drawing or the view changes: drawn by the editor on every step of a run, each
+    // would cost the layout walk and every glyph of each line the repaint crosses.
+    struct KeptPixels {
         QImage pixels;         // the view's pixels, mirror and all, background included
         QRect viewColumn;      // where they show, in view coordinates (only its x range counts)
         int contentTop = 0;    // the document's y at the image's first row
@@ -167,20 +173,39 @@ private:
         int viewWidth = 0;
         bool mirrored = false;
         qint64 paletteKey = 0;
-        // For each row of the image: whether anything but the background shows in it.
-        std::vector<bool> inkRows;
+        // For each row of the image, where asked for: whether anything but the background shows.
+        std::vector<std::uint8_t> inkRows;
         bool valid = false;
     };
-    CoveredColumn m_coveredColumn;
-    // Paints the part of `region` (view coordinates) in the covered column from the kept column,
-    // when the script can be drawn from it, and takes that part out of `region`.
-    void paintCoveredColumn(QRegion& region);
-    bool coveredColumnDrawsAsTheScript() const;
+    // While the speed slider stands over the script, every step of a run repaints the script
+    // beneath it: that column, for a stretch of the script above and below the view.
+    KeptPixels m_coveredColumn;
+    // The rows a run brings into view next, the whole width of the view, drawn ahead in the
+    // direction it goes.
+    KeptPixels m_enteringRows;
+    int m_lastStepDy = 0;
+    // Whether the script can be drawn from kept pixels now: they hold the text alone.
+    bool keptPixelsDrawAsTheScript() const;
+    // Whether `kept` holds document rows top..bottom of the view's `column` as drawn now.
+    bool keepsRows(const KeptPixels& kept, const QRect& column, int top, int bottom) const;
+    // Draws `rows` document rows from `first` of the view's `column` into `kept`.
+    bool drawKeptPixels(KeptPixels& kept, const QRect& column, int first, int rows, bool findInk);
+    void copyKeptPixels(QPainter& painter, const KeptPixels& kept, const QRegion& region) const;
+    // The part of `region` (view coordinates) that the kept column or the kept entering rows
+    // can paint, taken out of `region`.
+    QRegion servedByCoveredColumn(QRegion& region);
+    QRegion servedByEnteringRows(QRegion& region);
     bool keepCoveredColumn(const QRect& column, int top, int bottom);
-    // The rows of the narrow side whose pixels a scroll step of `dy` changes: those where the
-    // script draws anything in the column before the step or after it. None when the kept column
-    // cannot stand for the script there.
-    std::optional<QRegion> coveredRowsChanging(const QRect& side, int dy);
+    // Where a scroll step of `dy` changes the pixels of the narrow `side`: the rows where the
+    // script draws anything there before the step or after it, read from the kept column. None
+    // when the kept column cannot stand for the script there.
+    struct CoveredChange {
+        QRegion beneath;        // the changing rows beneath the covering widgets (`band`)
+        bool anywhere = false;  // any row of the side changes
+        bool above = false;     // a row above the band does
+        bool below = false;     // a row below it does
+    };
+    std::optional<CoveredChange> coveredRowsChanging(const QRect& side, const QRect& band, int dy);
     void watchTheEditorsRepaints();
     mutable int m_inkCheckBlock = 0;
     // Qt lays a long document out lazily, a slice per timer tick, and that lazy layout never

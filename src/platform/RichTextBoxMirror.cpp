@@ -6,6 +6,8 @@
 // that scrolls into view is drawn.
 #include "platform/RichTextBox.h"
 
+#include "platform/RowRuns.h"
+
 #include <QDropEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -60,14 +62,7 @@ void RichTextBox::paintInRows(QPaintEvent* event)
     // to be repainted, clip or not. A scroll step repaints a row at the foot of the view and a
     // little under the slider near the top: painted as one, that is every line on the screen.
     // Parts that lie apart from top to bottom are therefore painted one after the other.
-    const QRegion& region = event->region();
-    QList<QRect> rows;
-    for (const QRect& r : region) {
-        if (!rows.isEmpty() && r.top() <= rows.last().bottom() + 1)
-            rows.last() |= r;
-        else
-            rows.append(r);
-    }
+    const QList<QRect> rows = rowRunsOf(event->region());
     if (rows.size() <= 1) {
         QTextEdit::paintEvent(event);
         return;
@@ -85,7 +80,20 @@ void RichTextBox::paintEvent(QPaintEvent* event)
         return;
     }
     QRegion region = event->region();
-    paintCoveredColumn(region);
+    QWidget* view = viewport();
+    {
+        // What kept pixels can paint is copied from them; the rest gets the background the
+        // editor draws on (the view is opaque: the toolkit leaves that to it).
+        const QRegion fromColumn = servedByCoveredColumn(region);
+        const QRegion fromRows = servedByEnteringRows(region);
+        QPainter painter(view);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        copyKeptPixels(painter, m_coveredColumn, fromColumn);
+        copyKeptPixels(painter, m_enteringRows, fromRows);
+        const QBrush background = view->palette().brush(view->backgroundRole());
+        for (const QRect& part : region)
+            painter.fillRect(part, background);
+    }
     if (region.isEmpty())
         return;
     QPaintEvent rest(region);
@@ -95,7 +103,6 @@ void RichTextBox::paintEvent(QPaintEvent* event)
     }
     // The editor's own painting runs inside render() and draws through this painter, mirror and
     // all: the region to repaint, mirrored, is the part of the unmirrored view that shows there.
-    QWidget* view = viewport();
     const QTransform mirror = mirrorOf(view->width());
     const QRegion source = mirror.map(region);
     QPainter painter(view);

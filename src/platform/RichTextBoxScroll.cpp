@@ -85,8 +85,8 @@ void RichTextBox::finishLayoutSoon()
     if (m_layoutPending)
         return;
     m_layoutPending = true;
-    // An edit may change what the script draws beneath the slider.
-    forgetCoveredColumn();
+    // An edit may change what the script draws beneath the slider and below the view.
+    forgetKeptPixels();
     // The layout hears of an edit after the document reports it; by the next turn of the event
     // loop (well before Qt's layout timer) it knows what there is to do.
     QMetaObject::invokeMethod(
@@ -205,19 +205,34 @@ void RichTextBox::scrollContentsBy(int dx, int dy)
     if (isRightToLeft())
         dx = -dx;
     QWidget* view = viewport();
+    if (dy != 0)
+        m_lastStepDy = dy;
     const QRegion covered = dx == 0 ? viewCoveredByWidgetsAbove() : QRegion();
     if (covered.isEmpty()) {
         view->scroll(dx, dy);
     } else {
         const CoveredSides sides = coveredSides(covered);
-        const std::optional<QRegion> changing =
-            sides.wide.isValid() ? coveredRowsChanging(sides.narrow, dy) : std::optional<QRegion>();
+        const std::optional<CoveredChange> changing =
+            sides.wide.isValid() ? coveredRowsChanging(sides.narrow, sides.band, dy) : std::optional<CoveredChange>();
         if (changing) {
-            // Only the rows of the narrow side where the script draws something, before the step
-            // or after it, change; where the text ends short of the slider, none do.
+            // The narrow side changes only in the rows where the script draws something, before
+            // the step or after it: where the text ends short of the slider, none do. Where some
+            // do, its pieces clear of the widgets move by copying too (each only where it
+            // changes), and beneath the widgets the changing rows are repainted.
             view->scroll(0, dy, sides.wide);
-            if (!changing->isEmpty())
-                view->update(*changing);
+            if (changing->anywhere) {
+                const QRect& beyond = sides.wide == sides.pieces[0] ? sides.pieces[1] : sides.pieces[0];
+                const QRect& above = sides.pieces[2];
+                const QRect& below = sides.pieces[3];
+                if (beyond.isValid())
+                    view->scroll(0, dy, beyond);
+                if (above.isValid() && changing->above)
+                    view->scroll(0, dy, above);
+                if (below.isValid() && changing->below)
+                    view->scroll(0, dy, below);
+                if (!changing->beneath.isEmpty())
+                    view->update(changing->beneath);
+            }
         } else if (sides.wide.isValid() && drawsOnlyBackgroundIn(sides.narrow, dy)) {
             view->scroll(0, dy, sides.wide);
         } else {

@@ -24,6 +24,7 @@
 #include <QUrl>
 #include <memory>
 #include <new>
+#include <thread>
 #include <utility>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -255,9 +256,10 @@ std::unique_ptr<QTextDocument> loadScriptOffThread(const ScriptLoadRequest& requ
         }
 #if defined(__GLIBC__)
         // This thread's scratch (the file's bytes, the reader's buffers) was freed in an allocator
-        // arena of its own, which keeps it from the system until told otherwise. Told here, the
-        // trim (tens of milliseconds after a large picture) holds up no window.
-        malloc_trim(0);
+        // arena of its own, which keeps it from the system until told otherwise. The trim takes
+        // ten milliseconds and more after a long script or a large picture: on a thread of its
+        // own, it holds up neither the window nor the hand-over of the script.
+        std::thread([] { malloc_trim(0); }).detach();
 #endif
     }));
 

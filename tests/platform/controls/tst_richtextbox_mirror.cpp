@@ -209,9 +209,17 @@ private slots:
                 box.resize(box.width() - 30, box.height());
             box.setScrollPos(QPoint(0, y));
             QCoreApplication::processEvents();
+            // The strips a step brings into view, at the foot of the view and at the foot of the
+            // piece above the slider, each a row or two high.
             for (const QRegion& region : std::as_const(log.regions)) {
-                const int rows = region.boundingRect().height();
-                QVERIFY2(!rowsOnly || rows <= 2, qPrintable(QStringLiteral("painted %1 rows at %2").arg(rows).arg(y)));
+                QRegion rows;
+                for (const QRect& rect : region)
+                    rows += QRect(0, rect.top(), 1, rect.height());
+                QVERIFY2(!rowsOnly || rows.rectCount() <= 2, qPrintable(QStringLiteral("painted %1 strips at %2").arg(rows.rectCount()).arg(y)));
+                for (const QRect& strip : rows) {
+                    QVERIFY2(!rowsOnly || strip.height() <= 2,
+                             qPrintable(QStringLiteral("painted %1 rows from %2 at %3").arg(strip.height()).arg(strip.top()).arg(y)));
+                }
             }
             log.regions.clear();
         }

@@ -1,0 +1,139 @@
+// Drawing parts of the script control's view once, for a stretch of the script, and copying them
+// into the view from then on.
+//
+// A scroll step repaints a few rows of the view: the strip the step brings into view and, while
+// the speed slider stands over the script, the column beneath it. Drawn by the editor, each of
+// those repaints walks the layout and draws every glyph of each line it crosses, however few of
+// their pixels show. Drawn once for hundreds of rows and copied, they cost a copy.
+#include "platform/RichTextBox.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// The toolkit hands the blending of an area taller than about a hundred rows to its thread pool;
+// for the few rows of a step the hand-over costs more than the copy itself.
+constexpr int rowsPerCopy = 64;
+
+} // namespace
+
+void RichTextBox::watchTheEditorsRepaints()
+{
+    // The editor asks for a repaint of whatever it draws differently (an edit, a new layout, the
+    // caret, a selection, new colours): kept pixels may no longer be what it would draw, and a
+    // mirrored view repaints the mirror of that place. The request comes from the editor's
+    // internal text control, a child of this control, as a signal named updateRequest.
+    for (QObject* child : children()) {
+        if (child->metaObject()->indexOfSignal("updateRequest(QRectF)") < 0)
+            continue;
+        connect(child, SIGNAL(updateRequest(QRectF)), this, SLOT(forgetKeptPixels()));
+        connect(child, SIGNAL(updateRequest(QRectF)), this, SLOT(updateMirrorOf(QRectF)));
+        return;
+    }
+}
+
+bool RichTextBox::keptPixelsDrawAsTheScript() const
+{
+    // Kept pixels hold the text alone: no caret, no selection, no placeholder. Where any of those
+    // could show, or the document draws a background of its own across the view, the editor
+    // draws as usual.
+    if (hasFocus() || textCursor().hasSelection() || !extraSelections().isEmpty())
+        return false;
+    if (lineWrapMode() != QTextEdit::WidgetWidth || document()->isEmpty())
+        return false;
+    return document()->rootFrame()->frameFormat().background().style() == Qt::NoBrush;
+}
+
+bool RichTextBox::keepsRows(const KeptPixels& kept, const QRect& column, int top, int bottom) const
+{
+    const QWidget* view = viewport();
+    const qreal ratio = view->devicePixelRatio();
+    return kept.valid && kept.viewColumn.left() == column.left() && kept.viewColumn.right() == column.right() &&
+           kept.scrollX == horizontalScrollBar()->value() && kept.viewWidth == view->width() && kept.mirrored == m_mirrored &&
+           kept.paletteKey == palette().cacheKey() && kept.pixels.devicePixelRatio() == ratio && top >= kept.contentTop &&
+           bottom < kept.contentTop + int(kept.pixels.height() / ratio);
+}
+
+bool RichTextBox::drawKeptPixels(KeptPixels& kept, const QRect& column, int first, int rows, bool findInk)
+{
+    kept.valid = false;
+    const QWidget* view = viewport();
+    const int scrollX = horizontalScrollBar()->value();
+    const qreal ratio = view->devicePixelRatio();
+    // A stretch taller than the image limit is left to the editor.
+    if (rows <= 0 || qint64(rows) * ratio > 32767)
+        return false;
+    QImage pixels(QSize(column.width(), rows) * ratio, QImage::Format_ARGB32_Premultiplied);
+    if (pixels.isNull())
+        return false;
+    pixels.setDevicePixelRatio(ratio);
+    const QBrush background = view->palette().brush(view->backgroundRole());
+    {
+        QPainter painter(&pixels);
+        painter.fillRect(QRect(0, 0, column.width(), rows), background);
+        const int width = view->width();
+        // Column x of the view shows what the document draws at x (mirrored: at width - 1 - x),
+        // as the view's own painting places it.
+        if (m_mirrored)
+            painter.setTransform(QTransform(-1, 0, 0, 1, width - column.left(), 0));
+        else
+            painter.translate(-column.left(), 0);
+        const int left = m_mirrored ? width - 1 - column.right() : column.left();
+        const QRectF drawn(left + scrollX, first, column.width(), rows);
+        painter.translate(-scrollX, -first);
+        painter.setClipRect(drawn);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette = palette();
+        context.clip = drawn;
+        document()->documentLayout()->draw(&painter, context);
+    }
+    // Rows that show nothing but a plain background stay the same through a step.
+    kept.inkRows.assign(findInk ? size_t(rows) : 0, 1);
+    if (findInk && background.style() == Qt::SolidPattern) {
+        const QRgb plain = qPremultiply(background.color().rgba());
+        for (int row = 0; row < rows; ++row) {
+            // Every pixel row of the image that the view's row covers, at any scale.
+            const int firstY = int(std::floor(row * ratio));
+            const int lastY = std::min(pixels.height(), int(std::ceil((row + 1) * ratio)));
+            bool ink = false;
+            for (int y = firstY; y < lastY && !ink; ++y) {
+                const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+                ink = std::any_of(line, line + pixels.width(), [plain](QRgb p) { return p != plain; });
+            }
+            kept.inkRows[size_t(row)] = ink ? 1 : 0;
+        }
+    }
+    kept.pixels = std::move(pixels);
+    kept.viewColumn = column;
+    kept.contentTop = first;
+    kept.scrollX = scrollX;
+    kept.viewWidth = view->width();
+    kept.mirrored = m_mirrored;
+    kept.paletteKey = palette().cacheKey();
+    kept.valid = true;
+    return true;
+}
+
+void RichTextBox::copyKeptPixels(QPainter& painter, const KeptPixels& kept, const QRegion& region) const
+{
+    const int scrollY = verticalScrollBar()->value();
+    const qreal ratio = kept.pixels.devicePixelRatio();
+    for (const QRect& part : region) {
+        for (int y = part.top(); y <= part.bottom(); y += rowsPerCopy) {
+            const QRect target(part.left(), y, part.width(), std::min(rowsPerCopy, part.bottom() - y + 1));
+            const QRectF source(QPointF(target.left() - kept.viewColumn.left(), target.top() + scrollY - kept.contentTop) * ratio,
+                                QSizeF(target.size()) * ratio);
+            painter.drawImage(QRectF(target), kept.pixels, source);
+        }
+    }
+}
+
+} // namespace platform
