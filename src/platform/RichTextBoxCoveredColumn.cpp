@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace platform {
 
@@ -48,6 +49,11 @@ std::optional<RichTextBox::CoveredChange> RichTextBox::coveredRowsChanging(const
     const std::uint8_t* inkNow = m_coveredColumn.inkRows.data() + (scrollY - m_coveredColumn.contentTop);
     const std::uint8_t* inkBefore = inkNow + dy;
     CoveredChange change;
+    // Mostly the text ends short of the slider: no ink in the column now or before the step.
+    const auto inkIn = [height](const std::uint8_t* rows) { return std::memchr(rows, 1, size_t(height)) != nullptr; };
+    if (!inkIn(inkNow) && !inkIn(inkBefore))
+        return change;
+    QList<QRect> beneath;
     int runStart = -1;
     for (int r = 0; r <= height; ++r) {
         const bool changes = r < height && (inkNow[r] | inkBefore[r]) != 0;
@@ -57,14 +63,16 @@ std::optional<RichTextBox::CoveredChange> RichTextBox::coveredRowsChanging(const
             change.below = change.below || r > band.bottom();
         }
         // Runs of changing rows beneath the widgets.
-        const bool beneath = changes && r >= band.top() && r <= band.bottom();
-        if (beneath && runStart < 0)
+        const bool isBeneath = changes && r >= band.top() && r <= band.bottom();
+        if (isBeneath && runStart < 0)
             runStart = r;
-        if (!beneath && runStart >= 0) {
-            change.beneath += QRect(band.left(), runStart, band.width(), r - runStart);
+        if (!isBeneath && runStart >= 0) {
+            beneath.append(QRect(band.left(), runStart, band.width(), r - runStart));
             runStart = -1;
         }
     }
+    // Rows apart from top to bottom, all as wide: a region as it is, without one union per run.
+    change.beneath.setRects(beneath.constData(), int(beneath.size()));
     return change;
 }
 
