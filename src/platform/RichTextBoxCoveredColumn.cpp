@@ -16,10 +16,12 @@ namespace platform {
 
 namespace {
 
-// Rows of document kept above and below the rows a repaint needs, in view heights: a run at full
-// speed moves ten thousand pixels a second, so the column is drawn again a few times a second at
-// most, and at reading speeds every minute or so.
-constexpr int viewHeightsKept = 3;
+// Rows of document kept beyond the rows a repaint needs, in view heights, most of them ahead of
+// the view in the direction the run goes: a run at full speed moves ten thousand pixels a second,
+// so the column is drawn again a few times a second at most, and at reading speeds every minute or
+// so.
+constexpr int viewHeightsAhead = 5;
+constexpr int viewHeightsBehind = 1;
 
 } // namespace
 
@@ -27,9 +29,13 @@ bool RichTextBox::keepCoveredColumn(const QRect& column, int top, int bottom)
 {
     if (keepsRows(m_coveredColumn, column, top, bottom))
         return true;
-    const int margin = viewHeightsKept * viewport()->height();
-    const int first = std::max(0, top - margin);
-    return drawKeptPixels(m_coveredColumn, column, first, bottom + margin - first + 1, true);
+    const int height = viewport()->height();
+    // A step back (the content moving down) brings rows above the view in next.
+    const bool goingBack = m_lastStepDy > 0;
+    const int above = (goingBack ? viewHeightsAhead : viewHeightsBehind) * height;
+    const int below = (goingBack ? viewHeightsBehind : viewHeightsAhead) * height;
+    const int first = std::max(0, top - above);
+    return drawKeptPixels(m_coveredColumn, column, first, bottom + below - first + 1, true);
 }
 
 std::optional<RichTextBox::CoveredChange> RichTextBox::coveredRowsChanging(const QRect& side, const QRect& band, int dy)
