@@ -161,15 +161,13 @@ bool RichTextBox::event(QEvent* event)
     // while they are being placed), it shows the background of what holds it, as the toolkit
     // would paint it for a control that is not opaque.
     if (event->type() == QEvent::Paint) {
-        const QWidget* holder = parentWidget();
-        while (holder && !holder->isWindow() && !holder->autoFillBackground())
+        const QWidget* holder = parentWidget() ? parentWidget() : this;
+        while (!holder->isWindow() && !holder->autoFillBackground() && holder->parentWidget())
             holder = holder->parentWidget();
-        if (holder) {
-            QPainter painter(this);
-            const QBrush background = holder->palette().brush(holder->backgroundRole());
-            for (const QRect& part : static_cast<QPaintEvent*>(event)->region())
-                painter.fillRect(part, background);
-        }
+        QPainter painter(this);
+        const QBrush background = holder->palette().brush(holder->backgroundRole());
+        for (const QRect& part : static_cast<QPaintEvent*>(event)->region())
+            painter.fillRect(part, background);
     }
     return QTextEdit::event(event);
 }
