@@ -192,7 +192,8 @@ private:
     bool drawKeptPixels(KeptPixels& kept, const QRect& column, int first, int rows, bool findInk);
     void copyKeptPixels(QPainter& painter, const KeptPixels& kept, const QRegion& region) const;
     // The part of `region` (view coordinates) that the kept column or the kept entering rows
-    // can paint, taken out of `region`.
+    // can paint, taken out of `region`. Only while kept pixels draw as the script, the layout
+    // finished.
     QRegion servedByCoveredColumn(QRegion& region);
     QRegion servedByEnteringRows(QRegion& region);
     bool keepCoveredColumn(const QRect& column, int top, int bottom);

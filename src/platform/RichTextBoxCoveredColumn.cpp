@@ -89,9 +89,8 @@ QRegion RichTextBox::servedByCoveredColumn(QRegion& region)
         return {};
     const QRect column = coveredSides(covered).narrow;
     const QRegion served = region & column;
-    if (served.isEmpty() || !keptPixelsDrawAsTheScript())
+    if (served.isEmpty())
         return {};
-    ensureFullLayout();
     const int scrollY = verticalScrollBar()->value();
     const QRect needed = served.boundingRect();
     if (!keepCoveredColumn(column, needed.top() + scrollY, needed.bottom() + scrollY))

@@ -26,9 +26,8 @@ constexpr int longestEnteringStrip = 128;
 
 QRegion RichTextBox::servedByEnteringRows(QRegion& region)
 {
-    if (region.isEmpty() || !keptPixelsDrawAsTheScript())
+    if (region.isEmpty())
         return {};
-    ensureFullLayout();
     const QWidget* view = viewport();
     const QRect wholeWidth = view->rect();
     const int scrollY = verticalScrollBar()->value();

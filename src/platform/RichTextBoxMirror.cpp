@@ -84,8 +84,13 @@ void RichTextBox::paintEvent(QPaintEvent* event)
     {
         // What kept pixels can paint is copied from them; the rest gets the background the
         // editor draws on (the view is opaque: the toolkit leaves that to it).
-        const QRegion fromColumn = servedByCoveredColumn(region);
-        const QRegion fromRows = servedByEnteringRows(region);
+        QRegion fromColumn;
+        QRegion fromRows;
+        if (keptPixelsDrawAsTheScript()) {
+            ensureFullLayout();
+            fromColumn = servedByCoveredColumn(region);
+            fromRows = servedByEnteringRows(region);
+        }
         QPainter painter(view);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         copyKeptPixels(painter, m_coveredColumn, fromColumn);

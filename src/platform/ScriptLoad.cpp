@@ -24,6 +24,7 @@
 #include <QUrl>
 #include <memory>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <utility>
 #if defined(__GLIBC__)
@@ -259,7 +260,12 @@ std::unique_ptr<QTextDocument> loadScriptOffThread(const ScriptLoadRequest& requ
         // arena of its own, which keeps it from the system until told otherwise. The trim takes
         // ten milliseconds and more after a long script or a large picture: on a thread of its
         // own, it holds up neither the window nor the hand-over of the script.
-        std::thread([] { malloc_trim(0); }).detach();
+        // Should no thread be had, the trim is done here rather than let the failure end the program.
+        try {
+            std::thread([] { malloc_trim(0); }).detach();
+        } catch (const std::system_error&) {
+            malloc_trim(0);
+        }
 #endif
     }));
 

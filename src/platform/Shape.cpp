@@ -1,6 +1,5 @@
 #include "platform/Shape.h"
 
-#include <QPaintEvent>
 #include <QPainter>
 
 namespace platform {
@@ -35,13 +34,11 @@ void Shape::setBorderColor(const QColor& color)
     update();
 }
 
-void Shape::paintEvent(QPaintEvent* event)
+void Shape::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    // Only what is to be repainted: the prompt's cue strip lies partly beneath the script, and
-    // repaints with it, a few rows at a time, on every step of a mirrored run.
     if (m_filled)
-        painter.fillRect(event->rect() & rect(), m_fill);
+        painter.fillRect(rect(), m_fill);
     // The border lies inside the rectangle: a shape covers its geometry and no more, so a thick
     // border never spills onto what lies next to it.
     painter.setPen(m_border);
