@@ -33,6 +33,12 @@ OperatorCanvas::OperatorCanvas(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("OperatorCanvas"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(160, 120);
+    // A dash of four pixels and a gap of two, as a one-pixel dashed pen draws them.
+    QImage dash(6, 1, QImage::Format_ARGB32_Premultiplied);
+    dash.fill(Qt::transparent);
+    for (int x = 0; x < 4; ++x)
+        dash.setPixelColor(x, 0, screenEdge);
+    m_edgeDashes = QBrush(dash);
 }
 
 OperatorCanvas::Picture OperatorCanvas::measure() const
@@ -70,6 +76,8 @@ void OperatorCanvas::refresh()
     Picture movedOnly = m_picture;
     movedOnly.offset = now.offset;
     const int dy = m_picture.offset - now.offset;
+    if (dy != 0)
+        m_lastDy = dy;
     m_picture = now;
     if (!(movedOnly == now) || std::abs(dy) >= height() / 2) {
         update();
@@ -86,6 +94,7 @@ void OperatorCanvas::refresh()
 
 void OperatorCanvas::layoutChanged(const QRectF& documentRect)
 {
+    forgetKeptText();
     if (m_picture.scale <= 0 || documentRect.isNull() || documentRect.height() > 1e6) {
         update();
         return;
@@ -119,15 +128,21 @@ void OperatorCanvas::paintEvent(QPaintEvent* event)
         paintRows(painter, rows);
 }
 
-void OperatorCanvas::paintRows(QPainter& painter, const QRect& dirty)
+void OperatorCanvas::setKeepsText(bool keeps)
+{
+    m_keepsText = keeps;
+    forgetKeptText();
+    update();
+}
+
+void OperatorCanvas::drawText(QPainter& painter, const QRect& dirty) const
 {
     const platform::RichTextBox& script = frmPrompt::instance().RichTextBox1();
     const QPalette colours = script.palette();
     painter.fillRect(dirty, colours.base());
-
     // The prompt's own document and layout, drawn as its view draws it, without caret or selection.
     painter.save();
-    painter.setClipRect(QRect(gutterWidth, 0, width() - gutterWidth, height()).intersected(dirty));
+    painter.setClipRect(dirty);
     painter.translate(gutterWidth, -m_picture.offset);
     painter.scale(m_picture.scale, m_picture.scale);
     QAbstractTextDocumentLayout::PaintContext context;
@@ -136,7 +151,26 @@ void OperatorCanvas::paintRows(QPainter& painter, const QRect& dirty)
         QRectF(0, (dirty.top() + m_picture.offset) / m_picture.scale, wrapWidth(script), dirty.height() / m_picture.scale + 1);
     script.document()->documentLayout()->draw(&painter, context);
     painter.restore();
+}
 
+void OperatorCanvas::paintRows(QPainter& painter, const QRect& dirty)
+{
+    const QRect text = QRect(gutterWidth, 0, width() - gutterWidth, height()).intersected(dirty);
+    if (!text.isEmpty()) {
+        if (m_keepsText && keepText(text.top() + m_picture.offset, text.bottom() + m_picture.offset))
+            copyKeptText(painter, text);
+        else
+            drawText(painter, text);
+    }
+
+    // Everything over the text is drawn within this run alone (see drawImageWithin).
+    painter.setClipRect(dirty);
+    paintOverTheText(painter, dirty);
+    painter.setClipping(false);
+}
+
+void OperatorCanvas::paintOverTheText(QPainter& painter, const QRect& dirty) const
+{
     // Beyond the talent's screen: shaded, still readable.
     const QRectF rows(dirty);
     const double w = width();
@@ -145,9 +179,12 @@ void OperatorCanvas::paintRows(QPainter& painter, const QRect& dirty)
     if (m_picture.bandBottom < height())
         painter.fillRect(QRectF(gutterWidth, m_picture.bandBottom, w, height() - m_picture.bandBottom).intersected(rows),
                          beyondTheScreen);
-    if (m_picture.bandBottom >= dirty.top() - 1 && m_picture.bandBottom <= dirty.bottom() + 1) {
-        painter.setPen(QPen(screenEdge, 1, Qt::DashLine));
-        painter.drawLine(QPointF(gutterWidth, m_picture.bandBottom), QPointF(w, m_picture.bandBottom));
+    // The bottom edge of the talent's screen, dashed. A dashed pen costs the raster engine a pass
+    // per dash; a brush of one dash and its gap, repeated along one row, is a single fill.
+    const int edge = int(std::lround(m_picture.bandBottom));
+    if (edge >= dirty.top() && edge <= dirty.bottom()) {
+        painter.setBrushOrigin(gutterWidth, 0);
+        painter.fillRect(QRect(gutterWidth, edge, width() - gutterWidth, 1), m_edgeDashes);
     }
 
     // The reading height: a wedge pointing at the text, in the gutter.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QBrush>
+#include <QImage>
 #include <QWidget>
 
 class QPainter;
@@ -24,6 +26,9 @@ public:
     double canvasY(double documentY) const;
     double documentY(double canvasY) const;
     double scale() const { return m_picture.scale; }
+    // Off: every repaint draws the text straight from the layout, as a reference for the kept
+    // picture (on by default).
+    void setKeepsText(bool keeps);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -43,6 +48,27 @@ private:
     Picture measure() const;
     // Paints the rows of `dirty`, a run of the region to repaint.
     void paintRows(QPainter& painter, const QRect& dirty);
+    // The shading beyond the talent's screen, its edge and the mark, over the text of `dirty`.
+    void paintOverTheText(QPainter& painter, const QRect& dirty) const;
+    // The document's own drawing of the widget's rows `dirty`, unshaded.
+    void drawText(QPainter& painter, const QRect& dirty) const;
+
+    // The unshaded text drawn once for a stretch of rows around the widget and copied from then
+    // on (OperatorCanvasKeptText.cpp).
+    struct KeptText {
+        QImage pixels;
+        int top = 0; // the picture row (widget row + offset) of the image's first row
+        Picture picture;
+        qint64 paletteKey = 0;
+        bool valid = false;
+    };
+    bool keepText(int firstRow, int lastRow);
+    void copyKeptText(QPainter& painter, const QRect& dirty) const;
+    void forgetKeptText() { m_kept.valid = false; }
 
     Picture m_picture;
+    QBrush m_edgeDashes;
+    KeptText m_kept;
+    bool m_keepsText = true;
+    int m_lastDy = -1; // the direction of the last move: below 0, the text moved up
 };

@@ -166,9 +166,9 @@ private:
     // script, its drawing or the view changes: drawn by the editor on every step of a run, each
     // would cost the layout walk and every glyph of each line the repaint crosses.
     struct KeptPixels {
-        QImage pixels;         // the view's pixels, mirror and all, background included
-        QRect viewColumn;      // where they show, in view coordinates (only its x range counts)
-        int contentTop = 0;    // the document's y at the image's first row
+        QImage pixels;      // the view's pixels, mirror and all, background included
+        QRect viewColumn;   // where they show, in view coordinates (only its x range counts)
+        int contentTop = 0; // the document's y at the image's first row
         int scrollX = 0;
         int viewWidth = 0;
         bool mirrored = false;
@@ -197,16 +197,10 @@ private:
     QRegion servedByCoveredColumn(QRegion& region);
     QRegion servedByEnteringRows(QRegion& region);
     bool keepCoveredColumn(const QRect& column, int top, int bottom);
-    // Where a scroll step of `dy` changes the pixels of the narrow `side`: the rows where the
-    // script draws anything there before the step or after it, read from the kept column. None
-    // when the kept column cannot stand for the script there.
-    struct CoveredChange {
-        QRegion beneath;        // the changing rows beneath the covering widgets (`band`)
-        bool anywhere = false;  // any row of the side changes
-        bool above = false;     // a row above the band does
-        bool below = false;     // a row below it does
-    };
-    std::optional<CoveredChange> coveredRowsChanging(const QRect& side, const QRect& band, int dy);
+    // Where a scroll step of `dy` changes the pixels of the narrow `side`: the rows from the first
+    // to the last where the script draws anything there before the step or after it, read from the
+    // kept column (empty: none). None when the kept column cannot stand for the script there.
+    std::optional<QRect> coveredRowsChanging(const QRect& side, int dy);
     void watchTheEditorsRepaints();
     mutable int m_inkCheckBlock = 0;
     // Qt lays a long document out lazily, a slice per timer tick, and that lazy layout never

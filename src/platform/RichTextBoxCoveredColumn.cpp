@@ -10,7 +10,6 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 namespace platform {
 
@@ -38,7 +37,7 @@ bool RichTextBox::keepCoveredColumn(const QRect& column, int top, int bottom)
     return drawKeptPixels(m_coveredColumn, column, first, bottom + below - first + 1, true);
 }
 
-std::optional<RichTextBox::CoveredChange> RichTextBox::coveredRowsChanging(const QRect& side, const QRect& band, int dy)
+std::optional<QRect> RichTextBox::coveredRowsChanging(const QRect& side, int dy)
 {
     if (!keptPixelsDrawAsTheScript())
         return std::nullopt;
@@ -54,32 +53,20 @@ std::optional<RichTextBox::CoveredChange> RichTextBox::coveredRowsChanging(const
     // The kept column holds every row asked for: view row r's ink now and before the step.
     const std::uint8_t* inkNow = m_coveredColumn.inkRows.data() + (scrollY - m_coveredColumn.contentTop);
     const std::uint8_t* inkBefore = inkNow + dy;
-    CoveredChange change;
+    const auto changes = [&](int r) { return (inkNow[r] | inkBefore[r]) != 0; };
+    int first = 0;
+    while (first < height && !changes(first))
+        ++first;
     // Mostly the text ends short of the slider: no ink in the column now or before the step.
-    const auto inkIn = [height](const std::uint8_t* rows) { return std::memchr(rows, 1, size_t(height)) != nullptr; };
-    if (!inkIn(inkNow) && !inkIn(inkBefore))
-        return change;
-    QList<QRect> beneath;
-    int runStart = -1;
-    for (int r = 0; r <= height; ++r) {
-        const bool changes = r < height && (inkNow[r] | inkBefore[r]) != 0;
-        if (changes) {
-            change.anywhere = true;
-            change.above = change.above || r < band.top();
-            change.below = change.below || r > band.bottom();
-        }
-        // Runs of changing rows beneath the widgets.
-        const bool isBeneath = changes && r >= band.top() && r <= band.bottom();
-        if (isBeneath && runStart < 0)
-            runStart = r;
-        if (!isBeneath && runStart >= 0) {
-            beneath.append(QRect(band.left(), runStart, band.width(), r - runStart));
-            runStart = -1;
-        }
-    }
-    // Rows apart from top to bottom, all as wide: a region as it is, without one union per run.
-    change.beneath.setRects(beneath.constData(), int(beneath.size()));
-    return change;
+    if (first == height)
+        return QRect();
+    int last = height - 1;
+    while (!changes(last))
+        --last;
+    // One rectangle from the first changing row to the last, copied from the kept column: the
+    // rows between that do not change are copied as they are, which costs less than moving the
+    // pieces of the side around the widgets and clipping to each run of changing rows.
+    return QRect(side.left(), first, side.width(), last - first + 1);
 }
 
 QRegion RichTextBox::servedByCoveredColumn(QRegion& region)

@@ -5,6 +5,7 @@
 // the speed slider stands over the script, the column beneath it. Drawn by the editor, each of
 // those repaints walks the layout and draws every glyph of each line it crosses, however few of
 // their pixels show. Drawn once for hundreds of rows and copied, they cost a copy.
+#include "platform/KeptImages.h"
 #include "platform/RichTextBox.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -16,14 +17,6 @@
 #include <cmath>
 
 namespace platform {
-
-namespace {
-
-// The toolkit hands the blending of an area taller than about a hundred rows to its thread pool;
-// for the few rows of a step the hand-over costs more than the copy itself.
-constexpr int rowsPerCopy = 64;
-
-} // namespace
 
 void RichTextBox::watchTheEditorsRepaints()
 {
@@ -71,11 +64,11 @@ bool RichTextBox::drawKeptPixels(KeptPixels& kept, const QRect& column, int firs
     // A stretch taller than the image limit is left to the editor.
     if (rows <= 0 || qint64(rows) * ratio > 32767)
         return false;
-    QImage pixels(QSize(column.width(), rows) * ratio, QImage::Format_ARGB32_Premultiplied);
+    const QBrush background = view->palette().brush(view->backgroundRole());
+    QImage pixels(QSize(column.width(), rows) * ratio, keptImageFormat(background));
     if (pixels.isNull())
         return false;
     pixels.setDevicePixelRatio(ratio);
-    const QBrush background = view->palette().brush(view->backgroundRole());
     {
         QPainter painter(&pixels);
         painter.fillRect(QRect(0, 0, column.width(), rows), background);
@@ -127,12 +120,9 @@ void RichTextBox::copyKeptPixels(QPainter& painter, const KeptPixels& kept, cons
     const int scrollY = verticalScrollBar()->value();
     const qreal ratio = kept.pixels.devicePixelRatio();
     for (const QRect& part : region) {
-        for (int y = part.top(); y <= part.bottom(); y += rowsPerCopy) {
-            const QRect target(part.left(), y, part.width(), std::min(rowsPerCopy, part.bottom() - y + 1));
-            const QRectF source(QPointF(target.left() - kept.viewColumn.left(), target.top() + scrollY - kept.contentTop) * ratio,
-                                QSizeF(target.size()) * ratio);
-            painter.drawImage(QRectF(target), kept.pixels, source);
-        }
+        const QRectF source(QPointF(part.left() - kept.viewColumn.left(), part.top() + scrollY - kept.contentTop) * ratio,
+                            QSizeF(part.size()) * ratio);
+        drawImageWithin(painter, part, kept.pixels, source);
     }
 }
 

@@ -73,8 +73,8 @@ void RichTextBox::keepWrapWidthWithinLayout(int oldWidth, int newWidth)
         return;
     // A script laid out in full at the new width fits there: its layout finished. Its first
     // showing finds it so, and would otherwise estimate a long script through.
-    const bool fits = isLaidOutCompletelyAt(*document(), newWidth) ||
-                      estimatedLayoutHeight(*document(), newWidth) <= MaxScriptLayoutHeight;
+    const bool fits =
+        isLaidOutCompletelyAt(*document(), newWidth) || estimatedLayoutHeight(*document(), newWidth) <= MaxScriptLayoutHeight;
     if (lineWrapMode() == QTextEdit::WidgetWidth) {
         if (fits)
             return;

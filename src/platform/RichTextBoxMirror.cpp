@@ -4,6 +4,7 @@
 // and there is still only the one document. Vertical scrolling keeps moving the view's pixels by
 // copying them, since a mirrored view moved up is the mirror of the view moved up; only the strip
 // that scrolls into view is drawn.
+#include "platform/KeptImages.h"
 #include "platform/RichTextBox.h"
 
 #include "platform/RowRuns.h"
@@ -97,7 +98,7 @@ void RichTextBox::paintEvent(QPaintEvent* event)
         copyKeptPixels(painter, m_enteringRows, fromRows);
         const QBrush background = view->palette().brush(view->backgroundRole());
         for (const QRect& part : region)
-            painter.fillRect(part, background);
+            fillWithin(painter, part, background);
     }
     if (region.isEmpty())
         return;

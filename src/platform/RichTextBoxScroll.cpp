@@ -212,27 +212,15 @@ void RichTextBox::scrollContentsBy(int dx, int dy)
         view->scroll(dx, dy);
     } else {
         const CoveredSides sides = coveredSides(covered);
-        const std::optional<CoveredChange> changing =
-            sides.wide.isValid() ? coveredRowsChanging(sides.narrow, sides.band, dy) : std::optional<CoveredChange>();
+        const std::optional<QRect> changing =
+            sides.wide.isValid() ? coveredRowsChanging(sides.narrow, dy) : std::optional<QRect>();
         if (changing) {
             // The narrow side changes only in the rows where the script draws something, before
             // the step or after it: where the text ends short of the slider, none do. Where some
-            // do, its pieces clear of the widgets move by copying too (each only where it
-            // changes), and beneath the widgets the changing rows are repainted.
+            // do, those rows of it are copied from the kept column.
             view->scroll(0, dy, sides.wide);
-            if (changing->anywhere) {
-                const QRect& beyond = sides.wide == sides.pieces[0] ? sides.pieces[1] : sides.pieces[0];
-                const QRect& above = sides.pieces[2];
-                const QRect& below = sides.pieces[3];
-                if (beyond.isValid())
-                    view->scroll(0, dy, beyond);
-                if (above.isValid() && changing->above)
-                    view->scroll(0, dy, above);
-                if (below.isValid() && changing->below)
-                    view->scroll(0, dy, below);
-                if (!changing->beneath.isEmpty())
-                    view->update(changing->beneath);
-            }
+            if (!changing->isEmpty())
+                view->update(*changing);
         } else if (sides.wide.isValid() && drawsOnlyBackgroundIn(sides.narrow, dy)) {
             view->scroll(0, dy, sides.wide);
         } else {

@@ -1,5 +1,7 @@
 #include "platform/Slider.h"
 
+#include "platform/KeptImages.h"
+
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -112,8 +114,8 @@ void Slider::paintEvent(QPaintEvent* event)
     int top = 0;
     for (const QImage& band : m_drawnBands) {
         const QRect where(0, top, width(), int(band.height() / ratio));
-        if (event->region().intersects(where))
-            painter.drawImage(where.topLeft(), band);
+        for (const QRect& part : event->region() & where)
+            drawImageWithin(painter, part, band, QRectF(part.translated(0, -top).topLeft() * ratio, QSizeF(part.size()) * ratio));
         top += where.height();
     }
 }

@@ -373,25 +373,41 @@ private slots:
         QVERIFY(below.value() > 0);
     }
 
-    // Small moves shift the pixels already drawn and draw only the strip that comes into view:
-    // after many of them, what the window shows is what drawing it whole gives.
+    // Small moves shift the pixels already drawn and copy only the strip that comes into view from
+    // text kept for the purpose, forward and back, through an edit and new colours: after many of
+    // them, what the window shows is what drawing it whole, straight from the layout, gives.
     void movedPicturesMatchAWholeDrawing()
     {
         ProgramFixture fx{QSize()};
         showPromptAndView(fx, 300);
         frmPrompt& p = thePrompt();
-        colourEachParagraph(*p.RichTextBox1().document());
+        QTextDocument& document = *p.RichTextBox1().document();
+        colourEachParagraph(document);
         OperatorCanvas& canvas = theView().canvas();
         p.RichTextBox1().setScrollPos(QPoint(0, 2000));
         theView().Refresh();
         QCoreApplication::processEvents();
-        for (int step = 1; step <= 40; ++step) {
-            p.RichTextBox1().setScrollPos(QPoint(0, 2000 + 7 * step));
+        int y = 2000;
+        for (int step = 1; step <= 120; ++step) {
+            y += step <= 60 ? 7 : step <= 90 ? -5 : 3;
+            if (step == 30) {
+                // A word changed just below what shows: it comes into view from the kept text.
+                const int below = document.documentLayout()->hitTest(QPointF(10, y + p.RichTextBox1().viewport()->height() + 150),
+                                                                     Qt::FuzzyHit);
+                QTextCursor(document.findBlock(below)).insertText(QStringLiteral("Changed "));
+            }
+            if (step == 70) {
+                QPalette colours = p.RichTextBox1().palette();
+                colours.setColor(QPalette::Text, Qt::yellow);
+                p.RichTextBox1().setPalette(colours);
+            }
+            p.RichTextBox1().setScrollPos(QPoint(0, y));
             theView().Refresh();
             QCoreApplication::processEvents();
         }
         QWidget& window = theView().form();
         const QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        canvas.setKeepsText(false);
         const QImage whole = canvas.grab().toImage().convertToFormat(QImage::Format_RGB32);
         QVERIFY(!shown.isNull());
         const QImage shownCanvas = shown.copy(QRect(canvas.mapTo(&window, QPoint(0, 0)), canvas.size()));
