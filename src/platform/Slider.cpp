@@ -13,11 +13,6 @@ namespace platform {
 
 namespace {
 
-// The toolkit hands the blending of an image taller than about a hundred rows within a clip of
-// several rectangles to its thread pool; for an image the size of a slider the hand-over costs
-// more than the blend.
-constexpr int rowsPerBand = 64;
-
 bool drawsTheSame(const QStyleOptionSlider& a, const QStyleOptionSlider& b)
 {
     return a.rect == b.rect && a.state == b.state && a.direction == b.direction && a.subControls == b.subControls &&
@@ -96,8 +91,8 @@ void Slider::wheelEvent(QWheelEvent* event)
 }
 
 // With the toolbar hidden the slider stands over the script, and every step of a run that moves
-// text beneath it repaints the slider too: what the style drew is kept, in bands of rows, and
-// copied while nothing the slider shows has changed.
+// text beneath it repaints the slider too: what the style drew is kept and copied while nothing
+// the slider shows has changed.
 void Slider::paintEvent(QPaintEvent* event)
 {
     QStyleOptionSlider option;
@@ -106,41 +101,30 @@ void Slider::paintEvent(QPaintEvent* event)
     if (tickPosition() != QSlider::NoTicks)
         option.subControls |= QStyle::SC_SliderTickmarks;
     const qreal ratio = devicePixelRatio();
-    const bool stillDrawn = !m_drawnBands.empty() && drawsTheSame(option, m_drawnFor) && style() == m_drawnStyle &&
-                            m_drawnBands.front().devicePixelRatio() == ratio;
+    const bool stillDrawn =
+        !m_drawn.isNull() && drawsTheSame(option, m_drawnFor) && style() == m_drawnStyle && m_drawn.devicePixelRatio() == ratio;
     if (!stillDrawn)
-        drawIntoBands(option);
+        drawOnce(option);
     QPainter painter(this);
-    int top = 0;
-    for (const QImage& band : m_drawnBands) {
-        const QRect where(0, top, width(), int(band.height() / ratio));
-        for (const QRect& part : event->region() & where)
-            drawImageWithin(painter, part, band, QRectF(part.translated(0, -top).topLeft() * ratio, QSizeF(part.size()) * ratio));
-        top += where.height();
-    }
+    for (const QRect& part : event->region())
+        drawImageWithin(painter, part, m_drawn, QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
 }
 
-void Slider::drawIntoBands(const QStyleOptionSlider& option)
+void Slider::drawOnce(const QStyleOptionSlider& option)
 {
     const qreal ratio = devicePixelRatio();
-    QImage whole(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    whole.setDevicePixelRatio(ratio);
-    whole.fill(Qt::transparent);
+    QImage drawn(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    drawn.setDevicePixelRatio(ratio);
+    drawn.fill(Qt::transparent);
     {
-        QPainter painter(&whole);
+        QPainter painter(&drawn);
         // As a painter on the slider itself starts.
         painter.setPen(palette().color(foregroundRole()));
         painter.setBackground(palette().brush(backgroundRole()));
         painter.setFont(font());
         style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, this);
     }
-    m_drawnBands.clear();
-    const int bandRows = int(rowsPerBand * ratio);
-    for (int y = 0; y < whole.height(); y += bandRows) {
-        QImage band = whole.copy(0, y, whole.width(), std::min(bandRows, whole.height() - y));
-        band.setDevicePixelRatio(ratio);
-        m_drawnBands.push_back(std::move(band));
-    }
+    m_drawn = std::move(drawn);
     m_drawnFor = option;
     m_drawnStyle = style();
 }

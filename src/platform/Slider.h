@@ -26,10 +26,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void drawIntoBands(const QStyleOptionSlider& option);
+    void drawOnce(const QStyleOptionSlider& option);
 
-    // What the style drew last, in bands of rows, and what it was drawn for.
-    std::vector<QImage> m_drawnBands;
+    // What the style drew last, and what it was drawn for.
+    QImage m_drawn;
     QStyleOptionSlider m_drawnFor;
     const QStyle* m_drawnStyle = nullptr;
 
