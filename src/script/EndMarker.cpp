@@ -10,7 +10,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFormat>
-#include <optional>
 
 namespace script {
 
@@ -100,36 +99,11 @@ enum class MarkerInScript {
     OnlyTheRtfTells, // the word split across runs or around a picture, or text the RTF changes
 };
 
-// The usual script, read in one pass over its whole text: no word, no picture, no table or
-// frame, so each paragraph is written and read back as it is unless it holds a character the
-// reader gives back otherwise. Nothing when the paragraphs need looking at one by one.
-std::optional<MarkerInScript> markerInPlainScript(const QTextDocument& script)
-{
-    // Paragraphs stand apart by a paragraph separator; frames and tables are marked by characters
-    // of their own, pictures by the object replacement character.
-    const QString text = script.toRawText();
-    if (text.contains(endMarkerWord))
-        return std::nullopt;
-    for (const char16_t mark : {char16_t(QChar::ObjectReplacementCharacter), char16_t(0xFDD0), char16_t(0xFDD1)}) {
-        if (text.contains(QChar(mark)))
-            return std::nullopt;
-    }
-    for (const QStringView paragraph : QStringView(text).split(QChar::ParagraphSeparator)) {
-        if (!readsBackAsItIs(paragraph))
-            return MarkerInScript::OnlyTheRtfTells;
-    }
-    return MarkerInScript::Absent;
-}
-
 // Where the marker word stands in the script, read from the document in one pass from its end.
 MarkerInScript markerInScript(const QTextDocument& script)
 {
     if (formatsMayHoldTheWord(script))
         return MarkerInScript::OnlyTheRtfTells;
-    // A script being opened: one pass over the whole text is several times quicker than taking
-    // each paragraph's text apart.
-    if (const std::optional<MarkerInScript> plain = markerInPlainScript(script))
-        return *plain;
     bool onlyTheRtfTells = false;
     for (QTextBlock block = script.lastBlock(); block.isValid(); block = block.previous()) {
         const QString text = block.text();
