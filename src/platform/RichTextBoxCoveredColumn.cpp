@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace platform {
 
@@ -53,13 +54,14 @@ std::optional<QRect> RichTextBox::coveredRowsChanging(const QRect& side, int dy)
     // The kept column holds every row asked for: view row r's ink now and before the step.
     const std::uint8_t* inkNow = m_coveredColumn.inkRows.data() + (scrollY - m_coveredColumn.contentTop);
     const std::uint8_t* inkBefore = inkNow + dy;
+    // Mostly the text ends short of the slider: no ink in the column now or before the step.
+    const auto inkIn = [height](const std::uint8_t* rows) { return std::memchr(rows, 1, size_t(height)) != nullptr; };
+    if (!inkIn(inkNow) && !inkIn(inkBefore))
+        return QRect();
     const auto changes = [&](int r) { return (inkNow[r] | inkBefore[r]) != 0; };
     int first = 0;
-    while (first < height && !changes(first))
+    while (!changes(first))
         ++first;
-    // Mostly the text ends short of the slider: no ink in the column now or before the step.
-    if (first == height)
-        return QRect();
     int last = height - 1;
     while (!changes(last))
         --last;
