@@ -4,9 +4,9 @@
 // and there is still only the one document. Vertical scrolling keeps moving the view's pixels by
 // copying them, since a mirrored view moved up is the mirror of the view moved up; only the strip
 // that scrolls into view is drawn.
-#include "platform/KeptImages.h"
 #include "platform/RichTextBox.h"
 
+#include "platform/KeptImages.h"
 #include "platform/RowRuns.h"
 
 #include <QDropEvent>

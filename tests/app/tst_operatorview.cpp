@@ -391,10 +391,11 @@ private slots:
         for (int step = 1; step <= 120; ++step) {
             y += step <= 60 ? 7 : step <= 90 ? -5 : 3;
             if (step == 30) {
-                // A word changed just below what shows: it comes into view from the kept text.
+                // A word changed just below what shows: it comes into view from the kept text. It
+                // has no colour of its own, so the new colours below change it too.
                 const int below = document.documentLayout()->hitTest(QPointF(10, y + p.RichTextBox1().viewport()->height() + 150),
                                                                      Qt::FuzzyHit);
-                QTextCursor(document.findBlock(below)).insertText(QStringLiteral("Changed "));
+                QTextCursor(document.findBlock(below)).insertText(QStringLiteral("Changed "), QTextCharFormat());
             }
             if (step == 70) {
                 QPalette colours = p.RichTextBox1().palette();

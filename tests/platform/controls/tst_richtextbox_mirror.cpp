@@ -209,8 +209,9 @@ private slots:
                 box.resize(box.width() - 30, box.height());
             box.setScrollPos(QPoint(0, y));
             QCoreApplication::processEvents();
-            // The strips a step brings into view, at the foot of the view and at the foot of the
-            // piece above the slider, each a row or two high.
+            // Only what a step brings into view at the foot of the view is painted, a row or two
+            // high: at most two strips of it (where the text stays clear of the slider, nothing
+            // beside the slider changes, so nothing there is painted).
             for (const QRegion& region : std::as_const(log.regions)) {
                 QRegion rows;
                 for (const QRect& rect : region)
