@@ -5,9 +5,9 @@
 #include <QColor>
 #include <QFont>
 #include <QTextDocument>
+#include <private/qtextdocument_p.h>
 
 namespace rtf {
-namespace {} // namespace
 
 size_t DocumentBuilder::PropsHash::operator()(const CharProps& p) const noexcept
 {
@@ -20,11 +20,11 @@ size_t DocumentBuilder::PropsHash::operator()(const CharProps& p) const noexcept
 }
 
 DocumentBuilder::DocumentBuilder(QTextDocument& document, const FontTable& fonts, const ColourTable& colours)
-    : m_cursor(&document), m_fonts(fonts), m_colours(colours)
+    : m_document(QTextDocumentPrivate::get(&document)), m_fonts(fonts), m_colours(colours)
 {
     m_runs.reserve(16);
-    // Outside an edit block every insertion lays out its block again to place the cursor.
-    m_cursor.beginEditBlock();
+    // In one edit block the document tells of its change once, at the end.
+    m_document->beginEditBlock();
 }
 
 void DocumentBuilder::setDefaultFont(int font)
@@ -33,7 +33,7 @@ void DocumentBuilder::setDefaultFont(int font)
     m_formats.clear();
 }
 
-QTextCharFormat DocumentBuilder::charFormat(const CharProps& props)
+const DocumentBuilder::KnownFormat& DocumentBuilder::charFormat(const CharProps& props)
 {
     auto it = m_formats.find(props);
     if (it != m_formats.end())
@@ -62,8 +62,17 @@ QTextCharFormat DocumentBuilder::charFormat(const CharProps& props)
         f.setBackground(QColor(*c));
     if (m_formats.size() > 4096)
         m_formats.clear(); // a file that keeps changing its formatting cannot grow the cache
-    m_formats.emplace(props, f);
-    return f;
+    const int index = m_document->formatCollection()->indexForFormat(f);
+    return m_formats.emplace(props, KnownFormat{std::move(f), index}).first->second;
+}
+
+int DocumentBuilder::blockFormatIndex(const ParaProps& para)
+{
+    if (m_lastParaIndex < 0 || !(para == m_lastPara)) {
+        m_lastPara = para;
+        m_lastParaIndex = m_document->formatCollection()->indexForFormat(blockFormat(para));
+    }
+    return m_lastParaIndex;
 }
 
 QTextBlockFormat DocumentBuilder::blockFormat(const ParaProps& para)
@@ -185,8 +194,7 @@ void DocumentBuilder::finish(const ParaProps& para, const CharProps& mark)
     m_pendingSeparators.clear();
     if (!m_text.isEmpty() || m_paragraphsEnded == 0)
         emitParagraph(para, mark);
-    flushInsertion();
-    m_cursor.endEditBlock();
+    m_document->endEditBlock();
 }
 
 void DocumentBuilder::emitParagraph(const ParaProps& para, const CharProps& markIn)
@@ -209,18 +217,15 @@ void DocumentBuilder::emitParagraph(const ParaProps& para, const CharProps& mark
     }
 
     if (m_firstBlock) {
+        // The document's first block is there from the start: it takes the formats.
         m_firstBlock = false;
-        m_blockProps = para;
-        m_cursor.setBlockFormat(blockFormat(para));
-        m_cursor.setBlockCharFormat(charFormat(mark));
-    } else if (m_insertionOpen && para == m_blockProps && mark == m_insertionProps) {
-        m_insertion.append(QChar::ParagraphSeparator);
+        const QTextBlock first = m_document->blocksBegin();
+        m_document->setBlockFormat(first, first, blockFormat(para), QTextDocumentPrivate::SetFormat);
+        // Position -1 is the first block's own mark.
+        m_document->setCharFormat(-1, 1, charFormat(mark).format, QTextDocumentPrivate::SetFormatAndPreserveObjectIndices);
     } else {
-        flushInsertion();
-        m_cursor.insertBlock(blockFormat(para), charFormat(mark));
-        m_blockProps = para;
-        m_insertionProps = mark;
-        m_insertionOpen = true;
+        m_document->insertBlock(m_position, blockFormatIndex(para), charFormat(mark).index);
+        ++m_position;
     }
 
     for (size_t r = 0; r < m_runs.size(); ++r) {
@@ -230,30 +235,24 @@ void DocumentBuilder::emitParagraph(const ParaProps& para, const CharProps& mark
             continue;
         const CharProps& props = m_runs[r].props;
         if (m_runs[r].picture >= 0) {
-            flushInsertion();
-            QTextCharFormat f = charFormat(props);
+            QTextCharFormat f = charFormat(props).format;
             f.merge(m_pictures[static_cast<size_t>(m_runs[r].picture)]);
-            m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), f);
+            insertText(QStringView(m_text).mid(start, end - start), m_document->formatCollection()->indexForFormat(f));
             continue;
         }
-        if (!m_insertionOpen || !(props == m_insertionProps)) {
-            flushInsertion();
-            m_insertionProps = props;
-            m_insertionOpen = true;
-        }
-        m_insertion.append(QStringView(m_text).mid(start, end - start));
+        insertText(QStringView(m_text).mid(start, end - start), charFormat(props).index);
     }
     m_text.truncate(0);
     m_runs.clear();
     m_pictures.clear();
 }
 
-void DocumentBuilder::flushInsertion()
+void DocumentBuilder::insertText(QStringView text, int format)
 {
-    if (m_insertionOpen && !m_insertion.isEmpty())
-        m_cursor.insertText(m_insertion, charFormat(m_insertionProps));
-    m_insertion.truncate(0);
-    m_insertionOpen = false;
+    m_insertionText.resize(text.size());
+    std::copy(text.begin(), text.end(), m_insertionText.begin());
+    m_document->insert(m_position, m_insertionText, format);
+    m_position += int(text.size());
 }
 
 } // namespace rtf

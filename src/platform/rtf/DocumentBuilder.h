@@ -6,21 +6,25 @@
 #include <QString>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
-#include <QTextCursor>
 #include <QTextImageFormat>
 #include <unordered_map>
 #include <vector>
 
 class QTextDocument;
+class QTextDocumentPrivate;
 
 namespace rtf {
 
-// Collects the text of each paragraph with its formatting and puts it into the document in as
-// few insertions as it can: consecutive paragraphs of the same format go in as one string.
+// Collects the text of each paragraph with its formatting and puts it into the document.
 //
 // A paragraph's own formatting and that of its paragraph mark are known only at its end (\par),
 // so the builder keeps the current paragraph until then. The mark's character format becomes the
 // block's character format, which gives an empty line its height.
+//
+// The text goes in through the document's own insertion calls, not a text cursor: while a cursor
+// is on the document, every insertion walks the whole table the document keeps its cursors in, and
+// with one cursor there that walk was a quarter of the time a long script took to build. The
+// builder keeps the insertion point itself.
 //
 // Tables: a table row becomes one paragraph with its cells' text separated by tabs; paragraph
 // ends inside a cell become line breaks. Empty cells at the end of a row leave no trailing tabs.
@@ -44,8 +48,6 @@ public:
     // paragraph end: a final \par before the closing brace makes no extra empty paragraph.
     void finish(const ParaProps& para, const CharProps& mark);
 
-    QTextCharFormat charFormat(const CharProps& props);
-
 private:
     struct Run {
         qsizetype start;
@@ -55,18 +57,25 @@ private:
     struct PropsHash {
         size_t operator()(const CharProps& p) const noexcept;
     };
+    // A character format and its number in the document's format collection.
+    struct KnownFormat {
+        QTextCharFormat format;
+        int index;
+    };
 
+    const KnownFormat& charFormat(const CharProps& props);
+    int blockFormatIndex(const ParaProps& para);
     void flushPendingSeparators(const CharProps& props);
     void emitParagraph(const ParaProps& para, const CharProps& mark);
-    void flushInsertion();
+    void insertText(QStringView text, int format);
     static QTextBlockFormat blockFormat(const ParaProps& para);
     static void sanitize(QString& text, qsizetype from);
 
-    QTextCursor m_cursor;
+    QTextDocumentPrivate* m_document;
     const FontTable& m_fonts;
     const ColourTable& m_colours;
     int m_defaultFont = 0;
-    std::unordered_map<CharProps, QTextCharFormat, PropsHash> m_formats;
+    std::unordered_map<CharProps, KnownFormat, PropsHash> m_formats;
 
     // The paragraph being read.
     QString m_text;
@@ -74,13 +83,13 @@ private:
     QString m_pendingSeparators;              // cell and line separators waiting for text after them in the row
     std::vector<QTextImageFormat> m_pictures; // the pictures of the paragraph being read
 
-    // What has been read but not yet inserted into the document.
     bool m_firstBlock = true;
     qsizetype m_paragraphsEnded = 0;
-    ParaProps m_blockProps;
-    QString m_insertion;
-    CharProps m_insertionProps;
-    bool m_insertionOpen = false;
+    int m_position = 0;      // where the next text goes: before the document's closing paragraph mark
+    QString m_insertionText; // reused for each run, as the document takes its text as a QString
+    // The last paragraph's formatting: consecutive paragraphs mostly share it.
+    ParaProps m_lastPara;
+    int m_lastParaIndex = -1;
 };
 
 } // namespace rtf
