@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QSlider>
 #include <QStyleOptionSlider>
-#include <vector>
 
 namespace platform {
 

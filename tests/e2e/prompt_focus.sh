@@ -88,6 +88,18 @@ show_prompt
 save_script_as "$work/saved.rtf"
 prompt_answers "the script was saved"
 
+# The saved script opened again through the Open dialog reads back as it was: saved once more, it
+# makes the same file.
+show_prompt
+xdotool key ctrl+o
+answer_file_dialog "Open" "$work/saved.rtf"
+prompt_answers "the saved script was opened"
+show_prompt
+save_script_as "$work/saved-again.rtf"
+prompt_answers "the opened script was saved"
+cmp -s "$work/saved.rtf" "$work/saved-again.rtf" && ok "the saved script opened and saved again makes the same file" ||
+    fail "the saved script opened and saved again differs: $(cmp "$work/saved.rtf" "$work/saved-again.rtf" 2>&1)"
+
 show_prompt
 xdotool key ctrl+o
 answer_file_dialog "Open" "$work/broken.rtf"

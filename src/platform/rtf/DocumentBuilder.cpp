@@ -233,14 +233,14 @@ void DocumentBuilder::emitParagraph(const ParaProps& para, const CharProps& mark
         const qsizetype end = r + 1 < m_runs.size() ? m_runs[r + 1].start : m_text.size();
         if (end <= start)
             continue;
-        const CharProps& props = m_runs[r].props;
+        const KnownFormat& known = charFormat(m_runs[r].props);
+        int format = known.index;
         if (m_runs[r].picture >= 0) {
-            QTextCharFormat f = charFormat(props).format;
-            f.merge(m_pictures[static_cast<size_t>(m_runs[r].picture)]);
-            insertText(QStringView(m_text).mid(start, end - start), m_document->formatCollection()->indexForFormat(f));
-            continue;
+            QTextCharFormat picture = known.format;
+            picture.merge(m_pictures[static_cast<size_t>(m_runs[r].picture)]);
+            format = m_document->formatCollection()->indexForFormat(picture);
         }
-        insertText(QStringView(m_text).mid(start, end - start), charFormat(props).index);
+        insertText(QStringView(m_text).mid(start, end - start), format);
     }
     m_text.truncate(0);
     m_runs.clear();
