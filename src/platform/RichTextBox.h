@@ -157,6 +157,8 @@ private:
         std::array<QRect, 4> pieces;
     };
     CoveredSides coveredSides(const QRegion& covered) const;
+    // Moves each of the pieces clear of the covering widgets by copying.
+    void scrollPiecesClearOf(const CoveredSides& sides, int dy);
     // Whether the script draws nothing but its background in this part of the view (view
     // coordinates, mirror and all), both now and before a scroll by `dy`.
     bool drawsOnlyBackgroundIn(const QRect& viewRect, int dy) const;

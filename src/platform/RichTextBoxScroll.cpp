@@ -194,14 +194,22 @@ RichTextBox::CoveredSides RichTextBox::coveredSides(const QRegion& covered) cons
     return sides;
 }
 
+void RichTextBox::scrollPiecesClearOf(const CoveredSides& sides, int dy)
+{
+    for (const QRect& piece : sides.pieces) {
+        if (piece.isValid())
+            viewport()->scroll(0, dy, piece);
+    }
+}
+
 void RichTextBox::scrollContentsBy(int dx, int dy)
 {
     // The toolkit moves a view's pixels by copying them only when no widget stands over it;
     // otherwise it repaints the whole view, a million pixels of text for every pixel of a run.
-    // So the part of the view clear of the covering widgets (the wider side, left or right of
-    // them) is moved by copying, and the narrow side beneath and beside them is repainted only
-    // when the script draws something there (where only its background shows, the pixels stay
-    // the same), from a copy of that side kept for the purpose where it can be.
+    // So the part of the view clear of the covering widgets is moved by copying, and what lies
+    // beneath them is repainted only when the script draws something there (where only its
+    // background shows, the pixels stay the same), from a copy of that side kept for the
+    // purpose where it can be.
     if (isRightToLeft())
         dx = -dx;
     QWidget* view = viewport();
@@ -214,22 +222,22 @@ void RichTextBox::scrollContentsBy(int dx, int dy)
         const CoveredSides sides = coveredSides(covered);
         const std::optional<QRect> changing =
             sides.wide.isValid() ? coveredRowsChanging(sides.narrow, dy) : std::optional<QRect>();
-        if (changing) {
+        if (changing && changing->isEmpty()) {
             // The narrow side changes only in the rows where the script draws something, before
-            // the step or after it: where the text ends short of the slider, none do. Where some
-            // do, those rows of it are copied from the kept column.
+            // the step or after it: where the text ends short of the slider, none do.
             view->scroll(0, dy, sides.wide);
-            if (!changing->isEmpty())
-                view->update(*changing);
+        } else if (changing) {
+            // Where some do, everything clear of the widgets still moves by copying (the toolkit
+            // has the display copy it), and only the rows beneath them that change are copied
+            // from the kept column.
+            scrollPiecesClearOf(sides, dy);
+            view->update(*changing & sides.band);
         } else if (sides.wide.isValid() && drawsOnlyBackgroundIn(sides.narrow, dy)) {
             view->scroll(0, dy, sides.wide);
         } else {
             // A caret or a selection may show: every piece clear of the widgets moves by
             // copying, and the editor paints what lies beneath them.
-            for (const QRect& piece : sides.pieces) {
-                if (piece.isValid())
-                    view->scroll(0, dy, piece);
-            }
+            scrollPiecesClearOf(sides, dy);
             if (!drawsOnlyBackgroundIn(sides.band, dy))
                 view->update(sides.band);
         }

@@ -124,7 +124,7 @@ private slots:
     }
 
     // The prompt's speed slider stands over the script while the toolbar is hidden. The view
-    // still moves by copying, clear of the slider; what lies beneath and beside it is drawn again
+    // still moves by copying, clear of the slider; only what lies beneath it is drawn again, and
     // only where the script draws there, from a copy of that column kept while nothing but the
     // text can show there (no caret, no selection). After a run of one-pixel steps, with the
     // script or its colours changed halfway, the screen must be exactly what drawing the whole
@@ -210,9 +210,22 @@ private slots:
             box.setScrollPos(QPoint(0, y));
             QCoreApplication::processEvents();
             // Only what a step brings into view at the foot of the view is painted, a row or two
-            // high: at most two strips of it (where the text stays clear of the slider, nothing
-            // beside the slider changes, so nothing there is painted).
+            // high, and what lies beneath the slider: at most two strips (where the text stays
+            // clear of the slider, nothing beside the slider changes, so nothing there is painted).
+            const QRect sliderInView(box.viewport()->mapFrom(&window, slider.geometry().topLeft()), slider.size());
+            // A change halfway repaints the view once or twice as it settles.
+            const bool settling = !midway.isEmpty() && (y == 130 || y == 131);
             for (const QRegion& region : std::as_const(log.regions)) {
+                for (const QRect& rect : region) {
+                    QVERIFY2(settling || rect.height() <= 2 ||
+                                 (rect.left() >= sliderInView.left() && rect.right() <= sliderInView.right()),
+                             qPrintable(QStringLiteral("painted %1 x %2 at %3, %4 at %5")
+                                            .arg(rect.width())
+                                            .arg(rect.height())
+                                            .arg(rect.left())
+                                            .arg(rect.top())
+                                            .arg(y)));
+                }
                 QRegion rows;
                 for (const QRect& rect : region)
                     rows += QRect(0, rect.top(), 1, rect.height());
