@@ -227,11 +227,24 @@ void RichTextBox::scrollContentsBy(int dx, int dy)
             // the step or after it: where the text ends short of the slider, none do.
             view->scroll(0, dy, sides.wide);
         } else if (changing) {
-            // Where some do, everything clear of the widgets still moves by copying (the toolkit
-            // has the display copy it), and only the rows beneath them that change are copied
-            // from the kept column.
-            scrollPiecesClearOf(sides, dy);
-            view->update(*changing & sides.band);
+            // Where some do, the wide side and the longer stretch of the narrow side beyond the
+            // widgets (above or below them) still move by copying, which the toolkit has the
+            // display do; the rest of the narrow side is copied from the kept column, in the rows
+            // that change. Each piece moved costs the toolkit about as much as copying a few
+            // thousand pixels, so the short stretch and the strip beside the widgets are copied
+            // along rather than moved apart.
+            const QRect& narrow = sides.narrow;
+            const QRect& band = sides.band;
+            const QRect above(narrow.topLeft(), QPoint(narrow.right(), band.top() - 1));
+            const QRect below(QPoint(narrow.left(), band.bottom() + 1), narrow.bottomRight());
+            const bool moveAbove = above.height() >= below.height();
+            view->scroll(0, dy, sides.wide);
+            const QRect moved = moveAbove ? above : below;
+            if (moved.isValid())
+                view->scroll(0, dy, moved);
+            const QRect repainted = moveAbove ? QRect(QPoint(narrow.left(), band.top()), narrow.bottomRight())
+                                              : QRect(narrow.topLeft(), QPoint(narrow.right(), band.bottom()));
+            view->update(*changing & repainted);
         } else if (sides.wide.isValid() && drawsOnlyBackgroundIn(sides.narrow, dy)) {
             view->scroll(0, dy, sides.wide);
         } else {

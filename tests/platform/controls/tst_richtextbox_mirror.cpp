@@ -210,15 +210,18 @@ private slots:
             box.setScrollPos(QPoint(0, y));
             QCoreApplication::processEvents();
             // Only what a step brings into view at the foot of the view is painted, a row or two
-            // high, and what lies beneath the slider: at most two strips (where the text stays
-            // clear of the slider, nothing beside the slider changes, so nothing there is painted).
+            // high, and beside the slider, the rows it stands in and those between it and one end
+            // of the view (the longer stretch moves by copying): at most two strips (where the
+            // text stays clear of the slider, nothing beside the slider changes, so nothing there
+            // is painted).
             const QRect sliderInView(box.viewport()->mapFrom(&window, slider.geometry().topLeft()), slider.size());
             // A change halfway repaints the view once or twice as it settles.
             const bool settling = !midway.isEmpty() && (y == 130 || y == 131);
             for (const QRegion& region : std::as_const(log.regions)) {
                 for (const QRect& rect : region) {
-                    QVERIFY2(settling || rect.height() <= 2 ||
-                                 (rect.left() >= sliderInView.left() && rect.right() <= sliderInView.right()),
+                    const bool besideTheSlider = rect.left() >= sliderInView.left() &&
+                                                 (rect.bottom() <= sliderInView.bottom() || rect.top() >= sliderInView.top());
+                    QVERIFY2(settling || rect.height() <= 2 || besideTheSlider,
                              qPrintable(QStringLiteral("painted %1 x %2 at %3, %4 at %5")
                                             .arg(rect.width())
                                             .arg(rect.height())
