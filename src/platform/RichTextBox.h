@@ -150,15 +150,19 @@ private:
     QRegion viewCoveredByWidgetsAbove() const;
     // The view's parts around the covering widgets: the wider side clear of them, the narrow side
     // with them, the band they span, and the four pieces (left, right, above, below) clear of them.
+    // The narrow side splits in two along the band's edge: the longer stretch beyond the widgets
+    // (above or below them), which a step moves by copying, and the rest, which it draws again.
+    // Each piece moved costs the toolkit about as much as copying a few thousand pixels, so the
+    // short stretch and the strip beside the widgets go with the part drawn again.
     struct CoveredSides {
         QRect band;
         QRect wide;
         QRect narrow;
         std::array<QRect, 4> pieces;
+        QRect narrowMoved;
+        QRect narrowCopied;
     };
     CoveredSides coveredSides(const QRegion& covered) const;
-    // Moves each of the pieces clear of the covering widgets by copying.
-    void scrollPiecesClearOf(const CoveredSides& sides, int dy);
     // Whether the script draws nothing but its background in this part of the view (view
     // coordinates, mirror and all), both now and before a scroll by `dy`.
     bool drawsOnlyBackgroundIn(const QRect& viewRect, int dy) const;

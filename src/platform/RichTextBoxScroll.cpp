@@ -191,15 +191,17 @@ RichTextBox::CoveredSides RichTextBox::coveredSides(const QRegion& covered) cons
                                       : QRect(all.topLeft(), QPoint(band.right(), all.bottom()));
     sides.pieces = {left, right, QRect(QPoint(band.left(), all.top()), QPoint(band.right(), band.top() - 1)),
                     QRect(QPoint(band.left(), band.bottom() + 1), QPoint(band.right(), all.bottom()))};
-    return sides;
-}
-
-void RichTextBox::scrollPiecesClearOf(const CoveredSides& sides, int dy)
-{
-    for (const QRect& piece : sides.pieces) {
-        if (piece.isValid())
-            viewport()->scroll(0, dy, piece);
+    const QRect& narrow = sides.narrow;
+    const QRect above(narrow.topLeft(), QPoint(narrow.right(), band.top() - 1));
+    const QRect below(QPoint(narrow.left(), band.bottom() + 1), narrow.bottomRight());
+    if (above.height() >= below.height()) {
+        sides.narrowMoved = above;
+        sides.narrowCopied = QRect(QPoint(narrow.left(), band.top()), narrow.bottomRight());
+    } else {
+        sides.narrowMoved = below;
+        sides.narrowCopied = QRect(narrow.topLeft(), QPoint(narrow.right(), band.bottom()));
     }
+    return sides;
 }
 
 void RichTextBox::scrollContentsBy(int dx, int dy)
@@ -228,29 +230,21 @@ void RichTextBox::scrollContentsBy(int dx, int dy)
             view->scroll(0, dy, sides.wide);
         } else if (changing) {
             // Where some do, the wide side and the longer stretch of the narrow side beyond the
-            // widgets (above or below them) still move by copying, which the toolkit has the
-            // display do; the rest of the narrow side is copied from the kept column, in the rows
-            // that change. Each piece moved costs the toolkit about as much as copying a few
-            // thousand pixels, so the short stretch and the strip beside the widgets are copied
-            // along rather than moved apart.
-            const QRect& narrow = sides.narrow;
-            const QRect& band = sides.band;
-            const QRect above(narrow.topLeft(), QPoint(narrow.right(), band.top() - 1));
-            const QRect below(QPoint(narrow.left(), band.bottom() + 1), narrow.bottomRight());
-            const bool moveAbove = above.height() >= below.height();
+            // widgets still move by copying, which the toolkit has the display do; the rest of
+            // the narrow side is copied from the kept column, in the rows that change.
             view->scroll(0, dy, sides.wide);
-            const QRect moved = moveAbove ? above : below;
-            if (moved.isValid())
-                view->scroll(0, dy, moved);
-            const QRect repainted = moveAbove ? QRect(QPoint(narrow.left(), band.top()), narrow.bottomRight())
-                                              : QRect(narrow.topLeft(), QPoint(narrow.right(), band.bottom()));
-            view->update(*changing & repainted);
+            if (sides.narrowMoved.isValid())
+                view->scroll(0, dy, sides.narrowMoved);
+            view->update(*changing & sides.narrowCopied);
         } else if (sides.wide.isValid() && drawsOnlyBackgroundIn(sides.narrow, dy)) {
             view->scroll(0, dy, sides.wide);
         } else {
             // A caret or a selection may show: every piece clear of the widgets moves by
             // copying, and the editor paints what lies beneath them.
-            scrollPiecesClearOf(sides, dy);
+            for (const QRect& piece : sides.pieces) {
+                if (piece.isValid())
+                    view->scroll(0, dy, piece);
+            }
             if (!drawsOnlyBackgroundIn(sides.band, dy))
                 view->update(sides.band);
         }
