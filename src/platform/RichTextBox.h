@@ -145,9 +145,15 @@ private:
     // Finishes any layout still pending and brings the scroll bar's range up to date with it.
     // Nearly free once the layout is complete.
     void ensureFullLayout() const;
-    // The part of the view that widgets stacked above the control cover, in the view's
-    // coordinates: the prompt's speed slider stands over the script while its toolbar is hidden.
+    // The parts of the view that widgets over it cover, in the view's coordinates: widgets beside
+    // the control stacked above it, and widgets inside the view (see OverlayOnView), and both. The
+    // prompt's speed slider stands over the script while its toolbar is hidden.
+    QRegion widgetsBesideView() const;
+    QRegion widgetsInView() const;
     QRegion viewCoveredByWidgetsAbove() const;
+    // A scroll step by `dy` with widgets inside the view only, and with widgets beside it.
+    void scrollUnderWidgetsInView(const QRegion& inside, int dy);
+    void scrollAroundWidgetsBeside(const QRegion& covered, int dy);
     // The view's parts around the covering widgets: the wider side clear of them, the narrow side
     // with them, the band they span, and the four pieces (left, right, above, below) clear of them.
     // The narrow side splits in two along the band's edge: the longer stretch beyond the widgets

@@ -103,7 +103,7 @@ void RichTextBox::watchDocument()
     connect(document(), &QTextDocument::contentsChange, this, &RichTextBox::finishLayoutSoon, Qt::UniqueConnection);
 }
 
-QRegion RichTextBox::viewCoveredByWidgetsAbove() const
+QRegion RichTextBox::widgetsBesideView() const
 {
     const QWidget* view = viewport();
     const QWidget* top = window();
@@ -123,6 +123,20 @@ QRegion RichTextBox::viewCoveredByWidgetsAbove() const
     }
     return covered;
 }
+
+QRegion RichTextBox::widgetsInView() const
+{
+    const QWidget* view = viewport();
+    QRegion inside;
+    for (const QObject* child : view->children()) {
+        const auto* widget = qobject_cast<const QWidget*>(child);
+        if (widget && !widget->isWindow() && widget->isVisible())
+            inside += widget->geometry() & view->rect();
+    }
+    return inside;
+}
+
+QRegion RichTextBox::viewCoveredByWidgetsAbove() const { return widgetsBesideView() | widgetsInView(); }
 
 bool RichTextBox::drawsOnlyBackgroundIn(const QRect& viewRect, int dy) const
 {
@@ -206,51 +220,87 @@ RichTextBox::CoveredSides RichTextBox::coveredSides(const QRegion& covered) cons
 
 void RichTextBox::scrollContentsBy(int dx, int dy)
 {
-    // The toolkit moves a view's pixels by copying them only when no widget stands over it;
-    // otherwise it repaints the whole view, a million pixels of text for every pixel of a run.
-    // So the part of the view clear of the covering widgets is moved by copying, and what lies
-    // beneath them is repainted only when the script draws something there (where only its
-    // background shows, the pixels stay the same), from a copy of that side kept for the
-    // purpose where it can be.
+    // The toolkit moves a view's pixels by copying them only when no widget beside it stands over
+    // it; otherwise it repaints the whole view, a million pixels of text for every pixel of a run.
+    // A widget inside the view (see OverlayOnView) is no hindrance: the whole view moves as one,
+    // and the widget is drawn again where it stands. Around a widget beside the view, the part of
+    // the view clear of it is moved by copying. Either way what lies beneath the widgets is
+    // repainted only when the script draws something there (where only its background shows,
+    // the pixels stay the same), from a copy of that side kept for the purpose where it can be.
     if (isRightToLeft())
         dx = -dx;
     QWidget* view = viewport();
     if (dy != 0)
         m_lastStepDy = dy;
-    const QRegion covered = dx == 0 ? viewCoveredByWidgetsAbove() : QRegion();
-    if (covered.isEmpty()) {
-        view->scroll(dx, dy);
-    } else {
-        const CoveredSides sides = coveredSides(covered);
-        const std::optional<QRect> changing =
-            sides.wide.isValid() ? coveredRowsChanging(sides.narrow, dy) : std::optional<QRect>();
-        if (changing && changing->isEmpty()) {
-            // The narrow side changes only in the rows where the script draws something, before
-            // the step or after it: where the text ends short of the slider, none do.
-            view->scroll(0, dy, sides.wide);
-        } else if (changing) {
-            // Where some do, the wide side and the longer stretch of the narrow side beyond the
-            // widgets still move by copying, which the toolkit has the display do; the rest of
-            // the narrow side is copied from the kept column, in the rows that change.
-            view->scroll(0, dy, sides.wide);
-            if (sides.narrowMoved.isValid())
-                view->scroll(0, dy, sides.narrowMoved);
-            view->update(*changing & sides.narrowCopied);
-        } else if (sides.wide.isValid() && drawsOnlyBackgroundIn(sides.narrow, dy)) {
-            view->scroll(0, dy, sides.wide);
+    const QRegion inside = widgetsInView();
+    const QRegion beside = dx == 0 ? widgetsBesideView() : QRegion();
+    if (dx != 0 || (inside.isEmpty() && beside.isEmpty())) {
+        if (inside.isEmpty()) {
+            view->scroll(dx, dy);
         } else {
-            // A caret or a selection may show: every piece clear of the widgets moves by
-            // copying, and the editor paints what lies beneath them.
-            for (const QRect& piece : sides.pieces) {
-                if (piece.isValid())
-                    view->scroll(0, dy, piece);
-            }
-            if (!drawsOnlyBackgroundIn(sides.band, dy))
-                view->update(sides.band);
+            // Scrolling the whole view would move the widgets in it along with the text.
+            view->scroll(dx, dy, view->rect());
+            view->update(inside);
         }
+    } else if (beside.isEmpty()) {
+        scrollUnderWidgetsInView(inside, dy);
+    } else {
+        scrollAroundWidgetsBeside(beside | inside, dy);
     }
     if (hasFocus())
         QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImAnchorRectangle);
+}
+
+void RichTextBox::scrollUnderWidgetsInView(const QRegion& inside, int dy)
+{
+    QWidget* view = viewport();
+    const CoveredSides sides = coveredSides(inside);
+    bool plainBeneath = false;
+    if (sides.wide.isValid()) {
+        const std::optional<QRect> changing = coveredRowsChanging(sides.narrow, dy);
+        plainBeneath = changing ? changing->isEmpty() : drawsOnlyBackgroundIn(sides.narrow, dy);
+    }
+    if (plainBeneath) {
+        // The side with the widgets shows the script's background alone, before the step and
+        // after it (the text ends short of them): it stays as it is, and only the other side moves.
+        view->scroll(0, dy, sides.wide);
+        return;
+    }
+    // One copy moves the whole view, the widgets' pixels too; their rectangles are drawn again,
+    // the script beneath them from the kept column where it can stand for the script.
+    view->scroll(0, dy, view->rect());
+    view->update(inside);
+}
+
+void RichTextBox::scrollAroundWidgetsBeside(const QRegion& covered, int dy)
+{
+    QWidget* view = viewport();
+    const CoveredSides sides = coveredSides(covered);
+    const std::optional<QRect> changing = sides.wide.isValid() ? coveredRowsChanging(sides.narrow, dy) : std::optional<QRect>();
+    if (changing && changing->isEmpty()) {
+        // The narrow side changes only in the rows where the script draws something, before the
+        // step or after it: where the text ends short of the slider, none do.
+        view->scroll(0, dy, sides.wide);
+    } else if (changing) {
+        // Where some do, the wide side and the longer stretch of the narrow side beyond the
+        // widgets still move by copying, which the toolkit has the display do; the rest of the
+        // narrow side is copied from the kept column, in the rows that change.
+        view->scroll(0, dy, sides.wide);
+        if (sides.narrowMoved.isValid())
+            view->scroll(0, dy, sides.narrowMoved);
+        view->update(*changing & sides.narrowCopied);
+    } else if (sides.wide.isValid() && drawsOnlyBackgroundIn(sides.narrow, dy)) {
+        view->scroll(0, dy, sides.wide);
+    } else {
+        // A caret or a selection may show: every piece clear of the widgets moves by copying, and
+        // the editor paints what lies beneath them.
+        for (const QRect& piece : sides.pieces) {
+            if (piece.isValid())
+                view->scroll(0, dy, piece);
+        }
+        if (!drawsOnlyBackgroundIn(sides.band, dy))
+            view->update(sides.band);
+    }
 }
 
 QPoint RichTextBox::scrollPos() const { return {horizontalScrollBar()->value(), verticalScrollBar()->value()}; }

@@ -42,7 +42,7 @@ void SetToolbarHidden(bool hidden)
     for (QPushButton* b : buttons)
         b->setVisible(l.toolbarVisible);
     // Hidden, the slider stays enabled just off the screen, so its keys and the wheel still work.
-    p.Slider().move(l.slider.topLeft());
+    p.moveSlider(l.slider.topLeft());
     p.lblReverse().setVisible(l.toolbarVisible);
     p.lblForward().setVisible(l.toolbarVisible);
     platform::RichTextBox& script = p.RichTextBox1();

@@ -2,6 +2,8 @@
 
 #include "prompt/frmPrompt.h"
 
+#include "platform/OverlayOnView.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -34,6 +36,9 @@ public:
     platform::Timer Timer;
     platform::Timer Timer1;
     platform::Timer TimerFocus;
+    // Where the slider stands, in the window's coordinates: always placed through this, since
+    // over the script it is a child of the script's view.
+    platform::OverlayOnView sliderPlace;
 
 protected:
     bool event(QEvent* event) override;

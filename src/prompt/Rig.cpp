@@ -57,7 +57,7 @@ void PlacePromptWindow()
     p.Form_Activate();
     // Activation brings the slider back on screen; a hidden toolbar keeps it just off the screen.
     if (AppState.ToolbarHidden)
-        p.Slider().move(AppState.ScreenWidth + prompt::hiddenSliderBeyondRight, p.Slider().y());
+        p.moveSlider(QPoint(AppState.ScreenWidth + prompt::hiddenSliderBeyondRight, p.sliderGeometry().y()));
     LayOutReadingArea();
 }
 

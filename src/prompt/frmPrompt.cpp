@@ -49,7 +49,7 @@ void placeToolbarColumns(PromptForm& f, const prompt::PromptLayout& l)
 {
     for (std::size_t i = 0; i < std::size(toolbarButtons); ++i)
         (f.*(toolbarButtons[i].button)).setGeometry(l.buttons[i]);
-    f.Slider.setGeometry(l.slider);
+    f.sliderPlace.setGeometry(l.slider);
     f.lblReverse.setGeometry(l.lblReverse);
     f.lblForward.setGeometry(l.lblForward);
 }
@@ -59,7 +59,7 @@ void placeToolbarColumns(PromptForm& f, const prompt::PromptLayout& l)
 PromptForm::PromptForm(frmPrompt& owner)
     : QWidget(nullptr, platform::outOfTaskBarWindowType() | Qt::FramelessWindowHint), lblReverse(this), Slider(this), lblForward(this), cmdScroll(this),
       cmdHide(this), cmdTop(this), cmdEnd(this), cmdAll(this), cmdSetup(this), cmdOpen(this), cmdSave(this), cmdClose(this),
-      RichTextBox1(this), cueBackground(this), readerCue(this), Timer(this), Timer1(this), TimerFocus(this), m_owner(owner)
+      RichTextBox1(this), cueBackground(this), readerCue(this), Timer(this), Timer1(this), TimerFocus(this), sliderPlace(Slider, RichTextBox1), m_owner(owner)
 {
     setWindowTitle(QStringLiteral("Lectavo 2.0 Main Prompt"));
     setWindowIcon(artwork::icon());
@@ -199,7 +199,13 @@ bool PromptForm::wheelToFocus(QObject* watched, QWheelEvent* event)
     QWidget* focus = focusWidget();
     if (!widget || widget->window() != this || !focus)
         return false;
-    if (widget == focus || focus->isAncestorOf(widget))
+    // The control the wheel turns over: the widget itself, or the control that holds it when it
+    // takes no focus of its own (the script's view belongs to the script; the slider standing in
+    // that view does not).
+    const QWidget* over = widget;
+    while (over != focus && over->focusPolicy() == Qt::NoFocus && !over->isWindow() && over->parentWidget())
+        over = over->parentWidget();
+    if (over == focus)
         return false;
     const QPointF inside = QPointF(focus->rect().center());
     QWheelEvent redirected(inside, focus->mapToGlobal(inside), event->pixelDelta(), event->angleDelta(), event->buttons(),
@@ -269,6 +275,8 @@ QWidget& frmPrompt::form()
 
 QLabel& frmPrompt::lblReverse() { return Load(), m_form->lblReverse; }
 platform::Slider& frmPrompt::Slider() { return Load(), m_form->Slider; }
+QRect frmPrompt::sliderGeometry() { return Load(), m_form->sliderPlace.geometry(); }
+void frmPrompt::moveSlider(QPoint inWindow) { Load(), m_form->sliderPlace.move(inWindow); }
 QLabel& frmPrompt::lblForward() { return Load(), m_form->lblForward; }
 QPushButton& frmPrompt::cmdScroll() { return Load(), m_form->cmdScroll; }
 QPushButton& frmPrompt::cmdHide() { return Load(), m_form->cmdHide; }
@@ -363,7 +371,7 @@ void frmPrompt::Form_Activate()
     placeToolbarColumns(f, l);
     // With the toolbar hidden the script reaches past the screen's right edge, over the place the
     // slider comes back to: the slider stands above it, to be seen and used.
-    f.Slider.raise();
+    f.sliderPlace.raise();
     if (AppState.MirrorOn)
         Module1::LayOutReadingArea();
 }

@@ -55,6 +55,10 @@ public:
     platform::Timer& Timer();
     platform::Timer& Timer1();
     platform::Timer& TimerFocus();
+    // Where the slider stands in the window, and moving it there. Over the script the slider is a
+    // child of the script's view, so its own position is not the window's.
+    QRect sliderGeometry();
+    void moveSlider(QPoint inWindow);
 
     // The file dialog all script operations share; its file name carries over between them.
     platform::CommonDialog CommonDialog1;

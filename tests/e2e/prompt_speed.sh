@@ -35,5 +35,23 @@ speed2=$(stored_speed)
 [ "$speed2" -eq $((speed1 + 3)) ] && ok "three wheel notches over the script are three steps of speed" ||
     fail "three wheel notches over the script took the speed from $speed1 to $speed2"
 
+# Over the script the slider keeps its keys and clicks to itself: what it leaves unused never
+# edits the script beneath it, even Select All and Delete.
+main=$(wait_for_window "Lectavo 2.0") || die "the main window did not come back"
+main_button "$main" $MAIN_SHOW_PROMPT
+prompt=$(wait_for_window "Lectavo 2.0 Main Prompt") || die "Show Prompt did not show the prompt"
+focus_window "$prompt"
+save_script_as "$work/before.rtf"
+focus_window "$prompt"
+xdotool mousemove $((SW - 64 + 20)) 34 click 1
+sleep 0.3
+xdotool key ctrl+a Delete x BackSpace Return ctrl+x
+xdotool mousemove $((SW - 64 + 20)) 120 click 3 click 2
+sleep 0.3
+save_script_as "$work/after.rtf"
+cmp -s "$work/before.rtf" "$work/after.rtf" && ok "keys and clicks on the slider over the script left the script alone" ||
+    fail "keys and clicks on the slider over the script changed the script"
+close_prompt_with_escape
+
 stop_program
 finish_scenario

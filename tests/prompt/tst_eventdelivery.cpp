@@ -172,12 +172,12 @@ private slots:
         p.cmdClose_Click();
         QVERIFY(!p.isVisible());
         frmMain::instance().ShowPrompt();
-        QTRY_COMPARE(p.Slider().x(), AppState.ScreenWidth - 64);
-        // Stacked above the script, which with the toolbar hidden reaches over the slider's place
-        // (siblings paint and take clicks in the order of the parent's list of children).
-        QVERIFY(p.RichTextBox1().geometry().intersects(p.Slider().geometry()));
-        const QObjectList& stack = p.form().children();
-        QVERIFY(stack.indexOf(&p.Slider()) > stack.indexOf(&p.RichTextBox1()));
+        QTRY_COMPARE(p.sliderGeometry().x(), AppState.ScreenWidth - 64);
+        // Above the script, which with the toolbar hidden reaches over the slider's place: the
+        // slider is what shows and takes a click there.
+        QVERIFY(p.RichTextBox1().geometry().intersects(p.sliderGeometry()));
+        QVERIFY(p.Slider().isVisible());
+        QCOMPARE(p.form().childAt(p.sliderGeometry().center()), &p.Slider());
     }
 
     // Coming back from another program is no activation: with the toolbar hidden the slider stays
@@ -189,13 +189,13 @@ private slots:
         frmPrompt& p = thePrompt();
         QTRY_COMPARE(QGuiApplication::focusWindow(), p.form().windowHandle());
         Module1::SetToolbarHidden(true);
-        const int parked = p.Slider().x();
+        const int parked = p.sliderGeometry().x();
         QVERIFY(parked >= AppState.ScreenWidth);
 
         // What the desktop reports when the operator switches to another program, and back.
         emit qApp->focusWindowChanged(nullptr);
         emit qApp->focusWindowChanged(p.form().windowHandle());
-        QCOMPARE(p.Slider().x(), parked);
+        QCOMPARE(p.sliderGeometry().x(), parked);
 
         QWidget ownWindow;
         ownWindow.show();
@@ -203,7 +203,7 @@ private slots:
         QTRY_COMPARE(QGuiApplication::focusWindow(), ownWindow.windowHandle());
         ownWindow.hide();
         p.form().activateWindow();
-        QTRY_COMPARE(p.Slider().x(), AppState.ScreenWidth - 64);
+        QTRY_COMPARE(p.sliderGeometry().x(), AppState.ScreenWidth - 64);
     }
 
     void theFocusReturnsToTheSliderAfterEditSelectedText_data()

@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(int(AppState.ScreenHeight), 720);
         QCOMPARE(p.RichTextBox1().geometry(), QRect(20, 0, 1280 - 104, 720));
         QCOMPARE(p.cmdScroll().x(), 1280 - 79);
-        QCOMPARE(p.Slider().x(), 1280 - 64);
+        QCOMPARE(p.sliderGeometry().x(), 1280 - 64);
         QCOMPARE(p.cueBackground().height(), 721);
     }
 
@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(int(AppState.ScreenHeight), 768);
         // Laid out again for the smaller screen, the toolbar still hidden, the run going on.
         QCOMPARE(p.RichTextBox1().geometry(), QRect(20, 0, 1024, 768));
-        QCOMPARE(p.Slider().x(), 1024 + 44);
+        QCOMPARE(p.sliderGeometry().x(), 1024 + 44);
         QCOMPARE(p.cueBackground().height(), 769);
         QVERIFY(p.Timer().Enabled());
         QCOMPARE(p.cmdScroll().text(), frmPrompt::stopScrollCaption);

@@ -33,7 +33,7 @@ private slots:
             QCOMPARE(button->text(), QString::fromLatin1(expected.first));
             QCOMPARE(button->geometry(), QRect(1280 - 79, expected.second, 73, 25));
         }
-        QCOMPARE(p.Slider().geometry(), QRect(1280 - 64, 24, 41, 225));
+        QCOMPARE(p.sliderGeometry(), QRect(1280 - 64, 24, 41, 225));
         QCOMPARE(p.lblReverse().geometry(), QRect(1280 - 64, 8, 41, 17));
         QCOMPARE(p.lblForward().geometry(), QRect(1280 - 64, 248, 41, 17));
         QCOMPARE(p.Slider().minimum(), -53);
@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(p.cueBackground().isVisibleTo(&p.form()), cueOn);
         QCOMPARE(p.cmdScroll().isVisibleTo(&p.form()), !toolbarHidden);
         QCOMPARE(p.lblForward().isVisibleTo(&p.form()), !toolbarHidden);
-        QCOMPARE(p.Slider().x(), toolbarHidden ? screen.width() + 44 : screen.width() - 64);
+        QCOMPARE(p.sliderGeometry().x(), toolbarHidden ? screen.width() + 44 : screen.width() - 64);
         QCOMPARE(AppState.ToolbarHidden, toolbarHidden);
     }
 
@@ -155,11 +155,11 @@ private slots:
         QVERIFY(AppState.ToolbarHidden);
         QVERIFY(!p.cmdScroll().isVisible());
         QVERIFY(!p.lblReverse().isVisible());
-        QCOMPARE(p.Slider().x(), AppState.ScreenWidth - 64);
+        QCOMPARE(p.sliderGeometry().x(), AppState.ScreenWidth - 64);
         // The next toggle puts everything in line again.
         Module1::SetToolbarHidden(false);
         QVERIFY(p.cmdScroll().isVisible());
-        QCOMPARE(p.Slider().x(), AppState.ScreenWidth - 64);
+        QCOMPARE(p.sliderGeometry().x(), AppState.ScreenWidth - 64);
     }
 
     void activationFollowsScreenSize()
@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(p.RichTextBox1().height(), 900);
         QCOMPARE(p.cueBackground().height(), 901);
         QCOMPARE(p.cmdClose().x(), 1600 - 79);
-        QCOMPARE(p.Slider().x(), 1600 - 64);
+        QCOMPARE(p.sliderGeometry().x(), 1600 - 64);
     }
 
     void hideButtonHidesToolbarAndFocusesSlider()

@@ -2,12 +2,14 @@
 // keeps scrolling by moving pixels, and the mouse acts where the operator sees the text.
 #include "MirrorCompare.h"
 #include "RichTextBoxFixture.h"
+#include "platform/OverlayOnView.h"
 
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QSlider>
 #include <QTextBlock>
+#include <optional>
 
 namespace {
 
@@ -138,21 +140,30 @@ private slots:
         QTest::addColumn<bool>("rowsOnly"); // nothing but the row scrolled into view is drawn
         QTest::addColumn<QString>("midway"); // what changes halfway through the run
         QTest::addColumn<bool>("scriptFocused"); // the script has the keyboard and a selection
-        QTest::newRow("text short of the slider") << 2 << false << int(Qt::AlignLeft) << false << true << "" << false;
-        QTest::newRow("text under the slider") << 12 << false << int(Qt::AlignLeft) << false << false << "" << false;
+        QTest::addColumn<bool>("inView"); // the slider is a child of the view, not of the window
+        QTest::newRow("text short of the slider") << 2 << false << int(Qt::AlignLeft) << false << true << "" << false << false;
+        QTest::newRow("text under the slider") << 12 << false << int(Qt::AlignLeft) << false << false << "" << false << false;
         QTest::newRow("short text set right, under the slider") << 2 << false << int(Qt::AlignRight) << false << false << ""
-                                                                << false;
-        QTest::newRow("short text, shaded paragraphs") << 2 << false << int(Qt::AlignLeft) << true << false << "" << false;
+                                                                << false << false;
+        QTest::newRow("short text, shaded paragraphs") << 2 << false << int(Qt::AlignLeft) << true << false << "" << false << false;
         QTest::newRow("mirrored: line starts under the slider") << 2 << true << int(Qt::AlignLeft) << false << false << ""
-                                                                << false;
+                                                                << false << false;
         QTest::newRow("mirrored, short text set right: clear of it") << 2 << true << int(Qt::AlignRight) << false << true << ""
-                                                                     << false;
+                                                                     << false << false;
         QTest::newRow("text under the slider, edited halfway") << 12 << false << int(Qt::AlignLeft) << false << false << "edit"
-                                                               << false;
-        QTest::newRow("mirrored, recoloured halfway") << 12 << true << int(Qt::AlignLeft) << false << false << "colour" << false;
-        QTest::newRow("mirrored, resized halfway") << 12 << true << int(Qt::AlignLeft) << false << false << "width" << false;
+                                                               << false << false;
+        QTest::newRow("mirrored, recoloured halfway") << 12 << true << int(Qt::AlignLeft) << false << false << "colour" << false << false;
+        QTest::newRow("mirrored, resized halfway") << 12 << true << int(Qt::AlignLeft) << false << false << "width" << false << false;
         QTest::newRow("text under the slider, selected, with the keyboard") << 12 << false << int(Qt::AlignLeft) << false
-                                                                            << false << "" << true;
+                                                                            << false << "" << true << false;
+        QTest::newRow("in the view: text short of the slider") << 2 << false << int(Qt::AlignLeft) << false << true << ""
+                                                               << false << true;
+        QTest::newRow("in the view: text under the slider") << 12 << false << int(Qt::AlignLeft) << false << false << ""
+                                                            << false << true;
+        QTest::newRow("in the view, mirrored, resized halfway") << 12 << true << int(Qt::AlignLeft) << false << false << "width"
+                                                                << false << true;
+        QTest::newRow("in the view, selected, with the keyboard") << 12 << false << int(Qt::AlignLeft) << false << false << ""
+                                                                  << true << true;
     }
     void aViewUnderAWidgetScrollsByMovingItsPixels()
     {
@@ -163,6 +174,7 @@ private slots:
         QFETCH(bool, rowsOnly);
         QFETCH(QString, midway);
         QFETCH(bool, scriptFocused);
+        QFETCH(bool, inView);
         QWidget window;
         window.resize(600, 400);
         platform::RichTextBox box(&window);
@@ -170,8 +182,12 @@ private slots:
         QSlider slider(Qt::Vertical, &window);
         slider.setGeometry(500, 20, 41, 225);
         slider.raise();
+        std::optional<platform::OverlayOnView> place;
+        if (inView)
+            place.emplace(slider, box);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(place && place->inView(), inView);
         QFont font = box.font();
         font.setPixelSize(20);
         box.setFont(font);
@@ -214,7 +230,7 @@ private slots:
             // of the view (the longer stretch moves by copying): at most two strips (where the
             // text stays clear of the slider, nothing beside the slider changes, so nothing there
             // is painted).
-            const QRect sliderInView(box.viewport()->mapFrom(&window, slider.geometry().topLeft()), slider.size());
+            const QRect sliderInView(box.viewport()->mapFrom(&window, slider.mapTo(&window, QPoint(0, 0))), slider.size());
             // A change halfway repaints the view once or twice as it settles.
             const bool settling = !midway.isEmpty() && (y == 130 || y == 131);
             for (const QRegion& region : std::as_const(log.regions)) {
