@@ -15,8 +15,22 @@
 #include <QTextFrame>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace platform {
+
+namespace {
+
+// The pixel value that `image` holds where it is filled with `colour`.
+QRgb pixelOf(const QImage& image, const QColor& colour)
+{
+    QImage one(1, 1, image.format());
+    one.fill(colour);
+    return *reinterpret_cast<const QRgb*>(one.constScanLine(0));
+}
+
+} // namespace
 
 void RichTextBox::watchTheEditorsRepaints()
 {
@@ -65,13 +79,25 @@ bool RichTextBox::drawKeptPixels(KeptPixels& kept, const QRect& column, int firs
     if (rows <= 0 || qint64(rows) * ratio > 32767)
         return false;
     const QBrush background = view->palette().brush(view->backgroundRole());
-    QImage pixels(QSize(column.width(), rows) * ratio, keptImageFormat(background));
+    const QSize size = QSize(column.width(), rows) * ratio;
+    const QImage::Format format = keptImageFormat(background);
+    // The image drawn last is drawn over again where it has the size: a run draws a band of the
+    // same size again and again, and a fresh one would be megabytes to allocate and touch anew.
+    QImage pixels = std::move(kept.pixels);
+    if (pixels.size() != size || pixels.format() != format)
+        pixels = QImage(size, format);
     if (pixels.isNull())
         return false;
     pixels.setDevicePixelRatio(ratio);
+    const bool plainBackground = background.style() == Qt::SolidPattern;
+    // A plain fill of the whole image, by the image itself: the painter would hand a fill this
+    // large to the toolkit's thread pool in slices.
+    if (plainBackground)
+        pixels.fill(background.color());
     {
         QPainter painter(&pixels);
-        painter.fillRect(QRect(0, 0, column.width(), rows), background);
+        if (!plainBackground)
+            painter.fillRect(QRect(0, 0, column.width(), rows), background);
         const int width = view->width();
         // Column x of the view shows what the document draws at x (mirrored: at width - 1 - x),
         // as the view's own painting places it.
@@ -90,17 +116,17 @@ bool RichTextBox::drawKeptPixels(KeptPixels& kept, const QRect& column, int firs
     }
     // Rows that show nothing but a plain background stay the same through a step.
     kept.inkRows.assign(findInk ? size_t(rows) : 0, 1);
-    if (findInk && background.style() == Qt::SolidPattern) {
-        const QRgb plain = qPremultiply(background.color().rgba());
+    if (findInk && plainBackground) {
+        // A row of nothing but the background, as the fill left it, to compare each row with.
+        const std::vector<QRgb> plainRow(size_t(pixels.width()), pixelOf(pixels, background.color()));
+        const size_t rowBytes = plainRow.size() * sizeof(QRgb);
         for (int row = 0; row < rows; ++row) {
             // Every pixel row of the image that the view's row covers, at any scale.
             const int firstY = int(std::floor(row * ratio));
             const int lastY = std::min(pixels.height(), int(std::ceil((row + 1) * ratio)));
             bool ink = false;
-            for (int y = firstY; y < lastY && !ink; ++y) {
-                const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
-                ink = std::any_of(line, line + pixels.width(), [plain](QRgb p) { return p != plain; });
-            }
+            for (int y = firstY; y < lastY && !ink; ++y)
+                ink = std::memcmp(pixels.constScanLine(y), plainRow.data(), rowBytes) != 0;
             kept.inkRows[size_t(row)] = ink ? 1 : 0;
         }
     }

@@ -18,6 +18,7 @@ protected:
 
 private:
     QRect handleRect() const;
+    bool outsideItsWindow() const;
     QRect m_paintedHandle;
 };
 
