@@ -29,6 +29,7 @@
 #include <QEventLoop>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -53,6 +54,46 @@ double cpuSeconds()
 
 using bench::median;
 using bench::runEventLoopFor;
+
+// Where a run stood at its first and at its last movement within the measured window, and when.
+// The rate between the two is the run's own: counted over the whole window, a run of 20 steps a
+// second moves 39 or 40 times in two seconds, as the window happens to fall between two steps.
+class Movement {
+public:
+    void start()
+    {
+        m_moves = 0;
+        m_clock.start();
+    }
+    void stop() { m_clock.invalidate(); }
+    void moved(int position)
+    {
+        if (!m_clock.isValid())
+            return;
+        const qint64 now = m_clock.nsecsElapsed();
+        if (m_moves++ == 0) {
+            m_firstNs = now;
+            m_first = position;
+        }
+        m_lastNs = now;
+        m_last = position;
+    }
+    // Pixels a second from the first movement to the last; `overWindow` when it moved less.
+    double rate(double overWindow) const
+    {
+        if (m_moves < 2 || m_lastNs <= m_firstNs)
+            return overWindow;
+        return std::abs(m_last - m_first) / ((m_lastNs - m_firstNs) / 1e9);
+    }
+
+private:
+    QElapsedTimer m_clock;
+    int m_moves = 0;
+    qint64 m_firstNs = 0;
+    qint64 m_lastNs = 0;
+    int m_first = 0;
+    int m_last = 0;
+};
 
 // The peer: text painted line by line, scrolled by the toolkit a step at a time.
 class PeerView : public QWidget {
@@ -79,6 +120,7 @@ public:
         m_second.setEnabled(false);
     }
     int position() const { return m_position; }
+    Movement movement;
 
 protected:
     void paintEvent(QPaintEvent* event) override
@@ -98,6 +140,7 @@ private:
     {
         m_position += m_step;
         scroll(0, -m_step);
+        movement.moved(m_position);
     }
     platform::Timer m_tick;
     platform::Timer m_second;
@@ -206,9 +249,13 @@ int main(int argc, char* argv[])
                     const int from = prompt.RichTextBox1().scrollPos().y();
                     PaintCount painted;
                     painted.start();
+                    Movement movement;
+                    const QMetaObject::Connection watching = QObject::connect(
+                        prompt.RichTextBox1().verticalScrollBar(), &QScrollBar::valueChanged, [&movement](int y) { movement.moved(y); });
                     QElapsedTimer clock;
                     double cpuBefore = cpuSeconds();
                     clock.start();
+                    movement.start();
                     CALLGRIND_TOGGLE_COLLECT;
                     runEventLoopFor(int(seconds * 1000));
                     CALLGRIND_TOGGLE_COLLECT;
@@ -217,10 +264,12 @@ int main(int argc, char* argv[])
                     const int to = prompt.RichTextBox1().scrollPos().y();
                     const double elapsed = clock.nsecsElapsed() / 1e9;
                     const double cpu = cpuSeconds() - cpuBefore;
+                    movement.stop();
+                    QObject::disconnect(watching);
                     painted.report();
                     if (prompt.Timer().Enabled())
                         prompt.cmdScroll_Click();
-                    const double achieved = std::abs(to - from) / elapsed;
+                    const double achieved = movement.rate(std::abs(to - from) / elapsed);
 
                     // The peer, over the prompt where the script stands, at the same rate.
                     peer.show();
@@ -231,6 +280,7 @@ int main(int argc, char* argv[])
                     const int peerFrom = peer.position();
                     cpuBefore = cpuSeconds();
                     clock.restart();
+                    peer.movement.start();
                     CALLGRIND_TOGGLE_COLLECT;
                     runEventLoopFor(int(seconds * 1000));
                     CALLGRIND_TOGGLE_COLLECT;
@@ -238,7 +288,8 @@ int main(int argc, char* argv[])
                         qPrintable(QStringLiteral("peer v=%1 mirror=%2 view=%3").arg(v).arg(setup.mirrored).arg(setup.view)));
                     const double peerElapsed = clock.nsecsElapsed() / 1e9;
                     const double peerCpu = cpuSeconds() - cpuBefore;
-                    const double peerAchieved = std::abs(peer.position() - peerFrom) / peerElapsed;
+                    peer.movement.stop();
+                    const double peerAchieved = peer.movement.rate(std::abs(peer.position() - peerFrom) / peerElapsed);
                     peer.stop();
                     peer.hide();
                     runEventLoopFor(100);

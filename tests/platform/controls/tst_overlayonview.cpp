@@ -2,6 +2,7 @@
 #include "platform/RichTextBox.h"
 #include "platform/Slider.h"
 
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -145,6 +146,26 @@ private slots:
         p.script.setFocus();
         QTest::keyClicks(&p.script, QStringLiteral("Q"));
         QVERIFY(p.script.toPlainText().contains(QLatin1Char('Q')));
+    }
+
+    // The focus order is the window's, wherever the slider stands: Tab from it moves on, and does
+    // not become a tab typed into the script.
+    void tabMovesTheFocusOnFromTheSlider()
+    {
+        Prompt p;
+        QPushButton before(QStringLiteral("Before"), &p.window);
+        before.setGeometry(10, 10, 80, 24);
+        before.show();
+        QWidget::setTabOrder(&before, &p.slider);
+        QWidget::setTabOrder(&p.slider, &p.script);
+        QVERIFY(p.activeWithTheSliderFocused());
+        const QString script = p.script.toPlainText();
+        QTest::keyClick(&p.slider, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), &p.script);
+        QCOMPARE(p.script.toPlainText(), script);
+        p.slider.setFocus();
+        QTest::keyClick(&p.slider, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), &before);
     }
 
     void clicksTheSliderLeavesUnusedNeverReachTheScript()
