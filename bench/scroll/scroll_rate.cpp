@@ -212,7 +212,9 @@ int main(int argc, char* argv[])
             speeds << s.toInt();
     }
     bool allMet = true;
-    double worstRatio = 0;
+    // The prompt alone, mirrored and not (the goal: at most 1.5), and with the Operator View, which
+    // paints the script a second time in a window of its own.
+    double worstRatio[2] = {0, 0};
     QWidget& script = prompt.RichTextBox1();
     PeerView peer(script.font());
     peer.setGeometry(QRect(script.mapToGlobal(QPoint(0, 0)), script.size()));
@@ -315,7 +317,7 @@ int main(int argc, char* argv[])
                 const double costRatio = median(costRuns);
                 const double pixelCostRatio = median(pixelCostRuns);
                 const double peerAchieved = median(peerAchievedRuns);
-                worstRatio = std::max(worstRatio, costRatio);
+                worstRatio[setup.view] = std::max(worstRatio[setup.view], costRatio);
                 if (v == 10 && !setup.mirrored)
                     cpuAt10[setup.view] = load;
                 std::printf("%7s %5s %6d %10.1f %12.1f %12.3f %8.2f %12.2f %12.2f %12.3f %10.2f %10.2f\n",
@@ -329,7 +331,9 @@ int main(int argc, char* argv[])
         std::printf(
             "\nv 10: CPU %.2f %% of a core without the Operator View, %.2f %% with it: the view adds %.2f %% (goal under 2)\n",
             cpuAt10[0], cpuAt10[1], cpuAt10[1] - cpuAt10[0]);
-    std::printf("\nlargest CPU ratio of the prompt to the peer: %.2f\n", worstRatio);
+    std::printf("\nlargest CPU ratio of the prompt to the peer, mirrored and not: %.2f (goal at most 1.5); with the "
+                "Operator View beside it: %.2f\n",
+                worstRatio[0], worstRatio[1]);
     std::printf("\n%s\n", allMet ? "every speed met its target" : "some speeds missed their target");
     frmMain::instance().Exit();
     return 0;
