@@ -57,7 +57,8 @@ void OverlayOnView::raise() { m_overlay.raise(); }
 
 void OverlayOnView::seat()
 {
-    // Moving the widget between parents moves and shows it, which the filter hears of.
+    // A change of parent sends the view and the scroll area events of their own; the widget is
+    // not seated again in the middle of it.
     if (m_seating)
         return;
     const QScopedValueRollback<bool> seating(m_seating, true);

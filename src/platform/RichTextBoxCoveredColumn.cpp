@@ -1,10 +1,11 @@
 // Repainting the script beneath the widgets that stand over it, from a kept copy.
 //
 // With the toolbar hidden the speed slider stands over the script, so a scroll step cannot move
-// those pixels by copying: the text beneath the slider moves while the slider stays. The view
-// clear of the slider is moved by copying; what lies beneath it would have to be drawn anew on
-// every step. The column of the view with the slider in it (its narrow side) is drawn once, for
-// a stretch of the document well above and below the view, and each step copies the rows it needs.
+// those pixels by copying: the text beneath the slider moves while the slider stays. The rest of
+// the view is moved by copying (the whole view with the slider inside it, see OverlayOnView, and
+// the slider drawn again); what lies beneath the slider would have to be drawn anew on every step.
+// The column of the view with the slider in it (its narrow side) is drawn once, for a stretch of
+// the document well above and below the view, and each step copies the rows it needs.
 #include "platform/RichTextBox.h"
 
 #include <QScrollBar>

@@ -37,7 +37,8 @@ public:
     platform::Timer Timer1;
     platform::Timer TimerFocus;
     // Where the slider stands, in the window's coordinates: always placed through this, since
-    // over the script it is a child of the script's view.
+    // over the script it is a child of the script's view. Declared after the slider and the
+    // script, it goes first and takes the slider back into the window before the view goes.
     platform::OverlayOnView sliderPlace;
 
 protected:
