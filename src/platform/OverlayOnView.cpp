@@ -29,14 +29,8 @@ OverlayOnView::OverlayOnView(QWidget& overlay, QAbstractScrollArea& area)
 
 OverlayOnView::~OverlayOnView()
 {
-    if (!inView())
-        return;
-    QWidget* top = window();
-    const bool shown = !m_overlay.isHidden();
-    m_overlay.setParent(top);
-    m_overlay.setAttribute(Qt::WA_NoMousePropagation, m_ownMousePropagation);
-    m_overlay.setGeometry(m_place);
-    m_overlay.setVisible(shown);
+    if (inView())
+        putIn(*window());
 }
 
 QWidget* OverlayOnView::window() const { return m_area.window(); }
@@ -65,9 +59,14 @@ void OverlayOnView::seat()
     QWidget* top = window();
     QWidget* view = m_area.viewport();
     const QRect viewInWindow(view->mapTo(top, QPoint(0, 0)), view->size());
-    QWidget* const holder = view->isVisibleTo(top) && viewInWindow.contains(m_place) ? view : top;
-    const QRect inHolder(holder->mapFrom(top, m_place.topLeft()), m_place.size());
-    if (m_overlay.parentWidget() == holder) {
+    putIn(view->isVisibleTo(top) && viewInWindow.contains(m_place) ? *view : *top);
+}
+
+void OverlayOnView::putIn(QWidget& holder)
+{
+    QWidget* top = window();
+    const QRect inHolder(holder.mapFrom(top, m_place.topLeft()), m_place.size());
+    if (m_overlay.parentWidget() == &holder) {
         m_overlay.setGeometry(inHolder);
         return;
     }
@@ -78,12 +77,13 @@ void OverlayOnView::seat()
     const bool focused = top->focusWidget() == &m_overlay;
     if (focused)
         m_overlay.clearFocus();
-    if (holder == view)
+    const bool intoView = &holder == m_area.viewport();
+    if (intoView)
         m_ownMousePropagation = m_overlay.testAttribute(Qt::WA_NoMousePropagation);
-    m_overlay.setParent(holder);
+    m_overlay.setParent(&holder);
     // A click or a turn of the wheel that the widget leaves unused would otherwise go on to the
     // view, as if it were meant for the script.
-    m_overlay.setAttribute(Qt::WA_NoMousePropagation, holder == view || m_ownMousePropagation);
+    m_overlay.setAttribute(Qt::WA_NoMousePropagation, intoView || m_ownMousePropagation);
     m_overlay.setGeometry(inHolder);
     m_overlay.setVisible(shown);
     if (focused)

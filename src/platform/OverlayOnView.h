@@ -43,6 +43,9 @@ protected:
 private:
     // Puts the widget in the view or in the window, as its place calls for, at that place.
     void seat();
+    // Makes the widget a child of `holder` (the view or the window) at its place, keeping its
+    // focus and its visibility.
+    void putIn(QWidget& holder);
     QWidget* window() const;
 
     QWidget& m_overlay;

@@ -151,8 +151,8 @@ private:
     QRegion widgetsBesideView() const;
     QRegion widgetsInView() const;
     QRegion viewCoveredByWidgetsAbove() const;
-    // A scroll step by `dy` with widgets inside the view only, and with widgets beside it.
-    void scrollUnderWidgetsInView(const QRegion& inside, int dy);
+    // A scroll step with widgets inside the view only, and (vertical) with widgets beside it.
+    void scrollUnderWidgetsInView(const QRegion& inside, int dx, int dy);
     void scrollAroundWidgetsBeside(const QRegion& covered, int dy);
     // The view's parts around the covering widgets: the wider side clear of them, the narrow side
     // with them, the band they span, and the four pieces (left, right, above, below) clear of them.

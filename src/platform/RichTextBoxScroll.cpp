@@ -234,29 +234,22 @@ void RichTextBox::scrollContentsBy(int dx, int dy)
         m_lastStepDy = dy;
     const QRegion inside = widgetsInView();
     const QRegion beside = dx == 0 ? widgetsBesideView() : QRegion();
-    if (dx != 0 || (inside.isEmpty() && beside.isEmpty())) {
-        if (inside.isEmpty()) {
-            view->scroll(dx, dy);
-        } else {
-            // Scrolling the whole view would move the widgets in it along with the text.
-            view->scroll(dx, dy, view->rect());
-            view->update(inside);
-        }
-    } else if (beside.isEmpty()) {
-        scrollUnderWidgetsInView(inside, dy);
-    } else {
+    if (!beside.isEmpty())
         scrollAroundWidgetsBeside(beside | inside, dy);
-    }
+    else if (!inside.isEmpty())
+        scrollUnderWidgetsInView(inside, dx, dy);
+    else
+        view->scroll(dx, dy);
     if (hasFocus())
         QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImAnchorRectangle);
 }
 
-void RichTextBox::scrollUnderWidgetsInView(const QRegion& inside, int dy)
+void RichTextBox::scrollUnderWidgetsInView(const QRegion& inside, int dx, int dy)
 {
     QWidget* view = viewport();
     const CoveredSides sides = coveredSides(inside);
     bool plainBeneath = false;
-    if (sides.wide.isValid()) {
+    if (dx == 0 && sides.wide.isValid()) {
         const std::optional<QRect> changing = coveredRowsChanging(sides.narrow, dy);
         plainBeneath = changing ? changing->isEmpty() : drawsOnlyBackgroundIn(sides.narrow, dy);
     }
@@ -266,9 +259,10 @@ void RichTextBox::scrollUnderWidgetsInView(const QRegion& inside, int dy)
         view->scroll(0, dy, sides.wide);
         return;
     }
-    // One copy moves the whole view, the widgets' pixels too; their rectangles are drawn again,
-    // the script beneath them from the kept column where it can stand for the script.
-    view->scroll(0, dy, view->rect());
+    // One copy moves the whole view, the widgets' pixels too (scrolled without a rectangle, the
+    // view would move the widgets themselves along with the text); their rectangles are drawn
+    // again, the script beneath them from the kept column where it can stand for the script.
+    view->scroll(dx, dy, view->rect());
     view->update(inside);
 }
 
