@@ -25,7 +25,7 @@ packages=(build-essential cmake ninja-build pkg-config ccache qt6-base-dev qt6-b
           qt6-multimedia-dev libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us libespeak-ng-dev espeak-ng
           xvfb xauth xdotool x11-utils openbox xfwm4 tint2 imagemagick xclip sox
           chromium chromium-driver python3-selenium
-          desktop-file-utils appstream dpkg-dev file lintian)
+          desktop-file-utils appstream dpkg-dev file lintian clang-format)
 
 install_missing() {
     local missing=()
