@@ -1,6 +1,6 @@
 #include "app/RigMenu.h"
 
-#include "app/frmOperator.h"
+#include "operator/frmOperator.h"
 #include "app/frmRemote.h"
 #include "state/Preferences.h"
 

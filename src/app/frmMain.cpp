@@ -4,7 +4,7 @@
 #include "widgets/FormLifetime.h"
 #include "app/frmAbout.h"
 #include "app/RigMenu.h"
-#include "app/frmOperator.h"
+#include "operator/frmOperator.h"
 #include "app/VoiceMenu.h"
 #include "app/RemoteControl.h"
 #include "app/frmRemote.h"
@@ -137,6 +137,7 @@ private:
 frmMain::frmMain()
 {
     answerPromptRequests();
+    frmOperator::setOperatorScreen([this]() -> QScreen* { return isLoaded() ? form().screen() : nullptr; });
     // "show" from the keys' action table or the remote is this window's Show Prompt, which is
     // offered once there is a script to show.
     prompt::Actions::instance().setShowPrompt([this] {

@@ -1,6 +1,6 @@
 #include "script/RecoveryStore.h"
 
-#include "platform/AppError.h"
+#include "document/AppError.h"
 #include "script/ScriptFile.h"
 
 #include <QCoreApplication>
