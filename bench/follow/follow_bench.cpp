@@ -322,7 +322,7 @@ int main(int argc, char** argv)
 
     if (!app.arguments().contains(QStringLiteral("--synthetic"))) {
         QString error;
-        const QList<bench::Recording> recordings = bench::recordings(QStringLiteral(LECTAVO_FOLLOW_VOICES), &error);
+        QList<bench::Recording> recordings = bench::recordings(QStringLiteral(LECTAVO_FOLLOW_VOICES), &error);
         if (!error.isEmpty()) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
@@ -340,13 +340,16 @@ int main(int argc, char** argv)
         out << "recording condition readings min  ±1 %  exact% lat.md lat.90 missed relock(s) adlibs≤1       pauses still  cpu%  "
                "ready\n";
         std::map<QString, Figures> realByCondition;
-        for (const bench::Recording& r : recordings)
+        for (bench::Recording& r : recordings) {
             for (const QString& c : real) {
                 const Figures f = run(bench::makeReading(r, c));
                 rssAfterLoad = std::max(rssAfterLoad, statusKb("VmRSS:"));
                 realByCondition[c].add(f);
                 print(out, r.name + ' ' + c, f);
             }
+            // Done with: the memory figure is the follower's, not the recordings'.
+            r.audio = {};
+        }
         for (const QString& c : real)
             if (realByCondition.count(c))
                 print(out, QStringLiteral("people ") + c, realByCondition[c]);
