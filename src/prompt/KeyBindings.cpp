@@ -3,6 +3,8 @@
 
 #include "platform/Keys.h"
 
+#include <string_view>
+
 namespace prompt {
 
 namespace {
@@ -17,6 +19,7 @@ enum KeyCode : int {
     vbKeyN = 78,
     vbKeyO = 79,
     vbKeyS = 83,
+    vbKeyZ = 90,
     vbKeyF4 = 115,
     vbKeyF5 = 116,
     vbKeyF6,
@@ -37,6 +40,7 @@ const KeyBinding promptKeyTable[] = {
     {vbKeyH, M::CtrlAlone, "toolbar", {}},
     {vbKeyM, M::CtrlAlone, "mirror", {}},
     {vbKeyN, M::CtrlAlone, "clear", {}},
+    {vbKeyZ, M::CtrlAlone, "undoClear", {}},
     {vbKeyEscape, M::Any, "close", {}},
     {vbKeyF4, M::Any, "followVoice", {}},
     {vbKeyF5, M::Any, "reverse", {}},
@@ -83,6 +87,13 @@ const KeyBinding* findKeyBinding(int keyCode, int shiftMask, bool clickerKeysOn)
         if (const KeyBinding* row = findIn(clickerKeyTable, keyCode, shiftMask))
             return row;
     return findIn(promptKeyTable, keyCode, shiftMask);
+}
+
+bool isUsedUpWhenDone(const KeyBinding* binding)
+{
+    // Ctrl+Z that brought back an emptied script goes no further: the script's own undo would take
+    // back one more step of its history.
+    return binding && binding->action == std::string_view("undoClear");
 }
 
 bool isClickerBinding(const KeyBinding* binding)

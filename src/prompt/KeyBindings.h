@@ -27,5 +27,7 @@ const KeyBinding* findKeyBinding(int keyCode, int shiftMask, bool clickerKeysOn)
 // Whether the row is one of the clicker's: those keys are used up, the others go on to the
 // focused control as well.
 bool isClickerBinding(const KeyBinding* binding);
+// Whether the key goes no further once its action has been done (not when it was refused).
+bool isUsedUpWhenDone(const KeyBinding* binding);
 
 } // namespace prompt

@@ -17,10 +17,11 @@ bool frmPrompt::Form_KeyDown(int KeyCode, int Shift)
     const prompt::KeyBinding* key = prompt::findKeyBinding(KeyCode, Shift, AppState.ClickerKeysOn);
     if (!key)
         return false;
-    prompt::Actions::instance().invoke(QString::fromLatin1(key->action), prompt::ActionSource::Key, key->parameters);
+    const prompt::ActionResult result =
+        prompt::Actions::instance().invoke(QString::fromLatin1(key->action), prompt::ActionSource::Key, key->parameters);
     // A clicker's keys are used up here: the slider would take PageDown as a page of speed, the
     // script as a page of text or a typed letter.
-    return prompt::isClickerBinding(key);
+    return prompt::isClickerBinding(key) || (result.ok && prompt::isUsedUpWhenDone(key));
 }
 
 void frmPrompt::RichTextBox1_MouseDown(int Button, int, int, int)
