@@ -3,8 +3,8 @@
 
 #include "prompt/Display.h"
 #include "prompt/Rig.h"
-#include "prompt/VoiceFollowing.h"
 #include "prompt/ScriptOperations.h"
+#include "prompt/VoiceFollowing.h"
 #include "prompt/frmPrompt.h"
 #include "state/AppState.h"
 #include "state/Preferences.h"
@@ -293,6 +293,16 @@ ActionResult Actions::invoke(const QString& name, ActionSource source, const Act
 ActionResult Actions::invoke(const ActionRequest& request)
 {
     Q_ASSERT(QThread::currentThread() == thread());
+    if (const ActionResult possible = check(request); !possible.ok)
+        return possible;
+    const ActionResult result = findAction(request.name)->run(request.parameters);
+    if (result.ok)
+        emit Invoked(request.name, request.source, request.parameters);
+    return result;
+}
+
+ActionResult Actions::check(const ActionRequest& request) const
+{
     const ActionInfo* action = findAction(request.name);
     if (!action)
         return ActionResult::refused(QStringLiteral("unknown action"));
@@ -304,14 +314,11 @@ ActionResult Actions::invoke(const ActionRequest& request)
     if (QApplication::activeModalWidget())
         return ActionResult::refused(QStringLiteral("a dialog is open in the program"));
     // The prompt's own keys, clicks and buttons only reach it while it is on screen.
-    const bool fromPromptWindow = request.source == ActionSource::Key || request.source == ActionSource::Mouse ||
-                                  request.source == ActionSource::Toolbar;
+    const bool fromPromptWindow =
+        request.source == ActionSource::Key || request.source == ActionSource::Mouse || request.source == ActionSource::Toolbar;
     if (action->needsShownPrompt && !fromPromptWindow && !thePrompt().isVisible())
         return ActionResult::refused(QStringLiteral("the prompt is not shown"));
-    const ActionResult result = action->run(request.parameters);
-    if (result.ok)
-        emit Invoked(request.name, request.source, request.parameters);
-    return result;
+    return ActionResult::done();
 }
 
 void Actions::post(ActionRequest request, std::function<void(const ActionResult&)> done)
