@@ -2,11 +2,11 @@
 // anything is parsed, and nothing a client sends reaches a file, a setting or a shell.
 #include "remote/RemoteServer.h"
 
+#include "remote/HostRule.h"
 #include "remote/PairingToken.h"
 #include "remote/RemotePeer.h"
 
 #include <QFile>
-#include <QHostInfo>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QNetworkInterface>
@@ -45,32 +45,6 @@ protected:
 private:
     std::function<void(QTcpSocket*)> m_accept;
 };
-
-// The host part of a Host header, without the port.
-QString hostOf(const QByteArray& header)
-{
-    QString host = QString::fromLatin1(header).trimmed();
-    if (host.startsWith(QLatin1Char('['))) {
-        const qsizetype close = host.indexOf(QLatin1Char(']'));
-        return close > 0 ? host.mid(1, close - 1) : QString();
-    }
-    const qsizetype colon = host.lastIndexOf(QLatin1Char(':'));
-    return colon >= 0 ? host.left(colon) : host;
-}
-
-// Only addresses and this computer's own names: a page on some other name that happens to lead
-// here (DNS rebinding) is not the remote's page.
-bool hostAllowed(const QString& host)
-{
-    if (host.isEmpty())
-        return false;
-    if (!QHostAddress(host).isNull())
-        return true;
-    const QString local = QHostInfo::localHostName();
-    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
-           (!local.isEmpty() && (host.compare(local, Qt::CaseInsensitive) == 0 ||
-                                 host.compare(local + QLatin1String(".local"), Qt::CaseInsensitive) == 0));
-}
 
 QByteArray phonePage()
 {
@@ -281,20 +255,11 @@ QString RemoteServer::upgradeRefusal(const QHttpServerRequest& request) const
     if (request.url().path() != QLatin1String("/ws") || request.method() != QHttpServerRequest::Method::Get)
         return QStringLiteral("not found");
     // The same rule as for every other request: a page on some other name is not the remote's.
-    const QByteArray hostHeader = request.value("Host");
-    const QString host = hostOf(hostHeader);
-    if (!hostAllowed(host))
+    const QByteArray host = request.value("Host");
+    if (!hostAllowed(hostOfHeader(host)))
         return QStringLiteral("unknown host");
-    // Browsers always say where a page came from: only the remote's own page may connect.
-    // Programs that send no Origin pair with the token like everyone else.
-    const QByteArray origin = request.value("Origin");
-    if (!origin.isEmpty()) {
-        const QUrl from(QString::fromLatin1(origin));
-        const QUrl self(QStringLiteral("http://") + QString::fromLatin1(hostHeader).trimmed());
-        if (from.scheme() != QLatin1String("http") || from.host().compare(host, Qt::CaseInsensitive) != 0 ||
-            from.port(80) != self.port(80))
-            return QStringLiteral("foreign origin");
-    }
+    if (!originAllowed(request.value("Origin"), host))
+        return QStringLiteral("foreign origin");
     return QString();
 }
 
@@ -310,7 +275,7 @@ bool RemoteServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
     // here; one left unhandled gets the missing handler's answer and is closed.
     if (request.value("Upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
         return upgradeRefusal(request).isEmpty();
-    if (!hostAllowed(hostOf(request.value("Host")))) {
+    if (!hostAllowed(hostOfHeader(request.value("Host")))) {
         QHttpServerResponder responder = makeResponder(request, socket);
         writeError(responder, QStringLiteral("unknown host"), Status::Forbidden);
         m_limits.answered(socket);

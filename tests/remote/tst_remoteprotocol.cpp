@@ -1,5 +1,6 @@
 #include "remote/ActionCoalescer.h"
 #include "remote/AuthThrottle.h"
+#include "remote/HostRule.h"
 #include "remote/MessageRate.h"
 #include "remote/PairingToken.h"
 #include "remote/RemoteProtocol.h"
@@ -256,6 +257,38 @@ private slots:
         QFETCH(QString, address);
         QFETCH(QString, source);
         QCOMPARE(AuthThrottle::sourceOf(QHostAddress(address)), source);
+    }
+
+    // Requests name this computer by an address or its own name; a WebSocket may come from the
+    // remote's own page, or from a program that names no page.
+    void hostRule_data()
+    {
+        QTest::addColumn<QByteArray>("host");
+        QTest::addColumn<QByteArray>("origin");
+        QTest::addColumn<bool>("hostAllowed");
+        QTest::addColumn<bool>("originAllowed");
+        QTest::newRow("address and own page")
+            << QByteArray("127.0.0.1:7420") << QByteArray("http://127.0.0.1:7420") << true << true;
+        QTest::newRow("no origin") << QByteArray("192.168.1.20:7420") << QByteArray() << true << true;
+        QTest::newRow("IPv6") << QByteArray("[::1]:7420") << QByteArray("http://[::1]:7420") << true << true;
+        QTest::newRow("localhost, default port") << QByteArray("LocalHost") << QByteArray("http://localhost") << true << true;
+        QTest::newRow("foreign host") << QByteArray("evil.example") << QByteArray() << false << true;
+        QTest::newRow("foreign host, own port") << QByteArray("evil.example:7420") << QByteArray() << false << true;
+        QTest::newRow("no host") << QByteArray() << QByteArray("http://127.0.0.1") << false << false;
+        QTest::newRow("foreign page") << QByteArray("127.0.0.1:7420") << QByteArray("http://evil.example") << true << false;
+        QTest::newRow("other port") << QByteArray("127.0.0.1:7420") << QByteArray("http://127.0.0.1:8080") << true << false;
+        QTest::newRow("https page") << QByteArray("127.0.0.1:7420") << QByteArray("https://127.0.0.1:7420") << true << false;
+        QTest::newRow("sandboxed page") << QByteArray("127.0.0.1:7420") << QByteArray("null") << true << false;
+        QTest::newRow("unclosed bracket") << QByteArray("[::1:7420") << QByteArray("http://[::1]:7420") << false << false;
+    }
+    void hostRule()
+    {
+        QFETCH(QByteArray, host);
+        QFETCH(QByteArray, origin);
+        QFETCH(bool, hostAllowed);
+        QFETCH(bool, originAllowed);
+        QCOMPARE(remote::hostAllowed(hostOfHeader(host)), hostAllowed);
+        QCOMPARE(remote::originAllowed(origin, host), originAllowed);
     }
 
     // Fifty messages a second on average; a backlog read late counts for the time it waited.
