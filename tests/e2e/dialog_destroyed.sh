@@ -64,8 +64,15 @@ destroy "$remote"
 wait_until_gone "Remote Control" || fail "the Remote Control dialog is still counted shown"
 focus_window "$main"
 xdotool key alt+p; sleep 0.3; xdotool key r
-wait_for_window "Remote Control" >/dev/null && ok "the Remote Control dialog opens again after its window was killed" ||
+remote=$(wait_for_window "Remote Control") && ok "the Remote Control dialog opens again after its window was killed" ||
     fail "the Remote Control dialog did not open again"
+# A dialog of fixed size: the window manager offers no maximising (openbox draws its iconify
+# button whatever a window asks).
+if [ -n "$remote" ]; then
+    actions=$(xprop -id "$remote" _NET_WM_ALLOWED_ACTIONS 2>/dev/null)
+    echo "$actions" | grep -q 'MAXIMIZE\|ACTION_RESIZE' && fail "the Remote Control dialog can be maximised: $actions" ||
+        ok "the Remote Control dialog cannot be maximised or resized"
+fi
 program_alive && ok "the program lives on" || fail "the program ended: $(tail -n 3 "$work/program.log")"
 stop_program
 finish_scenario
