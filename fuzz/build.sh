@@ -7,6 +7,8 @@
 #                                   from fuzz/remote-seeds
 #   fuzz/build.sh host [SECONDS]    build, then fuzz the remote's Host and Origin rule, seeded
 #                                   from fuzz/remote-host-seeds
+#   fuzz/build.sh osc [SECONDS]     build, then fuzz the OSC packet parser, seeded from
+#                                   fuzz/osc-seeds
 #   fuzz/build.sh wav [SECONDS]     build, then fuzz the WAV reader of the voice follower's
 #                                   recordings, seeded from fuzz/wav-seeds (PCM 8/16/24 bit,
 #                                   float, mu-law, mono and stereo)
@@ -51,6 +53,11 @@ case "${1:-}" in
         work=$(scratch "${FUZZ_WORK:-/tmp/lectavo-fuzz-host}")
         cp -n fuzz/remote-host-seeds/* "$work/corpus/"
         fuzz remote_host_fuzz "$work" "${2:-1800}" -max_len=4096 -rss_limit_mb=2048
+        ;;
+    osc)
+        work=$(scratch "${FUZZ_WORK:-/tmp/lectavo-fuzz-osc}")
+        cp -n fuzz/osc-seeds/* "$work/corpus/"
+        fuzz osc_packet_fuzz "$work" "${2:-1800}" -dict="$PWD/fuzz/osc.dict" -max_len=8192 -rss_limit_mb=2048
         ;;
     wav)
         work=$(scratch "${FUZZ_WORK:-/tmp/lectavo-fuzz-wav}")

@@ -1,5 +1,6 @@
 #include "app/frmMain.h"
 
+#include "app/OscControl.h"
 #include "app/RemoteControl.h"
 #include "app/RigMenu.h"
 #include "app/VoiceMenu.h"
@@ -273,6 +274,9 @@ void frmMain::Form_Load()
     // The remote comes up with the program when it was left on.
     if (!RemoteControl::instance().listening())
         RemoteControl::instance().startFromSettings();
+    // OSC likewise, when the operator switched it on.
+    if (!OscControl::instance().listening())
+        OscControl::instance().startFromSettings();
     offerRecovery();
     showProtection();
 }
