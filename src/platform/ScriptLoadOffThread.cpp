@@ -9,12 +9,14 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QScopeGuard>
 #include <QTextDocument>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -89,6 +91,10 @@ std::unique_ptr<QTextDocument> loadScriptOffThread(const ScriptLoadRequest& requ
         dialog = new QProgressDialog(progressText(outcome->progress, fileName), QStringLiteral("Cancel"), 0, 1000, owner.data());
         dialog->setObjectName(QStringLiteral("scriptLoadProgress"));
         dialog->setWindowTitle(QStringLiteral("Opening a script"));
+        // As wide as its title needs besides the window manager's icon and buttons: sized to a
+        // short file name's label alone, the title bar cut it to "Openi... script".
+        const int titleWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(dialog->windowTitle());
+        dialog->setMinimumWidth(std::max(dialog->sizeHint().width(), titleWidth * 3 / 2 + 200));
         dialog->setWindowModality(Qt::ApplicationModal);
         dialog->setAutoClose(false);
         dialog->setAutoReset(false);
