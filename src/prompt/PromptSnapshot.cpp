@@ -65,8 +65,8 @@ QJsonObject promptSnapshot()
     const Timing now = timing.timing();
     return QJsonObject{
         {QLatin1String("shown"), p.isVisible()},
-        {QLatin1String("scrolling"), p.Timer().Enabled()},
-        {QLatin1String("speed"), p.Slider().value()},
+        {QLatin1String("scrolling"), p.engine().running()},
+        {QLatin1String("speed"), p.engine().speed()},
         {QLatin1String("mirrored"), AppState.MirrorOn},
         {QLatin1String("toolbarHidden"), AppState.ToolbarHidden},
         {QLatin1String("position"), scrollFraction(script)},
