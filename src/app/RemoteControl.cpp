@@ -17,6 +17,8 @@ remote::RemoteServer::Reply runRemoteAction(const remote::Command& command)
     parameters.delta = command.delta;
     parameters.hidden = command.hidden;
     parameters.on = command.on;
+    parameters.index = command.index;
+    parameters.name = command.name;
     // Messages are handled on the user-interface thread as they arrive, so actions run in the
     // order they came in.
     const prompt::ActionResult result =

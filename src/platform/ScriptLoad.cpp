@@ -6,6 +6,7 @@
 #include "platform/LayoutEstimate.h"
 #include "platform/ScriptLayout.h"
 #include "platform/TextFileLoader.h"
+#include "platform/rtf/ParagraphMarker.h"
 #include "platform/rtf/Rtf.h"
 
 #include <QApplication>
@@ -200,6 +201,7 @@ std::unique_ptr<QTextDocument> buildLaidOutScript(const ScriptLoadRequest& reque
         document->setDefaultFont(request.font);
         document->setPlainText(file.text);
         file.text.clear();
+        rtf::markHashParagraphs(*document);
     }
     takeControlDefaults(*document, request);
 

@@ -2,9 +2,10 @@
 #include "prompt/Actions.h"
 
 #include "prompt/Display.h"
+#include "prompt/MarkerActions.h"
 #include "prompt/Rig.h"
-#include "prompt/VoiceFollowing.h"
 #include "prompt/ScriptOperations.h"
+#include "prompt/VoiceFollowing.h"
 #include "prompt/frmPrompt.h"
 #include "state/AppState.h"
 #include "state/Preferences.h"
@@ -175,6 +176,9 @@ ActionResult followVoice(const ActionParameters& parameters)
     return ActionResult::done();
 }
 
+// A marker's name is a line of a running order, not a paragraph.
+constexpr qsizetype maxMarkerNameLength = 200;
+
 // The widest step a delta may ask for: from one end of the range to the other.
 constexpr int widestSpeedDelta = prefs::scrollSpeedMaximum - prefs::scrollSpeedMinimum;
 
@@ -188,6 +192,16 @@ std::optional<QString> parameterProblem(const ActionInfo& action, const ActionPa
         return QStringLiteral("%1 takes no hidden").arg(name);
     if (action.parameter != ActionParameter::On && p.on)
         return QStringLiteral("%1 takes no on").arg(name);
+    if (action.parameter != ActionParameter::Marker && p.index)
+        return QStringLiteral("%1 takes no index").arg(name);
+    if (action.parameter != ActionParameter::Marker && action.parameter != ActionParameter::Name && p.name)
+        return QStringLiteral("%1 takes no name").arg(name);
+    if (action.parameter == ActionParameter::Marker && p.index.has_value() == p.name.has_value())
+        return QStringLiteral("marker takes either an index or a name");
+    if (p.name && p.name->simplified().isEmpty())
+        return QStringLiteral("a marker's name must not be empty");
+    if (p.name && p.name->size() > maxMarkerNameLength)
+        return QStringLiteral("a marker's name must be at most %1 characters").arg(maxMarkerNameLength);
     if (action.parameter == ActionParameter::Speed) {
         if (p.value.has_value() == p.delta.has_value())
             return QStringLiteral("speed takes either a value or a delta");
@@ -241,6 +255,11 @@ const std::vector<ActionInfo>& actionTable()
         {"mirror", P::On, true, false, mirror},
         {"show", P::None, true, false, show},
         {"close", P::None, true, true, close},
+        {"nextMarker", P::None, true, true, nextMarker},
+        {"previousMarker", P::None, true, true, previousMarker},
+        {"marker", P::Marker, true, true, goToMarker},
+        {"setMarker", P::Name, true, true, setMarker},
+        {"removeMarker", P::None, true, true, removeMarker},
         // Only from inside the program: these open dialogs or files, or change the script.
         {"scroll", P::None, false, true, scroll},
         {"selectAll", P::None, false, true, selectAll},

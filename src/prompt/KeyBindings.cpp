@@ -17,6 +17,8 @@ enum KeyCode : int {
     vbKeyN = 78,
     vbKeyO = 79,
     vbKeyS = 83,
+    vbKeyF2 = 113,
+    vbKeyF3 = 114,
     vbKeyF4 = 115,
     vbKeyF5 = 116,
     vbKeyF6,
@@ -47,6 +49,11 @@ const KeyBinding promptKeyTable[] = {
     {vbKeyF10, M::Any, "speed", ActionParameters::speedDelta(10)},
     {vbKeyF11, M::Any, "slower", {}},
     {vbKeyF12, M::Any, "faster", {}},
+    // The script's markers: keys the text control and the clickers leave alone.
+    {vbKeyF2, M::WithoutShift, "setMarker", {}},
+    {vbKeyF2, M::WithShift, "removeMarker", {}},
+    {vbKeyF3, M::WithoutShift, "nextMarker", {}},
+    {vbKeyF3, M::WithShift, "previousMarker", {}},
 };
 
 // Clickers send PageDown for Next and PageUp for Previous; their show button alternates F5 (or
@@ -66,6 +73,9 @@ const KeyBinding* findIn(std::span<const KeyBinding> table, int keyCode, int shi
         if (row.keyCode != keyCode)
             continue;
         if (row.modifiers == M::CtrlAlone && shiftMask != platform::vbCtrlMask)
+            continue;
+        const bool shift = (shiftMask & platform::vbShiftMask) != 0;
+        if ((row.modifiers == M::WithShift && !shift) || (row.modifiers == M::WithoutShift && shift))
             continue;
         return &row;
     }

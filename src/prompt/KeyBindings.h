@@ -6,8 +6,9 @@
 
 namespace prompt {
 
-// Which modifiers a key row asks for: any at all, or Ctrl and nothing else.
-enum class KeyModifiers { Any, CtrlAlone };
+// Which modifiers a key row asks for: any at all, Ctrl and nothing else, or Shift held or not
+// (whatever else is held).
+enum class KeyModifiers { Any, CtrlAlone, WithShift, WithoutShift };
 
 // One key of the prompt window and the action it invokes.
 struct KeyBinding {
