@@ -53,6 +53,16 @@ public:
         lblRecovery.setTextFormat(Qt::PlainText);
         lblRecovery.hide();
 
+        // Above it, while the script's unsaved changes cannot be kept: the operator must know.
+        lblProtection.setParent(&client);
+        lblProtection.setGeometry(8, 161, 545, 40);
+        lblProtection.setObjectName(QStringLiteral("lblProtection"));
+        lblProtection.setAutoFillBackground(true);
+        lblProtection.setIndent(4);
+        lblProtection.setWordWrap(true);
+        lblProtection.setTextFormat(Qt::PlainText);
+        lblProtection.hide();
+
         struct ButtonPlace {
             QPushButton* button;
             const char* caption;
@@ -109,6 +119,7 @@ public:
     QWidget client;
     QLabel Picture1;
     QLabel lblRecovery;
+    QLabel lblProtection;
     QPushButton cmdOpen, cmdPrompt, cmdNew, cmdSave, cmdDemo, cmdSetup, cmdExit;
     QAction* mnuNew = nullptr;
     QAction* mnuOpen = nullptr;
@@ -137,6 +148,10 @@ private:
 frmMain::frmMain()
 {
     answerPromptRequests();
+    connect(&script::recovery::protection(), &script::recovery::Protection::changed, this, [this] {
+        if (m_form)
+            showProtection();
+    });
     // "show" from the keys' action table or the remote is this window's Show Prompt, which is
     // offered once there is a script to show.
     prompt::Actions::instance().setShowPrompt([this] {
@@ -215,6 +230,7 @@ QAction& frmMain::mnuSave() { return Load(), *m_form->mnuSave; }
 QAction& frmMain::mnuExit() { return Load(), *m_form->mnuExit; }
 QMenu& frmMain::mnuRecover() { return Load(), *m_form->mnuRecover; }
 QLabel& frmMain::lblRecovery() { return Load(), m_form->lblRecovery; }
+QLabel& frmMain::lblProtection() { return Load(), m_form->lblProtection; }
 QAction& frmMain::mnuShowPrompt() { return Load(), *m_form->mnuShowPrompt; }
 QAction& frmMain::mnuClearPrompt() { return Load(), *m_form->mnuClearPrompt; }
 QAction& frmMain::mnuDemo() { return Load(), *m_form->mnuDemo; }
@@ -254,6 +270,7 @@ void frmMain::Form_Load()
     if (!RemoteControl::instance().listening())
         RemoteControl::instance().startFromSettings();
     offerRecovery();
+    showProtection();
 }
 
 void frmMain::Form_Unload()

@@ -37,6 +37,8 @@ public:
     QAction& mnuExit();
     QMenu& mnuRecover();
     QLabel& lblRecovery();
+    // Shown while unsaved changes cannot be kept in a recovery copy.
+    QLabel& lblProtection();
     QAction& mnuShowPrompt();
     QAction& mnuClearPrompt();
     QAction& mnuDemo();
@@ -90,6 +92,7 @@ private:
     // The one-line notice of a script waiting for recovery, and the File menu's list of copies.
     void offerRecovery();
     void listRecoveryCopies();
+    void showProtection();
 
     std::unique_ptr<MainForm> m_form;
 };
