@@ -1,8 +1,10 @@
 #include "app/frmOperator.h"
 
 #include "app/OperatorCanvas.h"
+#include "app/StoryList.h"
 #include "app/frmMain.h"
 #include "prompt/Actions.h"
+#include "prompt/PromptMarkers.h"
 #include "prompt/PromptTiming.h"
 #include "prompt/Timing.h"
 #include "prompt/frmPrompt.h"
@@ -91,10 +93,18 @@ public:
         }
         run->addStretch();
 
+        // The running order stands beside the script; without markers there is none to show.
+        stories.setParent(this);
+        stories.setVisible(false);
+        stories.setMaximumWidth(320);
+        auto* script = new QHBoxLayout;
+        script->addWidget(&canvas, 1);
+        script->addWidget(&stories);
+
         auto* column = new QVBoxLayout(this);
         column->addLayout(figures);
         column->addLayout(fit);
-        column->addWidget(&canvas, 1);
+        column->addLayout(script, 1);
         column->addLayout(run);
     }
 
@@ -104,6 +114,7 @@ public:
     QPushButton cmdFit;
     QLabel lblFit;
     OperatorCanvas canvas;
+    StoryList stories;
     QPushButton cmdScroll, cmdSlower, cmdFaster, cmdTop, cmdEnd;
 
 protected:
@@ -188,6 +199,7 @@ QPushButton& frmOperator::cmdSlower() { return Load(), m_form->cmdSlower; }
 QPushButton& frmOperator::cmdFaster() { return Load(), m_form->cmdFaster; }
 QPushButton& frmOperator::cmdTop() { return Load(), m_form->cmdTop; }
 QPushButton& frmOperator::cmdEnd() { return Load(), m_form->cmdEnd; }
+StoryList& frmOperator::lstStories() { return Load(), m_form->stories; }
 
 void frmOperator::wireEvents()
 {
@@ -199,6 +211,7 @@ void frmOperator::wireEvents()
     connect(&f.cmdEnd, &QPushButton::clicked, this, &frmOperator::cmdEnd_Click);
     connect(&f.cmdFit, &QPushButton::clicked, this, &frmOperator::cmdFit_Click);
     connect(&f.txtFit, &QLineEdit::returnPressed, this, &frmOperator::cmdFit_Click);
+    connect(&f.stories, &StoryList::storyChosen, this, &frmOperator::lstStories_Click);
 }
 
 bool frmOperator::Wanted() { return prefs::readOperatorView(); }
@@ -274,6 +287,8 @@ void frmOperator::Refresh()
         QStringLiteral("%1 wpm").arg(t.wordsPerMinute ? QString::number(std::lround(*t.wordsPerMinute)) : none));
     f.lblTotal.setText(QStringLiteral("Total %1").arg(secondsText(t.totalSeconds)));
     f.cmdScroll.setText(prompt.cmdScroll().text());
+    prompt::PromptMarkers& markers = prompt::PromptMarkers::instance();
+    f.stories.display(markers.stories(), markers.storyAtReadingHeight());
     f.canvas.refresh();
 }
 
@@ -292,6 +307,10 @@ void frmOperator::cmdSlower_Click() { runAction(QStringLiteral("slower")); }
 void frmOperator::cmdFaster_Click() { runAction(QStringLiteral("faster")); }
 void frmOperator::cmdTop_Click() { runAction(QStringLiteral("top")); }
 void frmOperator::cmdEnd_Click() { runAction(QStringLiteral("end")); }
+void frmOperator::lstStories_Click(int index)
+{
+    runAction(QStringLiteral("marker"), prompt::ActionParameters::markerIndex(index));
+}
 
 void frmOperator::cmdFit_Click()
 {

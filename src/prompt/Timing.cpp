@@ -103,6 +103,14 @@ std::vector<std::optional<double>> storySeconds(std::span<const std::int32_t> st
     return seconds;
 }
 
+QString overUnderText(double seconds, double target)
+{
+    const double off = seconds - target;
+    if (!std::isfinite(off) || std::abs(off) < 0.5)
+        return QStringLiteral("on time");
+    return off > 0 ? QStringLiteral("+%1 over").arg(durationText(off)) : QStringLiteral("-%1 under").arg(durationText(-off));
+}
+
 int wordsBetween(std::span<const LaidOutLine> lines, double from, double to)
 {
     auto it = std::partition_point(lines.begin(), lines.end(), [&](const LaidOutLine& l) { return l.top < from; });

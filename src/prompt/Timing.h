@@ -60,6 +60,10 @@ std::optional<double> secondsToScroll(std::int64_t pixels, std::int32_t sliderVa
 // order; a story whose start stands at or past the next one's takes no time.
 std::vector<std::optional<double>> storySeconds(std::span<const std::int32_t> starts, std::int32_t end, std::int32_t sliderValue);
 
+// How a story's read time stands against its target, as the running order says it: "on time"
+// within half a second, else "+m:ss over" or "-m:ss under".
+QString overUnderText(double seconds, double target);
+
 // The words of the lines that start in [from, to) in document pixels.
 int wordsBetween(std::span<const LaidOutLine> lines, double from, double to);
 
