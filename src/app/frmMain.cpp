@@ -1,23 +1,25 @@
 #include "app/frmMain.h"
 
-#include "widgets/Artwork.h"
-#include "widgets/FormLifetime.h"
-#include "app/frmAbout.h"
-#include "app/RigMenu.h"
-#include "app/frmOperator.h"
-#include "app/VoiceMenu.h"
+#include "app/OscControl.h"
 #include "app/RemoteControl.h"
+#include "app/RigMenu.h"
+#include "app/VoiceMenu.h"
+#include "app/frmAbout.h"
+#include "app/frmOperator.h"
 #include "app/frmRemote.h"
 #include "format/frmFont.h"
-#include "state/AppState.h"
-#include "state/Preferences.h"
 #include "prefs/frmSetup.h"
 #include "prompt/Actions.h"
+#include "prompt/Bindings.h"
 #include "prompt/Display.h"
-#include "prompt/frmPrompt.h"
 #include "prompt/PromptPreferences.h"
 #include "prompt/ScriptOperations.h"
+#include "prompt/frmPrompt.h"
 #include "script/ScriptRecovery.h"
+#include "state/AppState.h"
+#include "state/Preferences.h"
+#include "widgets/Artwork.h"
+#include "widgets/FormLifetime.h"
 
 #include "platform/Screen.h"
 #include <QApplication>
@@ -70,7 +72,7 @@ public:
             bool enabled;
         };
         const ButtonPlace buttons[] = {
-            {&cmdOpen, "Open File", 0, true},  {&cmdPrompt, "Show Prompt", 32, false}, {&cmdNew, "New File", 64, true},
+            {&cmdOpen, "Open File", 0, true},   {&cmdPrompt, "Show Prompt", 32, false}, {&cmdNew, "New File", 64, true},
             {&cmdSave, "Save File", 96, false}, {&cmdDemo, "Demonstration", 128, true}, {&cmdSetup, "Setup", 160, true},
             {&cmdExit, "Exit", 192, true},
         };
@@ -174,7 +176,7 @@ void frmMain::answerPromptRequests()
 
 frmMain& frmMain::instance()
 {
-    static frmMain* main = new frmMain;   // lives for the whole run
+    static frmMain* main = new frmMain; // lives for the whole run
     return *main;
 }
 
@@ -240,6 +242,7 @@ QMenu& frmMain::mnuPromptScreen() { return Load(), *m_form->rig->mnuPromptScreen
 QAction& frmMain::mnuOperatorView() { return Load(), *m_form->rig->mnuOperatorView; }
 QAction& frmMain::mnuClickerKeys() { return Load(), *m_form->rig->mnuClickerKeys; }
 QAction& frmMain::mnuRemoteControl() { return Load(), *m_form->rig->mnuRemoteControl; }
+QAction& frmMain::mnuControls() { return Load(), *m_form->rig->mnuControls; }
 
 void frmMain::wireEvents()
 {
@@ -265,10 +268,15 @@ void frmMain::wireEvents()
 void frmMain::Form_Load()
 {
     Module1::LoadPreferences();
+    // The operator's own controls, over the default keys.
+    prompt::Bindings::instance().load();
     m_form->rig->refresh();
     // The remote comes up with the program when it was left on.
     if (!RemoteControl::instance().listening())
         RemoteControl::instance().startFromSettings();
+    // OSC likewise, when the operator switched it on.
+    if (!OscControl::instance().listening())
+        OscControl::instance().startFromSettings();
     offerRecovery();
     showProtection();
 }

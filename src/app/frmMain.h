@@ -48,6 +48,7 @@ public:
     QAction& mnuOperatorView();
     QAction& mnuClickerKeys();
     QAction& mnuRemoteControl();
+    QAction& mnuControls();
 
     void Form_Load();
     void Form_Unload();

@@ -3,7 +3,7 @@
 #include "platform/Keys.h"
 #include "platform/Shell.h"
 #include "prompt/Actions.h"
-#include "prompt/KeyBindings.h"
+#include "prompt/Bindings.h"
 #include "prompt/PromptMarkers.h"
 #include "prompt/frmPrompt.h"
 #include "script/Markers.h"
@@ -47,9 +47,10 @@ MarkerEntry::MarkerEntry()
 bool MarkerEntry::keyPressed(const QKeyEvent& key)
 {
     const int shift = platform::shiftMask(key.modifiers());
-    const KeyBinding* row = findKeyBinding(platform::virtualKeyCode(key), shift, AppState.ClickerKeysOn);
-    // A clicker's keys are the presenter's, whatever is being typed.
-    if (isClickerBinding(row))
+    const auto row = Bindings::instance().forKey(platform::virtualKeyCode(key), shift, AppState.ClickerKeysOn);
+    // A clicker's keys are the presenter's, and keys the operator bound are theirs, whatever is
+    // being typed.
+    if (row && row->usedUp)
         return false;
     if (active()) {
         switch (key.key()) {

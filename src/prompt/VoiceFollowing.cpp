@@ -35,12 +35,12 @@ QString spokenPart(const QString& plainText)
 // The commands that move the text or set its speed.
 const QStringList& scrollingActions()
 {
-    static const QStringList names = {QStringLiteral("forward"), QStringLiteral("reverse"),    QStringLiteral("stop"),
-                                      QStringLiteral("faster"),  QStringLiteral("slower"),     QStringLiteral("speed"),
-                                      QStringLiteral("top"),     QStringLiteral("end"),        QStringLiteral("scroll"),
-                                      QStringLiteral("next"),    QStringLiteral("previous"),   QStringLiteral("open"),
-                                      QStringLiteral("clear"),   QStringLiteral("nextMarker"), QStringLiteral("previousMarker"),
-                                      QStringLiteral("marker")};
+    static const QStringList names = {QStringLiteral("forward"),    QStringLiteral("reverse"),        QStringLiteral("stop"),
+                                      QStringLiteral("faster"),     QStringLiteral("slower"),         QStringLiteral("speed"),
+                                      QStringLiteral("top"),        QStringLiteral("end"),            QStringLiteral("scroll"),
+                                      QStringLiteral("next"),       QStringLiteral("previous"),       QStringLiteral("open"),
+                                      QStringLiteral("undoClear"),  QStringLiteral("clear"),          QStringLiteral("nextMarker"),
+                                      QStringLiteral("previousMarker"), QStringLiteral("marker")};
     return names;
 }
 
