@@ -1,6 +1,6 @@
 #include "script/Markers.h"
 
-#include "platform/rtf/ParagraphMarker.h"
+#include "document/rtf/ParagraphMarker.h"
 
 #include <QRegularExpression>
 #include <QSet>

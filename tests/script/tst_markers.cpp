@@ -1,8 +1,8 @@
 // Markers of a script: named places at the start of paragraphs, kept in the document, saved as RTF
 // bookmarks and read back from them, and read from "#" lines of plain text.
 #include "ScriptTestSupport.h"
-#include "platform/rtf/ParagraphMarker.h"
-#include "platform/rtf/Rtf.h"
+#include "document/rtf/ParagraphMarker.h"
+#include "document/rtf/Rtf.h"
 #include "prompt/PromptMarkers.h"
 #include "script/CueText.h"
 #include "script/Markers.h"
