@@ -35,6 +35,9 @@ public:
     bool isListening() const { return m_input != nullptr; }
     int level() const { return m_level; }
     bool isLost() const { return m_lost; }
+    // Why following, switched on, cannot listen ("There is no microphone to listen with."); empty
+    // while it can, or while it is off.
+    QString problem() const { return m_on ? m_problem : QString(); }
 
     // "&Follow Voice" and F4: on, or off. On after a pause resumes from the line at the reading height.
     void setFollowVoice(bool on);
@@ -107,4 +110,5 @@ private:
     int m_placeParagraph = 0;
     int m_level = 0;
     bool m_lost = false;
+    QString m_problem;
 };

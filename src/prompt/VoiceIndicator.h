@@ -1,20 +1,27 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 // The small sign in the toolbar column while the prompt follows a voice: a dot that is green while
 // listening, grey while paused and red when the place is lost, and a bar for the input level.
+// When there is nothing to listen with, the dot is red and the reason stands below, where the
+// operator sees it without a box that would take the keyboard from the prompt.
 class VoiceIndicator : public QWidget {
     Q_OBJECT
 public:
-    enum class State { Listening, Paused, Lost };
+    enum class State { Listening, Paused, Lost, Unavailable };
     explicit VoiceIndicator(QWidget* parent);
-    void display(State state, int level);
+    void display(State state, int level, const QString& reason = {});
     State state() const { return m_state; }
     int level() const { return m_level; }
+    QString reason() const { return m_reason; }
 
     static constexpr int width = 73;
     static constexpr int height = 14;
+    // Where the reason starts, below the indicator's own line and the marks that stand under it.
+    static constexpr int reasonTop = 62;
+    static constexpr int maximumReasonHeight = 80;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -22,4 +29,7 @@ protected:
 private:
     State m_state = State::Paused;
     int m_level = 0;
+    QString m_reason;
+    int m_reasonHeight = 0;
+    QFont reasonFont() const;
 };
