@@ -63,6 +63,12 @@ public:
         large.setBold(true);
         for (QLabel* label : {&lblElapsed, &lblLeft, &lblWordsPerMinute})
             label->setFont(large);
+        // The rest of the line and the fit result are read at a glance from the operator's
+        // chair too: larger than a dialog's small print.
+        QFont readable = lblState.font();
+        readable.setPointSizeF(readable.pointSizeF() * 1.3);
+        for (QLabel* label : {&lblState, &lblSpeed, &lblTotal, &lblFit})
+            label->setFont(readable);
 
         auto* fit = new QHBoxLayout;
         lblFitTo.setText(QStringLiteral("Fit to"));
@@ -268,6 +274,12 @@ void frmOperator::Refresh()
                        : v == 0   ? QStringLiteral("Standing")
                                   : QStringLiteral("Scrolling"));
     f.lblSpeed.setText(QStringLiteral("Speed %1").arg(v));
+    // A fit speaks of the speed it chose; changed since (a key, the remote, the slider), it no
+    // longer says what the run will do.
+    if (m_fittedSpeed != 0 && v != m_fittedSpeed) {
+        f.lblFit.clear();
+        m_fittedSpeed = 0;
+    }
     f.lblElapsed.setText(QStringLiteral("Elapsed %1").arg(prompt::durationText(timing.elapsedSeconds())));
     f.lblLeft.setText(QStringLiteral("Left %1").arg(secondsText(t.secondsLeft)));
     f.lblWordsPerMinute.setText(
@@ -298,11 +310,13 @@ void frmOperator::cmdFit_Click()
     const auto seconds = prompt::durationFromText(txtFit().text());
     if (!seconds) {
         lblFit().setText(QStringLiteral("Enter the time as m:ss"));
+        m_fittedSpeed = 0;
         return;
     }
     const auto fit = prompt::PromptTiming::instance().fitToDuration(*seconds);
     if (fit)
         runAction(QStringLiteral("speed"), prompt::ActionParameters::speedValue(fit->sliderValue));
     lblFit().setText(fit ? fitText(*fit) : QStringLiteral("No script to fit"));
+    m_fittedSpeed = fit ? fit->sliderValue : 0;
     Refresh();
 }

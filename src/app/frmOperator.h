@@ -78,4 +78,5 @@ private:
     QTimer m_frame;
     QElapsedTimer m_sinceRefresh;
     bool m_placed = false;
+    int m_fittedSpeed = 0; // the speed the fit result speaks of; 0 while it shows none
 };

@@ -12,16 +12,18 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QPixmap>
 #include <QPointer>
 #include <QProgressDialog>
-#include <QScopeGuard>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTextDocument>
 #include <QTextFormat>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <system_error>
@@ -283,6 +285,10 @@ std::unique_ptr<QTextDocument> loadScriptOffThread(const ScriptLoadRequest& requ
         dialog = new QProgressDialog(progressText(outcome->progress, fileName), QStringLiteral("Cancel"), 0, 1000, owner.data());
         dialog->setObjectName(QStringLiteral("scriptLoadProgress"));
         dialog->setWindowTitle(QStringLiteral("Opening a script"));
+        // As wide as its title needs besides the window manager's icon and buttons: sized to a
+        // short file name's label alone, the title bar cut it to "Openi... script".
+        const int titleWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(dialog->windowTitle());
+        dialog->setMinimumWidth(std::max(dialog->sizeHint().width(), titleWidth * 3 / 2 + 200));
         dialog->setWindowModality(Qt::ApplicationModal);
         dialog->setAutoClose(false);
         dialog->setAutoReset(false);

@@ -206,14 +206,16 @@ void VoiceFollowing::start()
     m_problem.clear();
     if (!m_indicator)
         m_indicator = new VoiceIndicator(&p.form());
+    m_silentChunks = 0;
     if (!m_follower) {
         m_follower = new follow::VoiceFollower(this);
         connect(m_follower, &follow::VoiceFollower::placed, this, &VoiceFollowing::place);
         connect(m_follower, &follow::VoiceFollower::failed, this, &VoiceFollowing::refuse);
         connect(m_follower, &follow::VoiceFollower::ready, this,
                 [this] { m_follower->placeAt(textAtReadingHeight()); });
-        connect(m_follower, &follow::VoiceFollower::heard, this, [this](int level, bool) {
+        connect(m_follower, &follow::VoiceFollower::heard, this, [this](int level, bool inSpeech) {
             m_level = level;
+            m_silentChunks = inSpeech ? 0 : m_silentChunks + 1;
             updateIndicator();
         });
         connect(m_follower, &follow::VoiceFollower::lostChanged, this, [this](bool lost) {
@@ -366,6 +368,7 @@ void VoiceFollowing::updateIndicator()
         indicator->display(unavailable      ? VoiceIndicator::State::Unavailable
                            : !isFollowing() ? VoiceIndicator::State::Paused
                            : m_lost         ? VoiceIndicator::State::Lost
+                           : isWaiting()    ? VoiceIndicator::State::Waiting
                                             : VoiceIndicator::State::Listening,
                            m_level, m_problem);
     }

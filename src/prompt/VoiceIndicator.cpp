@@ -11,41 +11,64 @@ VoiceIndicator::VoiceIndicator(QWidget* parent) : QWidget(parent)
     // A sign, not a control: clicks and the keyboard pass it by.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
+    setToolTip(words(m_state));
+    setAccessibleName(words(m_state));
+}
+
+QString VoiceIndicator::words(State state)
+{
+    switch (state) {
+    case State::Listening:
+        return QStringLiteral("Following the voice");
+    case State::Waiting:
+        return QStringLiteral("Waiting: the voice has stopped");
+    case State::Lost:
+        return QStringLiteral("Lost: nothing heard matches the script, the text holds still");
+    case State::Paused:
+        return QStringLiteral("Paused: the operator has taken over");
+    case State::Unavailable:
+        return QStringLiteral("Cannot listen");
+    }
+    return {};
 }
 
 void VoiceIndicator::display(State state, int level, const QString& reason)
 {
-    if (state == m_state && level == m_level && reason == m_reason)
+    const QString shownReason = state == State::Unavailable ? reason : QString();
+    if (state == m_state && level == m_level && shownReason == m_reason)
         return;
     m_state = state;
     m_level = level;
-    m_reason = state == State::Unavailable ? reason : QString();
+    m_reason = shownReason;
+    const QString said = m_reason.isEmpty() ? words(state) : words(state) + QStringLiteral(": ") + m_reason;
+    setToolTip(said);
+    setAccessibleName(said);
     // The reason takes room below, as much as its words need; the room between shows what lies
     // beneath (the marks).
-    const QRect words =
+    const QRect needed =
         QFontMetrics(reasonFont())
             .boundingRect(QRect(0, 0, width - 6, maximumReasonHeight), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_reason);
-    m_reasonHeight = std::min(words.height() + 4, maximumReasonHeight);
+    m_reasonHeight = std::min(needed.height() + 4, maximumReasonHeight);
     setFixedSize(width, m_reason.isEmpty() ? height : reasonTop + m_reasonHeight);
-    setToolTip(m_reason);
-    setAccessibleDescription(m_reason);
     update();
 }
 
 QFont VoiceIndicator::reasonFont() const
 {
-    QFont words = font();
-    words.setPixelSize(11);
-    words.setBold(true);
-    return words;
+    QFont bold = font();
+    bold.setPixelSize(11);
+    bold.setBold(true);
+    return bold;
 }
 
 void VoiceIndicator::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool red = m_state == State::Lost || m_state == State::Unavailable;
-    const QColor dot = m_state == State::Listening ? QColor(0, 170, 0) : red ? QColor(220, 0, 0) : QColor(128, 128, 128);
+    const QColor dot = m_state == State::Listening                               ? QColor(0, 170, 0)
+                       : m_state == State::Waiting                               ? QColor(230, 160, 0)
+                       : m_state == State::Lost || m_state == State::Unavailable ? QColor(220, 0, 0)
+                                                                                 : QColor(128, 128, 128);
     painter.setPen(Qt::NoPen);
     painter.setBrush(dot);
     painter.drawEllipse(QRectF(1, 2, height - 4, height - 4));

@@ -269,6 +269,29 @@ private slots:
         if (chosen < 53)
             QVERIFY(offBy(chosen) <= offBy(chosen + 1));
         QVERIFY2(v.lblFit().text().startsWith(QStringLiteral("Speed %1 ends ").arg(chosen)), qPrintable(v.lblFit().text()));
+
+        // The same speed set again leaves it; another speed, from anywhere, takes it away.
+        prompt::Actions::instance().invoke(QStringLiteral("speed"), prompt::ActionSource::Remote,
+                                           prompt::ActionParameters::speedValue(chosen));
+        v.Refresh();
+        QVERIFY(v.lblFit().text().startsWith(QStringLiteral("Speed %1 ends ").arg(chosen)));
+        prompt::Actions::instance().invoke(chosen < 53 ? QStringLiteral("faster") : QStringLiteral("slower"),
+                                           prompt::ActionSource::Key);
+        QTRY_COMPARE(v.lblFit().text(), QString());
+    }
+
+    // The line of figures is read from the operator's chair: none of it in smaller print than
+    // the main window's.
+    void theFiguresAreReadable()
+    {
+        ProgramFixture fx{QSize()};
+        showPromptAndView(fx, 20);
+        frmOperator& v = theView();
+        const int mainText = QFontInfo(frmMain::instance().form().font()).pixelSize();
+        for (QLabel* label : {&v.lblState(), &v.lblSpeed(), &v.lblTotal(), &v.lblFit(), &v.lblLeft()}) {
+            const int size = QFontInfo(label->font()).pixelSize();
+            QVERIFY2(size * 10 >= mainText * 12, qPrintable(QStringLiteral("%1 px against %2 px").arg(size).arg(mainText)));
+        }
     }
 
     // What the operator sees at the reading mark is what the talent sees at the reading cue.

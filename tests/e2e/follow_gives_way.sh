@@ -25,12 +25,14 @@ INI
 }
 # The indicator's dot, below the toolbar's last button.
 DOT_X=$((SW - 79 + 7)) DOT_Y=$((592 + 8))
-GREEN="#00AA00" GREY="#808080" RED="#DC0000"
-# until_dot COLOUR: the dot shows COLOUR within a few seconds.
+# Following shows green while it hears the voice and amber while the voice is silent (the
+# recording here is silence); grey is paused, red cannot listen.
+FOLLOWING="#00AA00 #E6A000" GREY="#808080" RED="#DC0000"
+# until_dot COLOURS: the dot shows one of COLOURS within a few seconds.
 until_dot() {
     for _ in $(seq 1 25); do
         dot=$(pixel_colour "$DOT_X" "$DOT_Y")
-        [ "$dot" = "$1" ] && return 0
+        case " $1 " in *" $dot "*) return 0 ;; esac
         sleep 0.2
     done
     return 1
@@ -46,12 +48,12 @@ main=$(wait_for_window "Lectavo 2.0" 300) || die "the main window did not appear
 main_button "$main" $MAIN_SHOW_PROMPT
 prompt=$(wait_for_window "$PROMPT") || die "Show Prompt showed no prompt"
 wait_until_active "$prompt" 50 || focus_window "$prompt"
-until_dot "$GREEN" && ok "following listens" || die "the indicator shows $dot, not listening"
+until_dot "$FOLLOWING" && ok "following listens" || die "the indicator shows $dot, not listening"
 # Hiding and showing the toolbar leaves the focus on the slider; from there, Shift+Tab walks the buttons from the last (Close) to the first (Start Scroll).
 buttons=(Close "Save File" "Open New" Setup "Select All" End Top Hide "Start Scroll")
 key=Up
 xdotool key ctrl+h ctrl+h
-until_dot "$GREEN" || die "the indicator did not come back with the toolbar"
+until_dot "$FOLLOWING" || die "the indicator did not come back with the toolbar"
 for button in "${buttons[@]}"; do
     xdotool key shift+Tab
     before=$(field speed)
@@ -63,7 +65,7 @@ for button in "${buttons[@]}"; do
     [ "$after" != "$before" ] && ok "$key with the focus on $button steps the speed ($before to $after)" ||
         fail "$key with the focus on $button left the speed at $before"
     xdotool key F4
-    until_dot "$GREEN" || fail "F4 did not take following up again after $button (the indicator shows $dot)"
+    until_dot "$FOLLOWING" || fail "F4 did not take following up again after $button (the indicator shows $dot)"
     [ "$key" = Up ] && key=Down || key=Up
 done
 stop_program
