@@ -9,7 +9,7 @@
 #include "app/Application.h"
 #include "app/RemoteControl.h"
 #include "app/frmMain.h"
-#include "app/frmOperator.h"
+#include "operator/frmOperator.h"
 #include "platform/Settings.h"
 #include "platform/Shell.h"
 #include "prompt/Actions.h"
