@@ -308,6 +308,30 @@ private slots:
         QCOMPARE(stateNow()["elapsed"].toDouble(), 0.0);
     }
 
+    // Toolbar and mirror changes faster than the prompt should lay the script out are merged, each
+    // answered at once: the prompt ends in the state the last of them asked for, toggles counted.
+    void mergedChangesEndInTheLastState()
+    {
+        freshProgram();
+        const QList<QJsonObject> toolbar = {{{"hidden", true}}, {}, {{"hidden", false}}, {}, {}, {{"hidden", true}}, {}};
+        const QList<QJsonObject> mirror = {{}, {{"on", false}}, {}, {{"on", true}}, {}, {}, {}};
+        for (qsizetype i = 0; i < toolbar.size(); ++i) {
+            QVERIFY(client->act("toolbar", toolbar[i]).ok);
+            QVERIFY(client->act("mirror", mirror[i]).ok);
+            QVERIFY(client->act("speed", withValue(int(i))).ok);
+        }
+        // Hidden, then toggled: shown. On, then toggled three times: off.
+        QVERIFY2(client->waitForState([](const QJsonObject& s) {
+            return !s["toolbarHidden"].toBool() && !s["mirrored"].toBool() && s["speed"].toInt() == 6;
+        }),
+                 qPrintable(client->lastStateText()));
+        // And stays there once the merged changes are made.
+        QTest::qWait(500);
+        const QJsonObject state = stateNow();
+        QCOMPARE(state["toolbarHidden"].toBool(), false);
+        QCOMPARE(state["mirrored"].toBool(), false);
+    }
+
     void http()
     {
         freshProgram();
