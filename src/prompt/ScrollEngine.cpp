@@ -82,6 +82,18 @@ void ScrollEngine::stop()
     m_controls.startStop().setText(startScrollCaption);
 }
 
+void ScrollEngine::jumpTo(std::int32_t position)
+{
+    if (running()) {
+        // The accumulator is the run's place: the next tick moves on from the new one.
+        point.y = position;
+        sendPoint();
+        return;
+    }
+    m_controls.script().setScrollPos(QPoint(point.x, position));
+    readPoint();
+}
+
 void ScrollEngine::tick()
 {
     platform::Slider& slider = m_controls.speed();

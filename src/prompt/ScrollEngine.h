@@ -68,6 +68,9 @@ public:
     void toEnd();
     // Stops the run at once, where it is.
     void stop();
+    // Moves the view to a scroll position (a marker) without stopping: a run goes on from there
+    // at its speed.
+    void jumpTo(std::int32_t position);
 
     // The accumulator to the script's view, and the view back into the accumulator.
     void sendPoint();

@@ -8,7 +8,9 @@
 #include "prompt/ScrollEngine.h"
 
 #include <QLabel>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 #include <cstdint>
@@ -34,6 +36,11 @@ public:
     void Hide();
     bool isVisible() const;
     QWidget& form();
+    // While the prompt is shown, its keys (the key table, the clicker's when on) act from `window`
+    // as well whenever that window is active, except while one of its entries takes text or a
+    // dialog is up. For the windows that stand beside the prompt, such as the Operator View.
+    void takeKeysFrom(QWidget& window);
+    bool takesKeysFrom(const QWidget* window) const;
 
     // Controls, valid while loaded; each loads the window first when it is not.
     QLabel& lblReverse();
@@ -86,6 +93,9 @@ public:
     void sendScrollPoint();
     void readScrollPoint();
     void stopScrollDirectly();
+    // Moves the view to a scroll position (a marker) without stopping: a run goes on from there
+    // at its speed.
+    void jumpTo(std::int32_t position);
 
     // Operator input
     // Acts on a key through the key table; true when the key is used up (the clicker's keys).
@@ -118,4 +128,5 @@ private:
     void wireEvents();
 
     std::unique_ptr<PromptForm> m_form;
+    QList<QPointer<QWidget>> m_keyWindows;
 };
