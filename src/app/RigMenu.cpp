@@ -1,7 +1,7 @@
 #include "app/RigMenu.h"
 
 #include "app/frmControls.h"
-#include "app/frmOperator.h"
+#include "operator/frmOperator.h"
 #include "app/frmRemote.h"
 #include "state/Preferences.h"
 

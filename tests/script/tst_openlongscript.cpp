@@ -4,7 +4,7 @@
 // come back to its event loop.
 #include "ScriptTestSupport.h"
 
-#include "platform/ScriptLoad.h"
+#include "document/ScriptLoad.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QProgressDialog>

@@ -6,6 +6,9 @@
 
 namespace platform {
 
+// Files larger than this are refused rather than read into memory.
+inline constexpr qint64 maxScriptFileBytes = qint64(256) * 1024 * 1024;
+
 // A script file as it was found on disk: RTF bytes for the RTF reader, or decoded plain text.
 struct ScriptFile {
     bool isRtf = false;

@@ -4,7 +4,7 @@
 // talent's band. Drawn from the layout, each of those walks it and draws every glyph of each line
 // it crosses, however few of their pixels show; drawn once for a few widget heights and copied,
 // they cost a copy. The shading, the band's edge and the mark are drawn over the copy as before.
-#include "app/OperatorCanvas.h"
+#include "operator/OperatorCanvas.h"
 
 #include "platform/KeptImages.h"
 #include "prompt/frmPrompt.h"

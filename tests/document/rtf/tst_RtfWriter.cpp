@@ -1,6 +1,6 @@
 #include "DocumentSummary.h"
-#include "platform/rtf/PictureProperties.h"
-#include "platform/rtf/Rtf.h"
+#include "document/rtf/PictureProperties.h"
+#include "document/rtf/Rtf.h"
 
 #include <QBuffer>
 #include <QImage>

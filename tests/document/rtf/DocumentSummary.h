@@ -4,7 +4,7 @@
 // effective character formatting of every run (with the document's default font filled in), so
 // that two documents can be compared for "same text and formatting".
 
-#include "platform/rtf/PictureProperties.h"
+#include "document/rtf/PictureProperties.h"
 
 #include <QColor>
 #include <QCryptographicHash>

@@ -1,8 +1,8 @@
 // The reader against real files from many producers: the shared corpus, read where it lies.
 #include "DocumentSummary.h"
-#include "platform/AppError.h"
-#include "platform/rtf/PictureProperties.h"
-#include "platform/rtf/Rtf.h"
+#include "document/AppError.h"
+#include "document/rtf/PictureProperties.h"
+#include "document/rtf/Rtf.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,4 +1,4 @@
-#include "platform/ScriptLayout.h"
+#include "document/ScriptLayout.h"
 
 #include <QTextBlock>
 #include <QTextDocument>

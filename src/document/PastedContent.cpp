@@ -1,6 +1,6 @@
-#include "platform/PastedContent.h"
+#include "document/PastedContent.h"
 
-#include "platform/rtf/Lengths.h"
+#include "document/rtf/Lengths.h"
 
 #include <QMimeData>
 #include <QTextBlock>

@@ -2,7 +2,7 @@
 
 #include "Reader.h"
 #include "Writer.h"
-#include "platform/AppError.h"
+#include "document/AppError.h"
 
 #include <QTextDocument>
 

@@ -1,7 +1,7 @@
 #include "DocumentSummary.h"
-#include "platform/AppError.h"
-#include "platform/rtf/PictureProperties.h"
-#include "platform/rtf/Rtf.h"
+#include "document/AppError.h"
+#include "document/rtf/PictureProperties.h"
+#include "document/rtf/Rtf.h"
 
 #include <QBuffer>
 #include <QImage>

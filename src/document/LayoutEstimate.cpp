@@ -1,4 +1,4 @@
-#include "platform/LayoutEstimate.h"
+#include "document/LayoutEstimate.h"
 
 #include <QFontMetricsF>
 #include <QHash>

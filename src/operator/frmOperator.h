@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 class OperatorCanvas;
@@ -10,6 +11,7 @@ class OperatorForm;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScreen;
 class QWidget;
 
 // The Operator View: on the operator's own screen, the talent's screen as the prompt shows it,
@@ -50,6 +52,10 @@ public:
     static bool Wanted();
     void setWanted(bool on);
 
+    // Where the view first opens: on the screen this names (the main window's, which the start-up
+    // wiring tells), the primary screen when it names none.
+    static void setOperatorScreen(std::function<QScreen*()> screen);
+
     // Brings the figures and the picture up to date now; the view otherwise does it by itself,
     // at most once per frame of its screen.
     void Refresh();
@@ -73,6 +79,7 @@ private:
     void promptShown(bool shown);
     void scheduleRefresh();
     void placeOnOperatorScreen();
+    static std::function<QScreen*()>& operatorScreen();
 
     std::unique_ptr<OperatorForm> m_form;
     QTimer m_frame;

@@ -1,7 +1,6 @@
-#include "app/frmOperator.h"
+#include "operator/frmOperator.h"
 
-#include "app/OperatorCanvas.h"
-#include "app/frmMain.h"
+#include "operator/OperatorCanvas.h"
 #include "prompt/Actions.h"
 #include "prompt/PromptTiming.h"
 #include "prompt/Timing.h"
@@ -229,11 +228,20 @@ void frmOperator::promptShown(bool shown)
         Hide();
 }
 
+std::function<QScreen*()>& frmOperator::operatorScreen()
+{
+    static std::function<QScreen*()> screen;
+    return screen;
+}
+
+void frmOperator::setOperatorScreen(std::function<QScreen*()> screen) { operatorScreen() = std::move(screen); }
+
 void frmOperator::placeOnOperatorScreen()
 {
     // The operator's screen is the one the main window stands on; the prompt may fill another.
-    frmMain& main = frmMain::instance();
-    QScreen* screen = main.isLoaded() ? main.form().screen() : QGuiApplication::primaryScreen();
+    QScreen* screen = operatorScreen() ? operatorScreen()() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();

@@ -1,7 +1,7 @@
 // What the writer writes must open in another word processor with the same text and formatting:
 // LibreOffice converts our file to plain text and to flat OpenDocument, and we compare.
-#include "platform/rtf/PictureProperties.h"
-#include "platform/rtf/Rtf.h"
+#include "document/rtf/PictureProperties.h"
+#include "document/rtf/Rtf.h"
 
 #include <QFile>
 #include <QImage>

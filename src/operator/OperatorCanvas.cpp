@@ -1,4 +1,4 @@
-#include "app/OperatorCanvas.h"
+#include "operator/OperatorCanvas.h"
 
 #include "platform/RowRuns.h"
 #include "prompt/PromptTiming.h"

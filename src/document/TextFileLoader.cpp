@@ -1,9 +1,8 @@
-#include "platform/TextFileLoader.h"
+#include "document/TextFileLoader.h"
 
-#include "platform/AppError.h"
-#include "platform/RichTextBox.h"
-#include "platform/rtf/CodePages.h"
-#include "platform/rtf/Rtf.h"
+#include "document/AppError.h"
+#include "document/rtf/CodePages.h"
+#include "document/rtf/Rtf.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,7 +87,8 @@ ScriptFile readScriptFile(const QString& path, const std::function<bool(qint64, 
     if (!info.isFile())
         cannotOpen(errors::PathAccess, path, QStringLiteral("it is not a regular file"));
     if (info.size() > maxScriptFileBytes)
-        cannotOpen(errors::OutOfMemory, path, QStringLiteral("the file is larger than %1 MB").arg(maxScriptFileBytes / (1024 * 1024)));
+        cannotOpen(errors::OutOfMemory, path,
+                   QStringLiteral("the file is larger than %1 MB").arg(maxScriptFileBytes / (1024 * 1024)));
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -110,12 +110,11 @@ ScriptFile readScriptFile(const QString& path, const std::function<bool(qint64, 
         const qint64 room = maxScriptFileBytes + 1 - bytes.size();
         if (room <= 0)
             cannotOpen(errors::OutOfMemory, path,
-                 QStringLiteral("the file is larger than %1 MB").arg(maxScriptFileBytes / (1024 * 1024)));
+                       QStringLiteral("the file is larger than %1 MB").arg(maxScriptFileBytes / (1024 * 1024)));
         const qsizetype before = bytes.size();
         // The whole file (and one byte more, to see its end) in slices of a few megabytes, so that
         // the reading can be followed and stopped; then small steps should it grow.
-        const qint64 wanted =
-            std::min<qint64>({room, std::max<qint64>(info.size() + 1 - before, 64 * 1024), ReadSliceBytes});
+        const qint64 wanted = std::min<qint64>({room, std::max<qint64>(info.size() + 1 - before, 64 * 1024), ReadSliceBytes});
         bytes.resize(before + wanted);
         const qint64 got = file.read(bytes.data() + before, wanted);
         if (got < 0)

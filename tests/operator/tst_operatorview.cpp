@@ -4,8 +4,8 @@
 // is the prompt's script at the reading cue.
 #include "../prompt/ScriptFixture.h"
 #include "PaintCounter.h"
-#include "app/OperatorCanvas.h"
-#include "app/frmOperator.h"
+#include "operator/OperatorCanvas.h"
+#include "operator/frmOperator.h"
 #include "prompt/Actions.h"
 #include "prompt/PromptTiming.h"
 #include "prompt/Rig.h"

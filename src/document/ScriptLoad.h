@@ -10,7 +10,6 @@
 #include <vector>
 
 class QTextDocument;
-class QWidget;
 
 namespace rtf {
 struct Fault;
@@ -44,6 +43,11 @@ struct ScriptLoadProgress {
     std::atomic<bool> cancelled{false};
 };
 
+// What the progress of a load says to the operator, for the file named `fileName`, and how far
+// it has come, of 1000.
+QString progressText(const ScriptLoadProgress& progress, const QString& fileName);
+int progressValue(const ScriptLoadProgress& progress);
+
 // Reads RTF into a new document; whatever the reader throws reaches the caller as an AppError.
 std::unique_ptr<QTextDocument> readRtfDocument(const QByteArray& bytes, std::vector<rtf::Fault>* faults = nullptr);
 
@@ -56,11 +60,12 @@ void refuseScriptTooTall(QTextDocument& document, double width, const QString& p
 // FileName does; a cancel throws the AppError of a cancelled operation.
 std::unique_ptr<QTextDocument> buildLaidOutScript(const ScriptLoadRequest& request, ScriptLoadProgress& progress);
 
-// Runs buildLaidOutScript on a thread of its own while this thread's event loop keeps turning:
-// the program repaints and its timers run, while the operator's input to its windows waits.
-// From half a second on a progress dialog shows how far the load is, with a Cancel button. The
-// document returned belongs to the calling thread; failures and a cancel throw as above.
-std::unique_ptr<QTextDocument> loadScriptOffThread(const ScriptLoadRequest& request);
+// Throws the AppError of a cancelled load of the file at `path`.
+[[noreturn]] void throwLoadCancelled(const QString& path);
+
+// Painted from an image, a picture would be turned into a pixmap again at every repaint: while
+// the prompt scrolls, many times a second. Each becomes a pixmap once, on the user-interface thread.
+void turnPicturesIntoPixmaps(QTextDocument& document);
 
 // Test seam: runs on the loading thread as each stage begins. An empty function ends it.
 void setScriptLoadObserverForTesting(std::function<void(ScriptLoadStage)> observer);
