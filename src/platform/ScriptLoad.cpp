@@ -4,6 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/InputHold.h"
 #include "platform/LayoutEstimate.h"
+#include "platform/ScriptDocument.h"
 #include "platform/ScriptLayout.h"
 #include "platform/TextFileLoader.h"
 #include "platform/rtf/Rtf.h"
@@ -15,8 +16,8 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QProgressDialog>
-#include <QScopeGuard>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTextDocument>
 #include <QTextFormat>
 #include <QThread>
@@ -181,26 +182,7 @@ std::unique_ptr<QTextDocument> buildLaidOutScript(const ScriptLoadRequest& reque
     });
 
     enterStage(progress, ScriptLoadStage::Building, path);
-    std::unique_ptr<QTextDocument> document;
-    if (file.isRtf) {
-        rtf::Faults faults;
-        try {
-            document = readRtfDocument(file.rtf, &faults);
-        } catch (const AppError& e) {
-            throw AppError(e.number, QStringLiteral("Cannot open %1. %2").arg(QDir::toNativeSeparators(path), e.description));
-        }
-        file.rtf.clear();
-        // Damage that left nothing to show is a file the control cannot load, not an empty script;
-        // damage after readable text loads what was read.
-        if (!faults.empty() && document->toPlainText().trimmed().isEmpty())
-            cannotOpen(errors::BadFileFormat, path,
-                       QStringLiteral("no text could be read from it, because %1").arg(rtf::describe(faults.front())));
-    } else {
-        document = std::make_unique<QTextDocument>();
-        document->setDefaultFont(request.font);
-        document->setPlainText(file.text);
-        file.text.clear();
-    }
+    std::unique_ptr<QTextDocument> document = readScriptDocument(file, path, request.font);
     takeControlDefaults(*document, request);
 
     if (request.rewrite) {
@@ -234,8 +216,9 @@ std::unique_ptr<QTextDocument> loadScriptOffThread(const ScriptLoadRequest& requ
     // for nothing and is refused.
     static bool loading = false;
     if (loading)
-        throw AppError(errors::PathAccess,
-                       QStringLiteral("Cannot open %1: another script is still being opened.").arg(QDir::toNativeSeparators(request.path)));
+        throw AppError(
+            errors::PathAccess,
+            QStringLiteral("Cannot open %1: another script is still being opened.").arg(QDir::toNativeSeparators(request.path)));
     loading = true;
     const auto done = qScopeGuard([] { loading = false; });
 

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+#include <QXmlStreamReader>
+
+namespace office {
+
+// A part of a package read as XML, with the limits hostile XML needs: no document type
+// declaration (and with it no entity of its own, so nothing expands), no tag longer than
+// MaxXmlTagBytes, no nesting deeper than MaxXmlDepth. Damage and each refusal throw Unreadable
+// naming the part.
+class XmlPart {
+public:
+    XmlPart(const QByteArray& bytes, QString name);
+
+    // Moves to the next start element, end element or text; false at the end of the part.
+    bool next();
+    bool isStart() const { return m_token == QXmlStreamReader::StartElement; }
+    bool isEnd() const { return m_token == QXmlStreamReader::EndElement; }
+    bool isText() const { return m_token == QXmlStreamReader::Characters; }
+
+    // The element's name without its namespace prefix.
+    QStringView name() const { return m_xml.name(); }
+    QStringView text() const { return m_xml.text(); }
+    // The value of the current start element's attribute of this local name, in any namespace;
+    // empty when it has none.
+    QStringView attribute(QStringView localName) const;
+    bool hasAttribute(QStringView localName) const;
+    // How many elements are open, the current start element included.
+    int depth() const { return m_depth; }
+
+    // Skips what the current start element holds: afterwards the reader stands on its end.
+    void skipElement();
+
+    const QString& partName() const { return m_name; }
+
+private:
+    [[noreturn]] void fail(const QString& what) const;
+
+    QXmlStreamReader m_xml;
+    QString m_name;
+    QXmlStreamReader::TokenType m_token = QXmlStreamReader::NoToken;
+    int m_depth = 0;
+};
+
+} // namespace office
