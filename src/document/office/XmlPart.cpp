@@ -55,12 +55,14 @@ bool hasOverlongTag(const QByteArray& bytes)
 
 } // namespace
 
-XmlPart::XmlPart(const QByteArray& bytes, QString name) : m_name(std::move(name))
+const QByteArray& XmlPart::checked(const QByteArray& bytes, const QString& name)
 {
     if (hasOverlongTag(bytes))
-        damaged(QStringLiteral("%1 has a tag longer than %2 KB").arg(m_name).arg(MaxXmlTagBytes / 1024));
-    m_xml.addData(bytes);
+        damaged(QStringLiteral("%1 has a tag longer than %2 KB").arg(name).arg(MaxXmlTagBytes / 1024));
+    return bytes;
 }
+
+XmlPart::XmlPart(const QByteArray& bytes, QString name) : m_name(std::move(name)), m_xml(checked(bytes, m_name)) {}
 
 void XmlPart::fail(const QString& what) const
 {
@@ -69,6 +71,8 @@ void XmlPart::fail(const QString& what) const
 
 bool XmlPart::next()
 {
+    if (m_token == QXmlStreamReader::EndDocument)
+        return false;
     if (m_token == QXmlStreamReader::EndElement)
         --m_depth;
     for (;;) {

@@ -38,9 +38,12 @@ public:
 
 private:
     [[noreturn]] void fail(const QString& what) const;
+    static const QByteArray& checked(const QByteArray& bytes, const QString& name);
 
-    QXmlStreamReader m_xml;
     QString m_name;
+    // Given the whole part at once, the reader knows where it ends (fed by addData, it would take
+    // the end for a part still arriving).
+    QXmlStreamReader m_xml;
     QXmlStreamReader::TokenType m_token = QXmlStreamReader::NoToken;
     int m_depth = 0;
 };
