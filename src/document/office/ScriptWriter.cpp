@@ -15,6 +15,30 @@ constexpr int MaxLandmarks = 100000;
 
 } // namespace
 
+QFont::StyleHint fontKindByName(const QString& name)
+{
+    static const char* const serif[] = {"serif", "times",    "roman",  "georgia",     "cambria",    "garamond",
+                                        "book",  "palatino", "minion", "baskerville", "constantia", "mincho",
+                                        "song",  "batang",   "david",  "naskh"};
+    static const char* const mono[] = {"mono", "courier", "consolas", "code", "typewriter", "menlo", "fixed"};
+    const QString lower = name.toLower();
+    for (const char* word : mono)
+        if (lower.contains(QLatin1String(word)))
+            return QFont::TypeWriter;
+    if (lower.contains(QLatin1String("sans")))
+        return QFont::SansSerif;
+    for (const char* word : serif)
+        if (lower.contains(QLatin1String(word)))
+            return QFont::Serif;
+    return QFont::SansSerif;
+}
+
+void ScriptWriter::declareFont(const QString& name, QFont::StyleHint kind)
+{
+    if (!name.isEmpty() && m_fontKinds.size() < MaxFonts)
+        m_fontKinds.insert(name, kind);
+}
+
 ScriptWriter::ScriptWriter(QTextDocument& document) : m_document(document), m_builder(document, m_fonts, m_colours)
 {
     m_colours.add(std::nullopt); // entry 0: the automatic colour
@@ -45,6 +69,9 @@ rtf::CharProps ScriptWriter::props(const RunLook& look)
             rtf::FontEntry& entry = m_fonts.entry(number);
             entry.name = *look.font;
             entry.named = true;
+            // As the RTF reader gives its fonts their family: where the font is missing, a face of
+            // the same kind stands in; and the layout skips shaping Latin text.
+            entry.kind = m_fontKinds.value(*look.font, fontKindByName(*look.font));
             m_fontNumbers.insert(*look.font, number);
             p.font = number;
         }

@@ -4,6 +4,7 @@
 #include "platform/rtf/DocumentBuilder.h"
 #include "platform/rtf/Tables.h"
 
+#include <QFont>
 #include <QHash>
 #include <QString>
 #include <vector>
@@ -11,6 +12,9 @@
 class QTextDocument;
 
 namespace office {
+
+// A font's kind of face as its name suggests: most fonts of today's documents are sans serif.
+QFont::StyleHint fontKindByName(const QString& name);
 
 // A place a reader found worth jumping to: a heading or a bookmark, by the paragraph it stands in.
 struct Landmark {
@@ -28,6 +32,10 @@ struct Landmark {
 class ScriptWriter {
 public:
     explicit ScriptWriter(QTextDocument& document);
+
+    // The kind of face a font is (from the file's font declarations), for the fallback where it
+    // is missing. Fonts never declared are taken by their names (see fontKindByName).
+    void declareFont(const QString& name, QFont::StyleHint kind);
 
     void text(QStringView text, const RunLook& look);
     void tab(const RunLook& look) { text(u"\t", look); }
@@ -56,6 +64,7 @@ private:
     rtf::FontTable m_fonts;
     rtf::ColourTable m_colours;
     QHash<QString, int> m_fontNumbers;
+    QHash<QString, QFont::StyleHint> m_fontKinds;
     QHash<QRgb, int> m_colourNumbers;
     rtf::DocumentBuilder m_builder;
     int m_paragraphs = 0;

@@ -81,6 +81,7 @@ bool XmlPart::next()
         case QXmlStreamReader::StartElement:
             if (++m_depth > MaxXmlDepth)
                 fail(QStringLiteral("the elements nest more than %1 deep").arg(MaxXmlDepth));
+            m_attributes = m_xml.attributes();
             return true;
         case QXmlStreamReader::EndElement:
         case QXmlStreamReader::Characters:
@@ -102,7 +103,7 @@ bool XmlPart::next()
 
 QStringView XmlPart::attribute(QStringView localName) const
 {
-    for (const QXmlStreamAttribute& a : m_xml.attributes())
+    for (const QXmlStreamAttribute& a : m_attributes)
         if (a.name() == localName)
             return a.value();
     return {};
@@ -110,7 +111,7 @@ QStringView XmlPart::attribute(QStringView localName) const
 
 bool XmlPart::hasAttribute(QStringView localName) const
 {
-    for (const QXmlStreamAttribute& a : m_xml.attributes())
+    for (const QXmlStreamAttribute& a : m_attributes)
         if (a.name() == localName)
             return true;
     return false;

@@ -45,6 +45,7 @@ private:
     // the end for a part still arriving).
     QXmlStreamReader m_xml;
     QXmlStreamReader::TokenType m_token = QXmlStreamReader::NoToken;
+    QXmlStreamAttributes m_attributes; // the current start element's, taken once
     int m_depth = 0;
 };
 

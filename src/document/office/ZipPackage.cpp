@@ -101,6 +101,12 @@ void ZipPackage::stream(const QString& name, qint64 limit, const std::function<v
 QByteArray ZipPackage::read(const QString& name, qint64 limit)
 {
     QByteArray whole;
+    const zip_int64_t index = zip_name_locate(m_archive, name.toUtf8().constData(), ZIP_FL_NOCASE);
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    // Room for what the part says it holds, as far as the bound allows: one allocation, not many.
+    if (index >= 0 && zip_stat_index(m_archive, zip_uint64_t(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
+        whole.reserve(qsizetype(std::min<zip_uint64_t>(stat.size, zip_uint64_t(std::min(limit, MaxUnpackedBytes - m_unpacked)))));
     stream(name, limit, [&whole](QByteArrayView slice) { whole.append(slice); });
     return whole;
 }
