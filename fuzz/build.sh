@@ -5,6 +5,8 @@
 #   fuzz/build.sh run [SECONDS]   build, then fuzz (default 1800 s); CORPUS=dir of .rtf seeds
 #   fuzz/build.sh remote [SECONDS]  build, then fuzz the remote control's message parser, seeded
 #                                   from fuzz/remote-seeds
+#   fuzz/build.sh osc [SECONDS]     build, then fuzz the OSC packet parser, seeded from
+#                                   fuzz/osc-seeds
 #   fuzz/build.sh wav [SECONDS]     build, then fuzz the WAV reader of the voice follower's
 #                                   recordings, seeded from fuzz/wav-seeds (PCM 8/16/24 bit,
 #                                   float, mu-law, mono and stereo)
@@ -48,6 +50,11 @@ case "${1:-}" in
         work=$(scratch "${FUZZ_WORK:-/tmp/lectavo-fuzz-remote}")
         cp -n fuzz/remote-seeds/* "$work/corpus/"
         fuzz remote_message_fuzz "$work" "${2:-1800}" -dict="$PWD/fuzz/remote.dict" -max_len=8192 -rss_limit_mb=2048
+        ;;
+    osc)
+        work=$(scratch "${FUZZ_WORK:-/tmp/lectavo-fuzz-osc}")
+        cp -n fuzz/osc-seeds/* "$work/corpus/"
+        fuzz osc_packet_fuzz "$work" "${2:-1800}" -dict="$PWD/fuzz/osc.dict" -max_len=8192 -rss_limit_mb=2048
         ;;
     wav)
         work=$(scratch "${FUZZ_WORK:-/tmp/lectavo-fuzz-wav}")

@@ -1,14 +1,15 @@
 #include "app/RigMenu.h"
 
+#include "app/frmControls.h"
 #include "app/frmOperator.h"
 #include "app/frmRemote.h"
 #include "state/Preferences.h"
 
 #include "platform/Screen.h"
-#include "state/AppState.h"
 #include "prompt/Actions.h"
 #include "prompt/Rig.h"
 #include "prompt/frmPrompt.h"
+#include "state/AppState.h"
 
 #include <QActionGroup>
 #include <QGuiApplication>
@@ -53,6 +54,9 @@ RigMenu::RigMenu(QMenu& promptMenu) : QObject(&promptMenu)
     mnuRemoteControl = promptMenu.addAction(QStringLiteral("&Remote Control…"));
     mnuRemoteControl->setObjectName(QStringLiteral("mnuRemoteControl"));
     connect(mnuRemoteControl, &QAction::triggered, this, &RigMenu::mnuRemoteControl_Click);
+    mnuControls = promptMenu.addAction(QStringLiteral("Co&ntrols…"));
+    mnuControls->setObjectName(QStringLiteral("mnuControls"));
+    connect(mnuControls, &QAction::triggered, this, &RigMenu::mnuControls_Click);
 
     // The stored state is read after the menu is built, and the desktop's screens come and go.
     connect(&promptMenu, &QMenu::aboutToShow, this, &RigMenu::refresh);
@@ -106,3 +110,4 @@ void RigMenu::mnuClickerKeys_Click(bool checked)
 }
 
 void RigMenu::mnuRemoteControl_Click() { frmRemote::instance().Show(); }
+void RigMenu::mnuControls_Click() { frmControls::showModal(); }

@@ -37,6 +37,8 @@ public:
     QAction& mnuExit();
     QMenu& mnuRecover();
     QLabel& lblRecovery();
+    // Shown while unsaved changes cannot be kept in a recovery copy.
+    QLabel& lblProtection();
     QAction& mnuShowPrompt();
     QAction& mnuClearPrompt();
     QAction& mnuDemo();
@@ -46,6 +48,7 @@ public:
     QAction& mnuOperatorView();
     QAction& mnuClickerKeys();
     QAction& mnuRemoteControl();
+    QAction& mnuControls();
 
     void Form_Load();
     void Form_Unload();
@@ -90,6 +93,7 @@ private:
     // The one-line notice of a script waiting for recovery, and the File menu's list of copies.
     void offerRecovery();
     void listRecoveryCopies();
+    void showProtection();
 
     std::unique_ptr<MainForm> m_form;
 };

@@ -1,6 +1,7 @@
 #include "app/frmRemote.h"
 
 #include "app/RemoteControl.h"
+#include "platform/Shell.h"
 #include "remote/QrCode.h"
 #include "remote/RemoteSettings.h"
 #include "widgets/Artwork.h"
@@ -112,7 +113,18 @@ void frmRemote::wireEvents()
 void frmRemote::chkEnabled_Click() { RemoteControl::instance().setEnabled(m_form->chkEnabled.isChecked()); }
 void frmRemote::chkNetwork_Click() { RemoteControl::instance().setNetwork(m_form->chkNetwork.isChecked()); }
 void frmRemote::cmdShowCode_Click() { refresh(); }
-void frmRemote::cmdNewCode_Click() { RemoteControl::instance().newCode(); }
+void frmRemote::cmdNewCode_Click()
+{
+    // One click would cut off every phone and show controller at once, perhaps mid-show: asked.
+    const int paired = RemoteControl::instance().pairedClients();
+    const QString now = paired == 1 ? QStringLiteral("1 device") : QStringLiteral("%1 devices").arg(paired);
+    if (!platform::askYesNo(QStringLiteral("A new code disconnects every phone and remote paired with the current one "
+                                           "(%1 now). Each must pair again with the new code.\n\nMake a new code?")
+                                .arg(now),
+                            QStringLiteral("New Code")))
+        return;
+    RemoteControl::instance().newCode();
+}
 void frmRemote::cmdClose_Click() { Unload(); }
 
 void frmRemote::refresh()

@@ -3,8 +3,8 @@
 
 #include "prompt/Display.h"
 #include "prompt/Rig.h"
-#include "prompt/VoiceFollowing.h"
 #include "prompt/ScriptOperations.h"
+#include "prompt/VoiceFollowing.h"
 #include "prompt/frmPrompt.h"
 #include "state/AppState.h"
 #include "state/Preferences.h"
@@ -142,9 +142,14 @@ ActionResult clear(const ActionParameters&)
 {
     // Empties the script (as one step Ctrl+Z takes back, its unsaved changes kept for recovery)
     // and forgets its file name; the scroll is left alone and no end marker is added.
-    frmPrompt& p = thePrompt();
-    p.CommonDialog1.FileName.clear();
     Module1::EmptyScriptUndoably();
+    return ActionResult::done();
+}
+
+ActionResult undoClear(const ActionParameters&)
+{
+    if (!Module1::TakeBackEmptying())
+        return ActionResult::refused(QStringLiteral("there is no emptied script to bring back"));
     return ActionResult::done();
 }
 
@@ -175,8 +180,37 @@ ActionResult followVoice(const ActionParameters& parameters)
     return ActionResult::done();
 }
 
+} // namespace
+
+QString sourceName(ActionSource source)
+{
+    switch (source) {
+    case ActionSource::Key:
+        return QStringLiteral("key");
+    case ActionSource::Mouse:
+        return QStringLiteral("mouse");
+    case ActionSource::Toolbar:
+        return QStringLiteral("toolbar");
+    case ActionSource::Menu:
+        return QStringLiteral("menu");
+    case ActionSource::Remote:
+        return QStringLiteral("remote");
+    case ActionSource::Osc:
+        return QStringLiteral("osc");
+    case ActionSource::Midi:
+        return QStringLiteral("midi");
+    case ActionSource::Follower:
+        return QStringLiteral("follower");
+    case ActionSource::Program:
+        break;
+    }
+    return QStringLiteral("program");
+}
+
+namespace {
 // The widest step a delta may ask for: from one end of the range to the other.
 constexpr int widestSpeedDelta = prefs::scrollSpeedMaximum - prefs::scrollSpeedMinimum;
+} // namespace
 
 std::optional<QString> parameterProblem(const ActionInfo& action, const ActionParameters& p)
 {
@@ -199,29 +233,6 @@ std::optional<QString> parameterProblem(const ActionInfo& action, const ActionPa
             return QStringLiteral("speed delta must lie between %1 and %2").arg(-widestSpeedDelta).arg(widestSpeedDelta);
     }
     return std::nullopt;
-}
-
-} // namespace
-
-QString sourceName(ActionSource source)
-{
-    switch (source) {
-    case ActionSource::Key:
-        return QStringLiteral("key");
-    case ActionSource::Mouse:
-        return QStringLiteral("mouse");
-    case ActionSource::Toolbar:
-        return QStringLiteral("toolbar");
-    case ActionSource::Menu:
-        return QStringLiteral("menu");
-    case ActionSource::Remote:
-        return QStringLiteral("remote");
-    case ActionSource::Follower:
-        return QStringLiteral("follower");
-    case ActionSource::Program:
-        break;
-    }
-    return QStringLiteral("program");
 }
 
 const std::vector<ActionInfo>& actionTable()
@@ -248,6 +259,7 @@ const std::vector<ActionInfo>& actionTable()
         {"open", P::None, false, true, open},
         {"save", P::None, false, true, save},
         {"clear", P::None, false, true, clear},
+        {"undoClear", P::None, false, true, undoClear},
         {"next", P::None, false, true, next},
         {"previous", P::None, false, true, previous},
         {"followVoice", P::On, false, false, followVoice},
@@ -296,7 +308,9 @@ ActionResult Actions::invoke(const ActionRequest& request)
     const ActionInfo* action = findAction(request.name);
     if (!action)
         return ActionResult::refused(QStringLiteral("unknown action"));
-    if (request.source == ActionSource::Remote && !action->remote)
+    // What comes over a network only reaches the actions offered to the remote.
+    const bool fromNetwork = request.source == ActionSource::Remote || request.source == ActionSource::Osc;
+    if (fromNetwork && !action->remote)
         return ActionResult::refused(QStringLiteral("unknown action"));
     if (const auto problem = parameterProblem(*action, request.parameters))
         return ActionResult::refused(*problem);
@@ -304,8 +318,8 @@ ActionResult Actions::invoke(const ActionRequest& request)
     if (QApplication::activeModalWidget())
         return ActionResult::refused(QStringLiteral("a dialog is open in the program"));
     // The prompt's own keys, clicks and buttons only reach it while it is on screen.
-    const bool fromPromptWindow = request.source == ActionSource::Key || request.source == ActionSource::Mouse ||
-                                  request.source == ActionSource::Toolbar;
+    const bool fromPromptWindow =
+        request.source == ActionSource::Key || request.source == ActionSource::Mouse || request.source == ActionSource::Toolbar;
     if (action->needsShownPrompt && !fromPromptWindow && !thePrompt().isVisible())
         return ActionResult::refused(QStringLiteral("the prompt is not shown"));
     const ActionResult result = action->run(request.parameters);

@@ -18,6 +18,8 @@ enum class ActionSource {
     Toolbar,  // a button of the prompt's toolbar
     Menu,     // a menu item or a button of the main window
     Remote,   // the network remote
+    Osc,      // a show controller's OSC messages
+    Midi,     // a MIDI pedal, button or fader on the rig
     Follower, // the voice follower
     Program,  // anything else inside the program
 };
@@ -25,15 +27,35 @@ QString sourceName(ActionSource source);
 
 // The parameters an action may take. Absent means "not given": toolbar and mirror then toggle.
 struct ActionParameters {
-    std::optional<int> value;  // speed: the slider value, -53 to 53
-    std::optional<int> delta;  // speed: steps from the current value; the result stops at the range's ends
+    std::optional<int> value;   // speed: the slider value, -53 to 53
+    std::optional<int> delta;   // speed: steps from the current value; the result stops at the range's ends
     std::optional<bool> hidden; // toolbar: hidden (true) or shown (false)
     std::optional<bool> on;     // mirror: mirrored (true) or not (false)
 
-    static ActionParameters speedValue(int v) { ActionParameters p; p.value = v; return p; }
-    static ActionParameters speedDelta(int d) { ActionParameters p; p.delta = d; return p; }
-    static ActionParameters toolbarHidden(bool h) { ActionParameters p; p.hidden = h; return p; }
-    static ActionParameters mirrorOn(bool o) { ActionParameters p; p.on = o; return p; }
+    static ActionParameters speedValue(int v)
+    {
+        ActionParameters p;
+        p.value = v;
+        return p;
+    }
+    static ActionParameters speedDelta(int d)
+    {
+        ActionParameters p;
+        p.delta = d;
+        return p;
+    }
+    static ActionParameters toolbarHidden(bool h)
+    {
+        ActionParameters p;
+        p.hidden = h;
+        return p;
+    }
+    static ActionParameters mirrorOn(bool o)
+    {
+        ActionParameters p;
+        p.on = o;
+        return p;
+    }
 
     friend bool operator==(const ActionParameters&, const ActionParameters&) = default;
 };
@@ -59,7 +81,7 @@ enum class ActionParameter { None, Speed, Hidden, On };
 struct ActionInfo {
     const char* name;
     ActionParameter parameter;
-    bool remote;          // offered to the network remote (never anything that opens files or dialogs)
+    bool remote;           // offered to the network remote (never anything that opens files or dialogs)
     bool needsShownPrompt; // meaningful only while the prompt window is on screen
     ActionResult (*run)(const ActionParameters& parameters);
 };
@@ -67,7 +89,9 @@ struct ActionInfo {
 // The table, in the order the documentation lists it.
 const std::vector<ActionInfo>& actionTable();
 const ActionInfo* findAction(const QString& name);
-// The names the remote may invoke.
+// Why these parameters do not suit the action, or nothing when they do.
+std::optional<QString> parameterProblem(const ActionInfo& action, const ActionParameters& parameters);
+// The names the remote (and OSC) may invoke.
 QStringList remoteActionNames();
 
 // Every operator command of the prompt goes through here: keys, menus, toolbar, clicks, the remote

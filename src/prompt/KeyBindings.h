@@ -17,15 +17,10 @@ struct KeyBinding {
     ActionParameters parameters;
 };
 
-// The prompt window's keys. With clicker keys on, the clicker's rows come first and the keys
-// they name act as a presenter's clicker or pedal sends them; every other key stays as it is.
+// The prompt window's default keys, the rows the bindings table starts from. With clicker keys
+// on, the clicker's rows come first and the keys they name act as a presenter's clicker or pedal
+// sends them; every other key stays as it is.
 std::span<const KeyBinding> promptKeys();
 std::span<const KeyBinding> clickerKeys();
-
-// The row a key press matches (modifier mask: 1 Shift, 2 Ctrl, 4 Alt), or none.
-const KeyBinding* findKeyBinding(int keyCode, int shiftMask, bool clickerKeysOn);
-// Whether the row is one of the clicker's: those keys are used up, the others go on to the
-// focused control as well.
-bool isClickerBinding(const KeyBinding* binding);
 
 } // namespace prompt

@@ -174,7 +174,7 @@ private slots:
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(captions, QStringList({QStringLiteral("Show &Prompt"), QStringLiteral("&Clear Prompt"), QStringLiteral("-"),
                                         QStringLiteral("&Mirror Text"), QStringLiteral("Prompt &Screen"),
-                                        QStringLiteral("&Clicker Keys"), QStringLiteral("&Remote Control…"), QStringLiteral("&Operator View"),
+                                        QStringLiteral("&Clicker Keys"), QStringLiteral("&Remote Control…"), QStringLiteral("Co&ntrols…"), QStringLiteral("&Operator View"),
                                         QStringLiteral("-"), QStringLiteral("&Follow Voice"), QStringLiteral("Microphone")}));
     }
 

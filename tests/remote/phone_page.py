@@ -6,6 +6,7 @@ import json
 import math
 import os
 import random
+import re
 import shutil
 import socket
 import subprocess
@@ -194,10 +195,55 @@ try:
     program_process.wait()
     wait.until(lambda b: b.find_element(By.ID, "link").text != "connected")
     ok("the page noticed the lost connection")
+
+    def opacity(element_id):
+        return float(browser.execute_script(
+            "return getComputedStyle(document.getElementById(arguments[0])).opacity;", element_id))
+
+    # What the page shows now is what the prompt did then: dimmed, with the time it was true.
+    if opacity("status") < 0.6 and browser.find_element(By.ID, "speed").text == "-25":
+        ok("the values from before are still shown, dimmed (opacity %.1f)" % opacity("status"))
+    else:
+        fail("the values are shown as live: opacity %.1f, speed %s"
+             % (opacity("status"), browser.find_element(By.ID, "speed").text))
+    since = browser.find_element(By.ID, "since")
+    page_clock = browser.execute_script(
+        "const d = new Date(); return [d.getHours(), d.getMinutes(), d.getSeconds()];")
+    shown_at = re.search(r"(\d\d):(\d\d):(\d\d)", since.text)
+    if since.is_displayed() and shown_at:
+        age = (page_clock[0] * 3600 + page_clock[1] * 60 + page_clock[2]) - \
+            (int(shown_at.group(1)) * 3600 + int(shown_at.group(2)) * 60 + int(shown_at.group(3)))
+        if 0 <= age % 86400 < 60:
+            ok("the page says when its values were last true: %s" % since.text)
+        else:
+            fail("the time of the last state is %d s off: %s" % (age, since.text))
+    else:
+        fail("the page does not say its values are old: %r" % since.text)
+    # A press now reaches nothing, and the page says so.
+    press("btn-faster")
+    notice = browser.find_element(By.ID, "notice").text
+    if "not sent" in notice and "unsent" in browser.find_element(By.ID, "btn-faster").get_attribute("class"):
+        ok("a press while reconnecting says it was not sent: %s" % notice)
+    else:
+        fail("a press while reconnecting says %r" % notice)
+
     program_process = start_program()
     show_prompt()
     WebDriverWait(browser, 20).until(lambda b: b.find_element(By.ID, "link").text == "connected")
     ok("the page reconnected by itself")
+    try:
+        WebDriverWait(browser, 10).until(lambda b: opacity("status") == 1.0 and not since.is_displayed())
+        ok("its values are live again")
+    except TimeoutException:
+        fail("after reconnecting the values still look stale: opacity %.1f, %r" % (opacity("status"), since.text))
+    state = api("GET", "/api/state")
+    try:
+        WebDriverWait(browser, 10).until(lambda b: b.find_element(By.ID, "speed").text == str(state["speed"]))
+        ok("the page shows the new run's speed, %d: the press while away was not sent later" % state["speed"])
+    except TimeoutException:
+        fail("the page shows speed %s, the program %d" % (browser.find_element(By.ID, "speed").text, state["speed"]))
+    if "unsent" in browser.find_element(By.ID, "btn-faster").get_attribute("class"):
+        fail("the button still says its press was not sent")
     press("btn-faster")
     wait_state("and steers again", lambda s: s["speed"] == 11)
 
