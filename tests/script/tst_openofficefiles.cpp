@@ -6,8 +6,12 @@
 #include "platform/RichTextBox.h"
 #include "script/SaveScript.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QElapsedTimer>
+#include <QMimeData>
+#include <QUrl>
 
 using scripttest::DialogAnswers;
 using scripttest::ScriptSnapshot;
@@ -145,6 +149,35 @@ private slots:
         QCOMPARE(box.SelText(), QStringLiteral("Opening"));
         QCOMPARE(box.SelFontSize(), std::optional<double>(20));
         QCOMPARE(box.SelBold(), std::optional<bool>(true));
+    }
+
+    // A file dropped on the prompt's script opens as the prompt's Open opens a chosen one; text
+    // dropped is still inserted as text.
+    void droppedFileOpens()
+    {
+        ProgramFixture fx;
+        DialogAnswers dialog;
+        frmMain::instance().Show();
+        frmMain::instance().ShowPrompt();
+        frmPrompt& p = frmPrompt::instance();
+        platform::RichTextBox& box = p.RichTextBox1();
+        const QString path = scripttest::writeFile(fx.dir, QStringLiteral("dropped.odt"), corpusFile("lo-script.odt"));
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(path)});
+        files.setText(path); // file managers offer the name as text too: it must not be typed in
+        const QPoint at(20, 20);
+        QDragEnterEvent enter(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box.viewport(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box.viewport(), &drop);
+        QTRY_COMPARE(box.FileName(), path);
+        QVERIFY(scripttest::paragraphsOf(box).contains(QStringLiteral("Good night.")));
+        QVERIFY(!box.Text().contains(path));
+        QVERIFY(box.Text().endsWith(QStringLiteral("\n__END__")));
+        QVERIFY(p.cmdScroll().isEnabled());
+        QCOMPARE(p.ScrollPoint.y, 0);
+        QVERIFY(dialog.questions.empty());
+        QVERIFY(fx.messages.empty());
     }
 
     void saveProposesRtf_data()
