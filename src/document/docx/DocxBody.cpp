@@ -111,6 +111,7 @@ void DocxBody::startParagraph(const ParagraphProperties& props)
 
     m_markLook = m_paraStyle->run;
     m_markLook.take(props.mark);
+    m_plainRunLook = runLook(RunProperties());
 
     const std::optional<int> outline = props.outlineLevel ? props.outlineLevel : m_paraStyle->outlineLevel;
     if (outline)
@@ -192,15 +193,14 @@ void DocxBody::field(XmlPart& xml)
 
 void DocxBody::run(XmlPart& xml)
 {
-    RunProperties direct;
-    RunLook look = runLook(direct);
+    // Most runs of a long document state nothing of their own: they take the paragraph's look.
+    RunLook look = m_plainRunLook;
     while (xml.next() && !xml.isEnd()) {
         if (!xml.isStart())
             continue;
         const QStringView name = xml.name();
         if (name == u"rPr") {
-            direct = readRunProperties(xml);
-            look = runLook(direct);
+            look = runLook(readRunProperties(xml));
             continue;
         }
         if (name == u"fldChar") {

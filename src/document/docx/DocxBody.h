@@ -43,6 +43,7 @@ private:
     const ResolvedStyle* m_paraStyle = nullptr;
     office::ParaLook m_paraLook;
     office::RunLook m_markLook;
+    office::RunLook m_plainRunLook; // a run's look where it states nothing
     bool m_started = false;
 
     // Fields open at this point, complex ones (w:fldChar) span runs and paragraphs: for each,

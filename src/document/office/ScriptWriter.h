@@ -1,12 +1,11 @@
 #pragma once
 
 #include "Looks.h"
-#include "platform/rtf/DocumentBuilder.h"
-#include "platform/rtf/Tables.h"
 
 #include <QFont>
 #include <QHash>
 #include <QString>
+#include <memory>
 #include <vector>
 
 class QTextDocument;
@@ -29,9 +28,18 @@ struct Landmark {
 // reader's own builder does the writing, so a DOCX or ODT script holds exactly what the same
 // script read from RTF would). Tables: a row is one paragraph with its cells separated by tabs;
 // the paragraphs of a cell are lines of it.
+//
+// The document is built on a thread of its own while the reader goes on with the XML: reading a
+// long document's XML and building its text take about as long as each other, and side by side
+// a long script opens in little more than the time of the first. What the reader hands over goes
+// in batches; the writer waits for the builder only when several are queued, so its memory stays
+// bounded. Calls come from one thread, the reader's.
 class ScriptWriter {
 public:
     explicit ScriptWriter(QTextDocument& document);
+    ~ScriptWriter();
+    ScriptWriter(const ScriptWriter&) = delete;
+    ScriptWriter& operator=(const ScriptWriter&) = delete;
 
     // The kind of face a font is (from the file's font declarations), for the fallback where it
     // is missing. Fonts never declared are taken by their names (see fontKindByName).
@@ -52,24 +60,26 @@ public:
     void heading(int level);
     void bookmark(const QString& name);
 
+    // Waits for the builder and ends the document; the document is the caller's again.
     void finish();
     const std::vector<Landmark>& landmarks() const { return m_landmarks; }
 
+    struct Command;
+    struct Batch;
+    class Builder;
+
 private:
-    rtf::CharProps props(const RunLook& look);
-    static rtf::ParaProps paraProps(const ParaLook& look);
-    int colourIndex(QRgb rgb);
+    void send(Command&& command);
+    void flush();
 
     QTextDocument& m_document;
-    rtf::FontTable m_fonts;
-    rtf::ColourTable m_colours;
-    QHash<QString, int> m_fontNumbers;
-    QHash<QString, QFont::StyleHint> m_fontKinds;
-    QHash<QRgb, int> m_colourNumbers;
-    rtf::DocumentBuilder m_builder;
+    std::unique_ptr<Builder> m_builder;
+    std::unique_ptr<Batch> m_pending;
+    Batch& m_batch;
     int m_paragraphs = 0;
     int m_tableDepth = 0;
     std::vector<Landmark> m_landmarks;
+    bool m_finished = false;
 };
 
 } // namespace office
