@@ -2,6 +2,8 @@
 // LibreOffice and pandoc made from the same sources, each beside LibreOffice's own plain text of
 // it and the formatting LibreOffice gives its named runs. Read as Lectavo opens a file, each must
 // show the same paragraphs, words, bullets and numbers, and its named runs the same formatting.
+#include "document/docx/Docx.h"
+#include "document/odt/Odt.h"
 #include "document/office/Limits.h"
 #include "document/office/ZipPackage.h"
 #include "platform/ScriptDocument.h"
@@ -182,6 +184,27 @@ private slots:
         }
         QCOMPARE(notes, footnoteReferences(corpus(file)));
         QCOMPARE(ours, theirs);
+    }
+
+    // The headings are the places a script's markers go, named by their text; the bookmark in the
+    // first heading does not rename it.
+    void headingsAreMarkerPlaces_data() { shownTextIsLibreOfficesText_data(); }
+    void headingsAreMarkerPlaces()
+    {
+        QFETCH(QString, file);
+        QFile f(corpus(file));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        office::ZipPackage package(f.readAll());
+        std::vector<office::Landmark> landmarks;
+        const std::unique_ptr<QTextDocument> document =
+            docx::isDocx(package) ? docx::read(package, &landmarks) : odt::read(package, &landmarks);
+        QStringList names;
+        for (const office::MarkerPlace& place : office::markerPlaces(landmarks)) {
+            names << place.name;
+            QCOMPARE(document->findBlockByNumber(place.paragraph).text().trimmed(), place.name);
+        }
+        QCOMPARE(names, (QStringList{QStringLiteral("Opening"), QStringLiteral("Headlines"), QStringLiteral("Figures"),
+                                     QStringLiteral("Changes and notes"), QStringLiteral("Languages")}));
     }
 
     void namedRunsAreFormattedAsLibreOfficeShowsThem_data()

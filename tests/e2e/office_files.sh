@@ -1,8 +1,9 @@
 # Journey: a script written in a word processor opens through the real Open dialog and is saved as
 # RTF under its own name; a hostile DOCX (a zip bomb) is refused with the "Error" box and the
-# script on screen stays as it was.
+# script on screen stays as it was; an ODT named on the command line opens at start-up.
 command -v python3 >/dev/null || { echo "SKIP: python3 makes the hostile file"; exit 77; }
 cp "$E2E_OFFICE_CORPUS/lo-script.docx" "$work/talk.docx"
+cp "$E2E_OFFICE_CORPUS/pandoc-script.odt" "$work/notes.odt"
 python3 - "$work/bomb.docx" <<'PY'
 import sys, zipfile
 with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
@@ -37,5 +38,18 @@ save_typing "$work/after.rtf"
 for _ in $(seq 1 100); do [ -s "$work/after.rtf" ] && break; sleep 0.1; done
 grep -q "Weather first" "$work/after.rtf" && ok "after the refusal the script is the one opened before" ||
     fail "after the refusal the script changed"
+stop_program
+
+# 4. lectavo FILE with an ODT: the script is there when the prompt is shown.
+"$program" "$work/notes.odt" >"$work/program.log" 2>&1 &
+pid=$!
+main=$(wait_for_window "Lectavo 2.0" 300) || die "the main window did not appear with an ODT named"
+focus_window "$main"
+xdotool key alt+p; sleep 0.3; xdotool key p
+prompt=$(wait_for_window "Lectavo 2.0 Main Prompt") || die "Show Prompt did not show the prompt"
+save_typing "$work/from-argument.rtf"
+for _ in $(seq 1 100); do [ -s "$work/from-argument.rtf" ] && break; sleep 0.1; done
+grep -q "Shares nested" "$work/from-argument.rtf" && ok "the ODT named on the command line is the script" ||
+    fail "the ODT named on the command line did not become the script"
 stop_program
 finish_scenario

@@ -44,6 +44,25 @@ QFont::StyleHint fontKindByName(const QString& name)
     return QFont::SansSerif;
 }
 
+std::vector<MarkerPlace> markerPlaces(const std::vector<Landmark>& landmarks)
+{
+    std::vector<MarkerPlace> places;
+    for (const Landmark& mark : landmarks) {
+        const bool heading = mark.kind == Landmark::Kind::Heading && !mark.name.isEmpty();
+        if (!heading && mark.kind == Landmark::Kind::Heading)
+            continue;
+        if (!places.empty() && places.back().paragraph == mark.paragraph) {
+            // A heading's text names it whatever bookmarks stand in it (pandoc and LibreOffice put
+            // one made of its words in every heading).
+            if (heading)
+                places.back().name = mark.name;
+            continue;
+        }
+        places.push_back({mark.paragraph, mark.name});
+    }
+    return places;
+}
+
 struct ScriptWriter::Command {
     enum class Kind { Text, EndParagraph, LineInCell, EndCell, DeclareFont };
     Kind kind;

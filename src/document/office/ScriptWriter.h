@@ -24,6 +24,14 @@ struct Landmark {
     int level = 0; // a heading's outline level, 1 the highest
 };
 
+// Where a document's markers go, a paragraph and a name each, top to bottom: a heading is named by
+// its text, a paragraph that is no heading by its first bookmark.
+struct MarkerPlace {
+    int paragraph;
+    QString name;
+};
+std::vector<MarkerPlace> markerPlaces(const std::vector<Landmark>& landmarks);
+
 // Writes what a reader found into a document, keeping what a saved script can hold (the RTF
 // reader's own builder does the writing, so a DOCX or ODT script holds exactly what the same
 // script read from RTF would). Tables: a row is one paragraph with its cells separated by tabs;
