@@ -3,9 +3,9 @@
 // RTF's time, and at least ten times faster than LibreOffice converts it.
 //   bench_office [MEGABYTES-OF-TEXT]   (default 10)
 // BENCH_OFFICE_KEEP_FILES=1 keeps the scripts made, for profiling.
-#include "platform/ScriptDocument.h"
-#include "platform/ScriptLoad.h"
-#include "platform/TextFileLoader.h"
+#include "document/ScriptDocument.h"
+#include "document/ScriptLoad.h"
+#include "document/TextFileLoader.h"
 
 #include <QApplication>
 #include <QDir>

@@ -6,8 +6,8 @@
 #include "document/odt/Odt.h"
 #include "document/office/Limits.h"
 #include "document/office/ZipPackage.h"
-#include "platform/ScriptDocument.h"
-#include "platform/TextFileLoader.h"
+#include "document/ScriptDocument.h"
+#include "document/TextFileLoader.h"
 
 #include <QDir>
 #include <QFile>

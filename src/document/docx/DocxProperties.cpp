@@ -1,7 +1,7 @@
 #include "DocxProperties.h"
 
 #include "document/office/XmlPart.h"
-#include "platform/rtf/Lengths.h"
+#include "document/rtf/Lengths.h"
 
 #include <QColor>
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "document/office/Limits.h"
 #include "document/office/XmlPart.h"
-#include "platform/rtf/Lengths.h"
+#include "document/rtf/Lengths.h"
 
 #include <QColor>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/rtf/GroupState.h"
+#include "document/rtf/GroupState.h"
 
 #include <QRgb>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "ScriptWriter.h"
 
-#include "platform/rtf/DocumentBuilder.h"
-#include "platform/rtf/Tables.h"
+#include "document/rtf/DocumentBuilder.h"
+#include "document/rtf/Tables.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
