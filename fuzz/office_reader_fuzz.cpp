@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the DOCX or ODT reader (OFFICE_FORMAT_DOCX or _ODT): input that starts
 // as a zip archive is read as a whole package, through the zip layer and its bounds; anything else
 // is split at "\n--part--\n" into the parts the reader uses (DOCX: document, styles, numbering,
-// theme; ODT: content, styles), so that the mutations reach the XML readers without first having
+// theme, font table; ODT: content, styles), so that the mutations reach the XML readers without first having
 // to pass a zip archive's checksums. The reader must throw Unreadable or give a document; and
 // what it gives must hold no character a script cannot store.
 #include "document/docx/Docx.h"
@@ -53,6 +53,7 @@ std::unique_ptr<QTextDocument> readInput(const QByteArray& bytes)
     p.styles = parts.value(1);
     p.numbering = parts.value(2);
     p.theme = parts.value(3);
+    p.fonts = parts.value(4);
     return docx::read(p);
 #else
     odt::Parts p;

@@ -22,7 +22,7 @@ std::unique_ptr<QTextDocument> read(office::ZipPackage& package, std::vector<off
 
 // The parts of a package that the reading uses, already unpacked; all but the document may be empty.
 struct Parts {
-    QByteArray document, styles, numbering, theme;
+    QByteArray document, styles, numbering, theme, fonts;
 };
 std::unique_ptr<QTextDocument> read(const Parts& parts, std::vector<office::Landmark>* landmarks = nullptr);
 

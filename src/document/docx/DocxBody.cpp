@@ -27,9 +27,8 @@ DocxBody::DocxBody(DocxStyles& styles, DocxNumbering& numbering, office::ScriptW
     : m_styles(styles), m_numbering(numbering), m_writer(writer)
 {}
 
-void DocxBody::read(const QByteArray& document)
+void DocxBody::read(XmlPart& xml)
 {
-    XmlPart xml(document, QStringLiteral("word/document.xml"));
     while (xml.next()) {
         if (xml.isStart() && xml.name() == u"body") {
             blocks(xml);

@@ -19,7 +19,8 @@ namespace docx {
 class DocxBody {
 public:
     DocxBody(DocxStyles& styles, DocxNumbering& numbering, office::ScriptWriter& writer);
-    void read(const QByteArray& document);
+    // Reads word/document.xml from its start to its body's end.
+    void read(office::XmlPart& document);
 
 private:
     void blocks(office::XmlPart& xml);

@@ -1,6 +1,7 @@
 #include "OdtStyles.h"
 
 #include "document/office/Limits.h"
+#include "document/office/ScriptWriter.h"
 #include "document/office/XmlPart.h"
 #include "document/rtf/Lengths.h"
 
@@ -111,7 +112,11 @@ void OdtStyles::readContainer(XmlPart& xml)
             continue;
         const QStringView name = xml.name();
         if (name == u"font-face") {
-            m_fontFaces.insert(xml.attribute(u"name").left(256).toString(), unquoted(xml.attribute(u"font-family")));
+            const QString family = unquoted(xml.attribute(u"font-family"));
+            m_fontFaces.insert(xml.attribute(u"name").left(256).toString(), family);
+            const QFont::StyleHint kind = office::fontKindByFamily(xml.attribute(u"font-family-generic"));
+            if (kind != QFont::AnyStyle && m_fontKinds.size() < MaxStyles)
+                m_fontKinds.insert(family, kind);
             xml.skipElement();
         } else if (name == u"style") {
             readStyle(xml, false);

@@ -4,6 +4,7 @@
 #include "document/office/Looks.h"
 
 #include <QByteArray>
+#include <QFont>
 #include <QHash>
 #include <QString>
 #include <array>
@@ -49,6 +50,8 @@ public:
 
     const ListStyle* list(const QString& name) const;
     const ListStyle& outline() const { return m_outline; }
+    // The fonts declared, by name, with the kind of face each is (style:font-family-generic).
+    const QHash<QString, QFont::StyleHint>& fontKinds() const { return m_fontKinds; }
 
 private:
     struct Style {
@@ -66,6 +69,7 @@ private:
     ResolvedStyle resolveParagraph(const QString& key);
 
     QHash<QString, QString> m_fontFaces;
+    QHash<QString, QFont::StyleHint> m_fontKinds;
     QHash<QString, Style> m_styles; // "P:" paragraph, "T:" text styles by name
     Style m_defaultParagraph;
     QHash<QString, ListStyle> m_lists;

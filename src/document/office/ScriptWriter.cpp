@@ -26,6 +26,21 @@ constexpr size_t MaxQueuedBatches = 16;
 
 } // namespace
 
+QFont::StyleHint fontKindByFamily(QStringView family)
+{
+    if (family == u"roman")
+        return QFont::Serif;
+    if (family == u"swiss")
+        return QFont::SansSerif;
+    if (family == u"modern")
+        return QFont::TypeWriter;
+    if (family == u"script")
+        return QFont::Cursive;
+    if (family == u"decorative")
+        return QFont::Decorative;
+    return QFont::AnyStyle;
+}
+
 QFont::StyleHint fontKindByName(const QString& name)
 {
     static const char* const serif[] = {"serif", "times",    "roman",  "georgia",     "cambria",    "garamond",
@@ -265,7 +280,7 @@ void ScriptWriter::flush()
 
 void ScriptWriter::declareFont(const QString& name, QFont::StyleHint kind)
 {
-    if (!name.isEmpty())
+    if (!name.isEmpty() && kind != QFont::AnyStyle)
         send({Command::Kind::DeclareFont, name, {}, {}, kind});
 }
 

@@ -12,6 +12,10 @@ class QTextDocument;
 
 namespace office {
 
+// A font's kind of face from the family word both formats use ("roman", "swiss", "modern",
+// "script", "decorative"); AnyStyle for any other.
+QFont::StyleHint fontKindByFamily(QStringView family);
+
 // A font's kind of face as its name suggests: most fonts of today's documents are sans serif.
 QFont::StyleHint fontKindByName(const QString& name);
 

@@ -4,8 +4,11 @@
 #include <QString>
 #include <QStringView>
 #include <QXmlStreamReader>
+#include <memory>
 
 namespace office {
+
+class ZipPackage;
 
 // A part of a package read as XML, with the limits hostile XML needs: no document type
 // declaration (and with it no entity of its own, so nothing expands), no tag longer than
@@ -14,6 +17,12 @@ namespace office {
 class XmlPart {
 public:
     XmlPart(const QByteArray& bytes, QString name);
+    // The part `name` of a package, at most `limit` bytes, read while it is unpacked: the package
+    // is the part's alone until the XmlPart is gone.
+    XmlPart(ZipPackage& package, QString name, qint64 limit);
+    ~XmlPart();
+    XmlPart(const XmlPart&) = delete;
+    XmlPart& operator=(const XmlPart&) = delete;
 
     // Moves to the next start element, end element or text; false at the end of the part.
     bool next();
@@ -39,6 +48,7 @@ public:
 private:
     [[noreturn]] void fail(const QString& what) const;
     static const QByteArray& checked(const QByteArray& bytes, const QString& name);
+    class Unpacker;
 
     QString m_name;
     // Given the whole part at once, the reader knows where it ends (fed by addData, it would take
@@ -46,6 +56,8 @@ private:
     QXmlStreamReader m_xml;
     QXmlStreamReader::TokenType m_token = QXmlStreamReader::NoToken;
     QXmlStreamAttributes m_attributes; // the current start element's, taken once
+    bool m_sawRoot = false;
+    std::unique_ptr<Unpacker> m_unpacker; // last: it stops and ends before the reader goes
     int m_depth = 0;
 };
 
