@@ -1,15 +1,18 @@
 #include "document/ScriptDocument.h"
 
+#include "document/AppError.h"
+#include "document/PastedContent.h"
+#include "document/ScriptLoad.h"
 #include "document/docx/Docx.h"
 #include "document/odt/Odt.h"
 #include "document/office/Unreadable.h"
 #include "document/office/ZipPackage.h"
-#include "document/AppError.h"
-#include "document/PastedContent.h"
-#include "document/ScriptLoad.h"
+#include "document/rtf/ParagraphMarker.h"
 #include "document/rtf/Rtf.h"
 
 #include <QDir>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <new>
 
 namespace platform {
@@ -34,18 +37,38 @@ std::unique_ptr<QTextDocument> rtfDocument(ScriptFile& file, const QString& path
     return document;
 }
 
+// Markers where the file had headings and bookmarks, declared as every reader declares them: on
+// the paragraph's block format. A document just read has no history to keep.
+void markPlaces(QTextDocument& document, const std::vector<office::MarkerPlace>& places)
+{
+    if (places.empty())
+        return;
+    document.setUndoRedoEnabled(false);
+    for (const office::MarkerPlace& place : places) {
+        const QTextBlock block = document.findBlockByNumber(place.paragraph);
+        if (!block.isValid() || place.name.isEmpty() || rtf::isHiddenBookmarkName(place.name))
+            continue;
+        QTextBlockFormat marked;
+        marked.setProperty(rtf::ParagraphMarkerName, place.name);
+        QTextCursor(block).mergeBlockFormat(marked);
+    }
+    document.setUndoRedoEnabled(true);
+}
+
 std::unique_ptr<QTextDocument> packageDocument(ScriptFile& file, const QString& path)
 {
     try {
         office::ZipPackage package(file.bytes);
         std::unique_ptr<QTextDocument> document;
+        std::vector<office::Landmark> landmarks;
         if (docx::isDocx(package))
-            document = docx::read(package);
+            document = docx::read(package, &landmarks);
         else if (odt::isOdt(package))
-            document = odt::read(package);
+            document = odt::read(package, &landmarks);
         else
             office::damaged(QStringLiteral("it is a zip archive, but no Word or OpenDocument text"));
         file.bytes.clear();
+        markPlaces(*document, office::markerPlaces(landmarks));
         return document;
     } catch (const office::Unreadable& e) {
         if (e.kind == office::Unreadable::Kind::TooLarge)
@@ -63,7 +86,21 @@ std::unique_ptr<QTextDocument> markupDocument(ScriptFile& file, const QFont& fon
     else
         page.setMarkdown(file.text);
     file.text.clear();
-    return keptDocument(page, font);
+    // The page's headings (<h1>…, "#" lines of Markdown) become markers, named by their text: the
+    // kept document has the same paragraphs in the same order, less empty ones.
+    QStringList headings;
+    for (QTextBlock block = page.begin(); block.isValid(); block = block.next())
+        if (block.blockFormat().headingLevel() > 0 && !block.text().trimmed().isEmpty())
+            headings << block.text().trimmed();
+    std::unique_ptr<QTextDocument> kept = keptDocument(page, font);
+    std::vector<office::MarkerPlace> places;
+    qsizetype next = 0;
+    for (QTextBlock block = kept->begin(); block.isValid() && next < headings.size(); block = block.next()) {
+        if (block.text().trimmed() == headings[next])
+            places.push_back({block.blockNumber(), headings[next++].left(256)});
+    }
+    markPlaces(*kept, places);
+    return kept;
 }
 
 } // namespace
@@ -89,6 +126,7 @@ std::unique_ptr<QTextDocument> readScriptDocument(ScriptFile& file, const QStrin
     document->setDefaultFont(font);
     document->setPlainText(file.text);
     file.text.clear();
+    rtf::markHashParagraphs(*document);
     return document;
 }
 

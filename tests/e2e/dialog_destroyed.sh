@@ -21,7 +21,11 @@ except OSError as error:
     print("unreachable:", error)
 PY
 }
-speed() { api GET state | python3 -c 'import json, sys; print(json.load(sys.stdin)["speed"])'; }
+speed() { api GET state | python3 -c 'import json, sys
+try:
+    print(json.load(sys.stdin)["speed"])
+except ValueError as e:
+    print("unknown")'; }
 destroy() { python3 "$here/destroy_window.py" "$1"; }
 
 # 1. The error box of a file that is not there, killed: the remote acts again.
@@ -40,8 +44,18 @@ echo "$answer" | grep -q 'a dialog is open' && fail "with the error box gone the
 
 # 2. A modal dialog over the prompt (Save As), killed: F12 speeds the prompt up.
 main=$(wait_for_window "Lectavo 2.0") || die "the main window did not appear"
-open_from_main "$work/talk.txt"
+program_alive || die "the program ended with its error box: $(tail -n 3 "$work/program.log")"
+stop_program
+"$program" "$work/talk.txt" >"$work/program.log" 2>&1 &
+pid=$!
+main=$(wait_for_window "Lectavo 2.0" 300) || die "the main window did not appear"
+for _ in $(seq 1 50); do api GET state | grep -q '"speed"' && break; sleep 0.1; done
+focus_window "$main"
+xdotool key alt+p; sleep 0.3; xdotool key p
+prompt=$(wait_for_window "Lectavo 2.0 Main Prompt") || die "Show Prompt did not show the prompt"
+focus_window "$prompt"
 before=$(speed)
+[[ "$before" =~ ^-?[0-9]+$ ]] || die "the remote gives no speed: $(api GET state)"
 xdotool key ctrl+s
 dialog=$(wait_for_dialog "Save As") || die "Ctrl+S showed no Save As dialog"
 destroy "$dialog"

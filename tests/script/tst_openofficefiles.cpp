@@ -4,6 +4,7 @@
 #include "OfficeFiles.h"
 #include "ScriptTestSupport.h"
 #include "platform/RichTextBox.h"
+#include "script/Markers.h"
 #include "script/SaveScript.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QMimeData>
+#include <QTextBlock>
 #include <QUrl>
 
 using scripttest::DialogAnswers;
@@ -124,6 +126,50 @@ private slots:
         const QString before = box.Text();
         box.setTextRTF(box.TextRTF());
         QCOMPARE(box.Text(), before);
+    }
+
+    // Headings become the script's markers, named by their text (a heading's own bookmark does
+    // not rename it); a bookmark elsewhere names its paragraph's marker.
+    void headingsBecomeMarkers_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("markers");
+        const QStringList corpusHeadings{"Opening", "Headlines", "Figures", "Changes and notes", "Languages"};
+        QTest::newRow("DOCX by LibreOffice") << "talk.docx" << corpusFile("lo-script.docx") << corpusHeadings;
+        QTest::newRow("DOCX by pandoc") << "talk.docx" << corpusFile("pandoc-script.docx") << corpusHeadings;
+        QTest::newRow("ODT by LibreOffice") << "talk.odt" << corpusFile("lo-script.odt") << corpusHeadings;
+        QTest::newRow("ODT by pandoc") << "talk.odt" << corpusFile("pandoc-script.odt") << corpusHeadings;
+        QTest::newRow("DOCX bookmark, no heading")
+            << "talk.docx"
+            << officefiles::docxWith("<w:document xmlns:w=\"w\"><w:body><w:p><w:r><w:t>Intro</w:t></w:r></w:p><w:p>"
+                                     "<w:bookmarkStart w:id=\"1\" w:name=\"Weather\"/><w:r><w:t>Rain today</w:t></w:r></w:p>"
+                                     "<w:p><w:bookmarkStart w:id=\"2\" w:name=\"_GoBack\"/><w:r><w:t>x</w:t></w:r></w:p>"
+                                     "</w:body></w:document>")
+            << QStringList{"Weather"};
+        QTest::newRow("Markdown") << "notes.md" << QByteArray("# Opening\n\nGood evening.\n\n## Weather\n\nRain.\n")
+                                  << QStringList{"Opening", "Weather"};
+        QTest::newRow("HTML") << "talk.html" << QByteArray("<html><body><h1>Opening</h1><p>Hi</p><h3>Sport</h3></body></html>")
+                              << QStringList{"Opening", "Sport"};
+    }
+    void headingsBecomeMarkers()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, markers);
+        ProgramFixture fx;
+        DialogAnswers dialog;
+        dialog.choose(scripttest::writeFile(fx.dir, name, bytes));
+        frmMain::instance().Show();
+        frmMain::instance().OpenScript();
+        QVERIFY(fx.messages.empty());
+        QTextDocument& document = *frmPrompt::instance().RichTextBox1().document();
+        QStringList found;
+        for (const script::Marker& m : script::markersOf(document)) {
+            found << m.name;
+            QCOMPARE(document.findBlockByNumber(m.paragraph).text().isEmpty(), false);
+        }
+        QCOMPARE(found, markers);
     }
 
     // The formatting a DOCX run states arrives in the script as the control reports it.
