@@ -228,8 +228,14 @@ void DocxBody::run(XmlPart& xml)
             } else if (name == u"sym") {
                 bool ok = false;
                 const uint code = xml.attribute(u"char").toUInt(&ok, 16);
-                if (ok && code > 0x20 && code < 0xFFFE)
-                    m_writer.text(office::visibleBullet(QString(QChar(char16_t(code)))), look);
+                if (ok && code > 0x20 && code < 0xFFFE) {
+                    const QString stored{QChar(char16_t(code))};
+                    const QString shown = office::visibleBullet(stored);
+                    RunLook symbolLook = look;
+                    if (shown != stored)
+                        symbolLook.font = m_plainRunLook.font; // see DocxNumbering: no symbol font for it
+                    m_writer.text(shown, symbolLook);
+                }
             }
         }
         xml.skipElement();

@@ -145,6 +145,10 @@ std::optional<DocxNumbering::Label> DocxNumbering::next(int numId, int levelInde
         return label;
     if (level.style == NumberStyle::Bullet) {
         label.text = office::visibleBullet(level.text) + level.suffix;
+        // A bullet stored as a symbol font's private character is shown as a Unicode bullet, in
+        // the text's font: the symbol font, where there is one, has no such character.
+        if (label.text != level.text + level.suffix)
+            label.look.font.reset();
         return label;
     }
     // "%1.%2." : each %n is level n's own counter in its own style.
