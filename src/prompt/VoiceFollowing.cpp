@@ -6,8 +6,9 @@
 #include "prompt/Actions.h"
 #include "prompt/VoiceIndicator.h"
 #include "prompt/frmPrompt.h"
-#include "state/AppState.h"
+#include "script/CueText.h"
 #include "script/EndMarker.h"
+#include "state/AppState.h"
 #include "state/Preferences.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -21,11 +22,13 @@ using Module1::AppState;
 
 namespace {
 
-// The script as the presenter reads it: the end marker is no part of the speech.
+// The script as the presenter reads it: the end marker is no part of the speech, nor are the
+// directions in square brackets (blanked in place, so that every word keeps its offset).
 QString spokenPart(const QString& plainText)
 {
     const qsizetype marker = plainText.lastIndexOf(script::endMarkerWord);
-    return marker < 0 ? plainText : plainText.left(marker);
+    const QString spoken = marker < 0 ? plainText : plainText.left(marker);
+    return prefs::readCueBrackets() ? script::withoutCueText(spoken) : spoken;
 }
 
 // The commands that move the text or set its speed.
@@ -35,7 +38,9 @@ const QStringList& scrollingActions()
                                       QStringLiteral("faster"),    QStringLiteral("slower"),   QStringLiteral("speed"),
                                       QStringLiteral("top"),       QStringLiteral("end"),      QStringLiteral("scroll"),
                                       QStringLiteral("next"),      QStringLiteral("previous"), QStringLiteral("open"),
-                                      QStringLiteral("undoClear"), QStringLiteral("clear")};
+                                      QStringLiteral("undoClear"), QStringLiteral("clear"),
+                                      // Going to a marker moves the text as Top does.
+                                      QStringLiteral("nextMarker"), QStringLiteral("previousMarker"), QStringLiteral("marker")};
     return names;
 }
 

@@ -9,8 +9,10 @@
 #include "state/Preferences.h"
 #include "prompt/Actions.h"
 #include "prompt/Display.h"
+#include "prompt/MarkerEntry.h"
 #include "prompt/PromptForm.h"
 #include "prompt/PromptLayout.h"
+#include "prompt/PromptMarkers.h"
 #include "prompt/PromptTiming.h"
 #include "prompt/ReadingArea.h"
 #include "prompt/Rig.h"
@@ -218,7 +220,9 @@ bool PromptForm::eventFilter(QObject* watched, QEvent* event)
     // Ctrl+M switches the mirror: held down, it switches once, not back and forth with each repeat.
     if (key->isAutoRepeat() && key->key() == Qt::Key_M && key->modifiers() == Qt::ControlModifier)
         return false;
-    const bool usedUp = m_owner.Form_KeyDown(platform::virtualKeyCode(*key), platform::shiftMask(key->modifiers()));
+    // A story's number or name typed to go to it: only where the script has markers.
+    const bool usedUp = prompt::MarkerEntry::instance().keyPressed(*key) ||
+                        m_owner.Form_KeyDown(platform::virtualKeyCode(*key), platform::shiftMask(key->modifiers()));
     // The rest of this key's way up follows at once; a later key may reuse the same address, so
     // the mark is cleared as soon as the event loop turns.
     m_previewedKey = event;
@@ -411,6 +415,7 @@ void frmPrompt::wireEvents()
             Module1::PlacePromptWindow();
     });
     prompt::PromptTiming::instance().watch(*this);
+    prompt::PromptMarkers::instance().watch(*this);
 }
 
 void frmPrompt::Form_Load()

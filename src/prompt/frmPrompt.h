@@ -92,6 +92,9 @@ public:
     void sendScrollPoint();
     void readScrollPoint();
     void stopScrollDirectly();
+    // Moves the view to a scroll position (a marker) without stopping: a run goes on from there
+    // at its speed.
+    void jumpTo(std::int32_t position);
 
     // Operator input
     // Acts on a key through the key table; true when the key is used up (the clicker's keys).
