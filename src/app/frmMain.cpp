@@ -5,7 +5,7 @@
 #include "app/RigMenu.h"
 #include "app/VoiceMenu.h"
 #include "app/frmAbout.h"
-#include "app/frmOperator.h"
+#include "operator/frmOperator.h"
 #include "app/frmRemote.h"
 #include "format/frmFont.h"
 #include "prefs/frmSetup.h"
@@ -54,6 +54,15 @@ public:
         lblRecovery.setIndent(4);
         lblRecovery.setTextFormat(Qt::PlainText);
         lblRecovery.hide();
+
+        // At the banner's top, while following the voice is on and cannot listen.
+        lblVoice.setParent(&client);
+        lblVoice.setGeometry(8, 0, 545, 20);
+        lblVoice.setObjectName(QStringLiteral("lblVoice"));
+        lblVoice.setAutoFillBackground(true);
+        lblVoice.setIndent(4);
+        lblVoice.setTextFormat(Qt::PlainText);
+        lblVoice.hide();
 
         // Above it, while the script's unsaved changes cannot be kept: the operator must know.
         lblProtection.setParent(&client);
@@ -108,7 +117,7 @@ public:
         mnuClearPrompt = prompt->addAction(QStringLiteral("&Clear Prompt"));
         mnuClearPrompt->setEnabled(false);
         rig = new RigMenu(*prompt);
-        voice = new VoiceMenu(*prompt);
+        voice = new VoiceMenu(*prompt, lblVoice);
         QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
         help->setObjectName(QStringLiteral("mnuHelp"));
         mnuDemo = help->addAction(QStringLiteral("Demonstration..."));
@@ -122,6 +131,7 @@ public:
     QLabel Picture1;
     QLabel lblRecovery;
     QLabel lblProtection;
+    QLabel lblVoice;
     QPushButton cmdOpen, cmdPrompt, cmdNew, cmdSave, cmdDemo, cmdSetup, cmdExit;
     QAction* mnuNew = nullptr;
     QAction* mnuOpen = nullptr;
@@ -150,6 +160,7 @@ private:
 frmMain::frmMain()
 {
     answerPromptRequests();
+    frmOperator::setOperatorScreen([this]() -> QScreen* { return isLoaded() ? form().screen() : nullptr; });
     connect(&script::recovery::protection(), &script::recovery::Protection::changed, this, [this] {
         if (m_form)
             showProtection();
@@ -233,6 +244,7 @@ QAction& frmMain::mnuExit() { return Load(), *m_form->mnuExit; }
 QMenu& frmMain::mnuRecover() { return Load(), *m_form->mnuRecover; }
 QLabel& frmMain::lblRecovery() { return Load(), m_form->lblRecovery; }
 QLabel& frmMain::lblProtection() { return Load(), m_form->lblProtection; }
+QLabel& frmMain::lblVoice() { return Load(), m_form->lblVoice; }
 QAction& frmMain::mnuShowPrompt() { return Load(), *m_form->mnuShowPrompt; }
 QAction& frmMain::mnuClearPrompt() { return Load(), *m_form->mnuClearPrompt; }
 QAction& frmMain::mnuDemo() { return Load(), *m_form->mnuDemo; }
