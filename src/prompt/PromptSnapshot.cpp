@@ -43,6 +43,12 @@ QJsonValue numberOrNull(const std::optional<double>& value) { return value ? QJs
 
 } // namespace
 
+bool promptScrolling()
+{
+    frmPrompt& p = frmPrompt::instance();
+    return p.isLoaded() && p.Timer().Enabled();
+}
+
 QJsonObject promptSnapshot()
 {
     frmPrompt& p = frmPrompt::instance();
