@@ -142,9 +142,14 @@ ActionResult clear(const ActionParameters&)
 {
     // Empties the script (as one step Ctrl+Z takes back, its unsaved changes kept for recovery)
     // and forgets its file name; the scroll is left alone and no end marker is added.
-    frmPrompt& p = thePrompt();
-    p.CommonDialog1.FileName.clear();
     Module1::EmptyScriptUndoably();
+    return ActionResult::done();
+}
+
+ActionResult undoClear(const ActionParameters&)
+{
+    if (!Module1::TakeBackEmptying())
+        return ActionResult::refused(QStringLiteral("there is no emptied script to bring back"));
     return ActionResult::done();
 }
 
@@ -254,6 +259,7 @@ const std::vector<ActionInfo>& actionTable()
         {"open", P::None, false, true, open},
         {"save", P::None, false, true, save},
         {"clear", P::None, false, true, clear},
+        {"undoClear", P::None, false, true, undoClear},
         {"next", P::None, false, true, next},
         {"previous", P::None, false, true, previous},
         {"followVoice", P::On, false, false, followVoice},

@@ -17,8 +17,11 @@ bool frmPrompt::Form_KeyDown(int KeyCode, int Shift)
     const auto key = prompt::Bindings::instance().forKey(KeyCode, Shift, AppState.ClickerKeysOn);
     if (!key)
         return false;
-    prompt::Actions::instance().invoke(key->target.action, prompt::ActionSource::Key, key->target.parameters);
-    return key->usedUp;
+    const prompt::ActionResult result =
+        prompt::Actions::instance().invoke(key->target.action, prompt::ActionSource::Key, key->target.parameters);
+    // Ctrl+Z that brought back an emptied script goes no further: the script's own undo would take
+    // back one more step of its history.
+    return key->usedUp || (result.ok && key->target.action == QLatin1String("undoClear"));
 }
 
 void frmPrompt::RichTextBox1_MouseDown(int Button, int, int, int)

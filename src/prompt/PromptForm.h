@@ -18,6 +18,10 @@ public:
     explicit PromptForm(frmPrompt& owner);
     ~PromptForm() override;
 
+    // The showing activates the window at once, before whatever its caller does next; the window
+    // manager's own activation of the same showing, whenever it comes, is not a second one.
+    void activateOnShowing();
+
     QLabel lblReverse;
     platform::Slider Slider;
     QLabel lblForward;
@@ -50,11 +54,14 @@ private:
     bool wheelToFocus(QObject* watched, QWheelEvent* event);
     void focusWindowChanged(QWindow* now);
     void listInTaskBar(bool listed);
+    void keepAbovePanels(bool active);
 
     frmPrompt& m_owner;
     QPointer<QWindow> m_lastFocusWindow;    // the program's window that has the focus, if any
     bool m_focusLeftProgram = false;        // another program has the focus
     bool m_activationPending = false;       // shown, and not yet activated since
+    bool m_activatedByShowing = false;      // activated by the showing; the desktop's activation is still to come
+    bool m_keptAbove = false;               // asked to stand above the desktop's other windows
     bool m_listedInTaskBar = false;         // listed while another program has the keyboard
     const QEvent* m_previewedKey = nullptr; // the key press the window has acted on, until it has gone by
 };

@@ -35,7 +35,7 @@ const QStringList& scrollingActions()
     static const QStringList names = {QStringLiteral("forward"), QStringLiteral("reverse"), QStringLiteral("stop"),
                                       QStringLiteral("faster"),  QStringLiteral("slower"),  QStringLiteral("speed"),
                                       QStringLiteral("top"),     QStringLiteral("end"),     QStringLiteral("scroll"),
-                                      QStringLiteral("next"),    QStringLiteral("previous"), QStringLiteral("open"),
+                                      QStringLiteral("next"),    QStringLiteral("previous"), QStringLiteral("open"), QStringLiteral("undoClear"),
                                       QStringLiteral("clear")};
     return names;
 }

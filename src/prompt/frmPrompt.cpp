@@ -17,6 +17,7 @@
 
 #include "platform/Screen.h"
 #include "platform/TaskBar.h"
+#include "platform/WindowStates.h"
 #include "script/ScriptRecovery.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -115,7 +116,11 @@ bool PromptForm::event(QEvent* event)
 {
     if (event->type() == QEvent::Show) {
         m_activationPending = true;
+        m_activatedByShowing = false;
         m_listedInTaskBar = false; // each showing starts out of the task bar (frmPrompt::Show)
+    } else if (event->type() == QEvent::Hide) {
+        // A hidden window loses the state with its other states; the next activation asks again.
+        m_keptAbove = false;
     }
     return QWidget::event(event);
 }
@@ -137,6 +142,7 @@ void PromptForm::focusWindowChanged(QWindow* now)
     if (!now) {
         m_focusLeftProgram = m_lastFocusWindow && m_lastFocusWindow->isVisible();
         m_lastFocusWindow = nullptr;
+        keepAbovePanels(false);
         // Desktops leave a window kept out of the task bar out of their window switcher too: while
         // the operator is in another program, the task bar and Alt+Tab lead back to the prompt.
         if (m_focusLeftProgram && isVisible())
@@ -146,12 +152,43 @@ void PromptForm::focusWindowChanged(QWindow* now)
     const bool fromOwnWindow = !m_focusLeftProgram;
     m_focusLeftProgram = false;
     m_lastFocusWindow = now;
-    if (now == windowHandle())
-        listInTaskBar(false);
-    if (now != windowHandle() || !(m_activationPending || fromOwnWindow))
+    keepAbovePanels(now == windowHandle());
+    if (now != windowHandle()) {
+        // The keyboard went to another window of the program first: coming back from it is an
+        // activation of its own.
+        m_activatedByShowing = false;
+        return;
+    }
+    listInTaskBar(false);
+    if (m_activatedByShowing) {
+        m_activatedByShowing = false;
+        return;
+    }
+    if (!(m_activationPending || fromOwnWindow))
         return;
     m_activationPending = false;
     m_owner.Form_Activate();
+}
+
+void PromptForm::activateOnShowing()
+{
+    if (!m_activationPending)
+        return;
+    m_activationPending = false;
+    m_activatedByShowing = true;
+    m_owner.Form_Activate();
+}
+
+void PromptForm::keepAbovePanels(bool active)
+{
+    // A window manager may stack a panel set to stay on top (tint2's panel_layer = top under
+    // xfwm4) above a full-screen window even while that window has the keyboard. The prompt asks
+    // to stand above as well while it is the active window, and gives the place up as soon as
+    // another window, its own dialogs included, takes the keyboard.
+    if (m_keptAbove == active || (active && !isVisible()))
+        return;
+    m_keptAbove = active;
+    platform::keepAboveOthers(*this, active);
 }
 
 bool PromptForm::eventFilter(QObject* watched, QEvent* event)
@@ -255,6 +292,9 @@ void frmPrompt::Show()
     // Full screen on the chosen screen; the primary when that one is not there.
     Module1::PlaceOnPromptScreen(*m_form);
     platform::bringToFront(*m_form);
+    // Showing is activation, whenever the window manager gets to it: what the caller does next
+    // (the demonstration then hides the toolbar) comes after the activation's layout.
+    m_form->activateOnShowing();
     VoiceFollowing::instance().promptShown();
 }
 

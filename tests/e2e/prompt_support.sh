@@ -129,11 +129,14 @@ start_desktop() {
     wm_running || die "$desktop did not start: $(tail -n 5 "$work/wm.log")"
     mkdir -p "$work/tint2"
     # A panel of task buttons only, with no clock, so that its picture changes only with its tasks.
+    # It stands below other windows unless E2E_PANEL_LAYER says "top" (tint2's own default
+    # configuration) or "normal".
     cat > "$work/tint2/tint2rc" <<RC
 panel_items = T
 panel_position = bottom center horizontal
 panel_size = 100% $PANEL_HEIGHT
 panel_background_id = 0
+panel_layer = ${E2E_PANEL_LAYER:-bottom}
 taskbar_mode = single_desktop
 task_text = 1
 task_icon = 1
