@@ -5,6 +5,8 @@
 #   fuzz/build.sh run [SECONDS]   build, then fuzz (default 1800 s); CORPUS=dir of .rtf seeds
 #   fuzz/build.sh remote [SECONDS]  build, then fuzz the remote control's message parser, seeded
 #                                   from fuzz/remote-seeds
+#   fuzz/build.sh host [SECONDS]    build, then fuzz the remote's Host and Origin rule, seeded
+#                                   from fuzz/remote-host-seeds
 #   fuzz/build.sh osc [SECONDS]     build, then fuzz the OSC packet parser, seeded from
 #                                   fuzz/osc-seeds
 #   fuzz/build.sh wav [SECONDS]     build, then fuzz the WAV reader of the voice follower's
@@ -46,6 +48,11 @@ case "${1:-}" in
         work=$(scratch "${FUZZ_WORK:-/tmp/lectavo-fuzz-remote}")
         cp -n fuzz/remote-seeds/* "$work/corpus/"
         fuzz remote_message_fuzz "$work" "${2:-1800}" -dict="$PWD/fuzz/remote.dict" -max_len=8192 -rss_limit_mb=2048
+        ;;
+    host)
+        work=$(scratch "${FUZZ_WORK:-/tmp/lectavo-fuzz-host}")
+        cp -n fuzz/remote-host-seeds/* "$work/corpus/"
+        fuzz remote_host_fuzz "$work" "${2:-1800}" -max_len=4096 -rss_limit_mb=2048
         ;;
     osc)
         work=$(scratch "${FUZZ_WORK:-/tmp/lectavo-fuzz-osc}")

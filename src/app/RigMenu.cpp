@@ -1,7 +1,7 @@
 #include "app/RigMenu.h"
 
 #include "app/frmControls.h"
-#include "app/frmOperator.h"
+#include "operator/frmOperator.h"
 #include "app/frmRemote.h"
 #include "state/Preferences.h"
 
@@ -20,10 +20,13 @@ using Module1::AppState;
 
 namespace {
 
-// "HDMI-1 (1920 x 1080, primary)": the name the desktop gives the screen, its size in pixels.
+// "HDMI-1 (1920 x 1080, primary)": the name the desktop gives the screen, its size in pixels;
+// where two screens share the name, where each stands: "DP-1 (1920 x 1080 at 1920, 0)".
 QString screenCaption(const platform::ScreenInfo& screen)
 {
     QString caption = QStringLiteral("%1 (%2 x %3").arg(screen.name).arg(screen.size.width()).arg(screen.size.height());
+    if (screen.namesakes)
+        caption += QStringLiteral(" at %1, %2").arg(screen.position.x()).arg(screen.position.y());
     if (screen.primary)
         caption += QStringLiteral(", primary");
     return caption + QLatin1Char(')');
@@ -85,13 +88,19 @@ void RigMenu::refreshScreens()
     for (QAction* item : m_screenGroup->actions())
         delete item;
     const QScreen* chosen = platform::promptScreen();
+    bool ticked = false;
     for (const platform::ScreenInfo& screen : platform::screens()) {
         QAction* item = mnuPromptScreen->addAction(screenCaption(screen));
         item->setCheckable(true);
-        item->setChecked(chosen && chosen->name() == screen.name);
-        item->setData(screen.name);
+        // Told apart by place and size as well as name; of two screens alike in all three (a
+        // mirrored pair), the first.
+        const bool isChosen =
+            !ticked && chosen && chosen->name() == screen.name && chosen->geometry() == QRect(screen.position, screen.size);
+        item->setChecked(isChosen);
+        ticked = ticked || isChosen;
+        item->setData(screen.choice);
         m_screenGroup->addAction(item);
-        connect(item, &QAction::triggered, this, [name = screen.name] { Module1::ChoosePromptScreen(name); });
+        connect(item, &QAction::triggered, this, [choice = screen.choice] { Module1::ChoosePromptScreen(choice); });
     }
 }
 

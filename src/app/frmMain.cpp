@@ -6,7 +6,7 @@
 #include "app/RigMenu.h"
 #include "app/VoiceMenu.h"
 #include "app/frmAbout.h"
-#include "app/frmOperator.h"
+#include "operator/frmOperator.h"
 #include "app/frmRemote.h"
 #include "format/frmFont.h"
 #include "prefs/frmSetup.h"
@@ -151,6 +151,7 @@ private:
 frmMain::frmMain()
 {
     answerPromptRequests();
+    frmOperator::setOperatorScreen([this]() -> QScreen* { return isLoaded() ? form().screen() : nullptr; });
     connect(&script::recovery::protection(), &script::recovery::Protection::changed, this, [this] {
         if (m_form)
             showProtection();

@@ -20,6 +20,9 @@ public:
     {
         setObjectName(QStringLiteral("frmRemote"));
         setWindowTitle(QStringLiteral("Remote Control"));
+        // A small dialog of fixed size: nothing to minimise or maximise, only to close.
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint);
         setWindowIcon(artwork::icon());
         chkEnabled.setText(QStringLiteral("&Remote control on"));
         chkNetwork.setText(QStringLiteral("Reachable from phones and computers on this &network"));
@@ -46,6 +49,7 @@ public:
         grid->addWidget(&cmdShowCode, 7, 0);
         grid->addWidget(&cmdNewCode, 7, 1);
         grid->addWidget(&cmdClose, 7, 2);
+        grid->setSizeConstraint(QLayout::SetFixedSize);
     }
 
     QCheckBox chkEnabled{this};

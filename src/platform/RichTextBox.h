@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/ScriptLoad.h"
+#include "document/ScriptLoad.h"
+#include "document/TextFileLoader.h"
 #include "platform/ScrollBarInfo.h"
 
 #include <QImage>
@@ -27,9 +28,6 @@ inline constexpr int vbMiddleButton = 4;
 // The colour value SelColor reports for text in the automatic colour: the system colour "window
 // text". The control paints such text in a colour that stands out against its background.
 inline constexpr std::int32_t automaticTextColor = static_cast<std::int32_t>(0x80000008u);
-
-// Files larger than this are refused rather than read into memory.
-inline constexpr qint64 maxScriptFileBytes = qint64(256) * 1024 * 1024;
 
 // The rich-text control that holds the script: no frame, no context menu, no horizontal scroll
 // bar (lines wrap at the control's width), Times New Roman at 48 points unless the text says

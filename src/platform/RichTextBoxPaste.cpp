@@ -1,6 +1,6 @@
 #include "platform/RichTextBox.h"
 
-#include "platform/PastedContent.h"
+#include "document/PastedContent.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

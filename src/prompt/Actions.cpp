@@ -305,6 +305,16 @@ ActionResult Actions::invoke(const QString& name, ActionSource source, const Act
 ActionResult Actions::invoke(const ActionRequest& request)
 {
     Q_ASSERT(QThread::currentThread() == thread());
+    if (const ActionResult possible = check(request); !possible.ok)
+        return possible;
+    const ActionResult result = findAction(request.name)->run(request.parameters);
+    if (result.ok)
+        emit Invoked(request.name, request.source, request.parameters);
+    return result;
+}
+
+ActionResult Actions::check(const ActionRequest& request) const
+{
     const ActionInfo* action = findAction(request.name);
     if (!action)
         return ActionResult::refused(QStringLiteral("unknown action"));
@@ -322,10 +332,7 @@ ActionResult Actions::invoke(const ActionRequest& request)
         request.source == ActionSource::Key || request.source == ActionSource::Mouse || request.source == ActionSource::Toolbar;
     if (action->needsShownPrompt && !fromPromptWindow && !thePrompt().isVisible())
         return ActionResult::refused(QStringLiteral("the prompt is not shown"));
-    const ActionResult result = action->run(request.parameters);
-    if (result.ok)
-        emit Invoked(request.name, request.source, request.parameters);
-    return result;
+    return ActionResult::done();
 }
 
 void Actions::post(ActionRequest request, std::function<void(const ActionResult&)> done)

@@ -104,6 +104,8 @@ public:
 
     // Runs the action now. User-interface thread only.
     ActionResult invoke(const ActionRequest& request);
+    // Whether the action would run now, without running it: the refusal invoke would give, or done.
+    ActionResult check(const ActionRequest& request) const;
     ActionResult invoke(const QString& name, ActionSource source, const ActionParameters& parameters = {});
     // From any thread: queues the action behind those already queued and calls `done` with the
     // result on the user-interface thread once it has run.

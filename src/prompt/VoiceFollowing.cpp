@@ -187,14 +187,16 @@ void VoiceFollowing::start()
     m_paused = false;
     m_lost = false;
     m_level = 0;
+    m_silentChunks = 0;
     if (!m_follower) {
         m_follower = new follow::VoiceFollower(this);
         connect(m_follower, &follow::VoiceFollower::placed, this, &VoiceFollowing::place);
         connect(m_follower, &follow::VoiceFollower::failed, this, &VoiceFollowing::refuse);
         connect(m_follower, &follow::VoiceFollower::ready, this,
                 [this] { m_follower->placeAt(textAtReadingHeight()); });
-        connect(m_follower, &follow::VoiceFollower::heard, this, [this](int level, bool) {
+        connect(m_follower, &follow::VoiceFollower::heard, this, [this](int level, bool inSpeech) {
             m_level = level;
+            m_silentChunks = inSpeech ? 0 : m_silentChunks + 1;
             updateIndicator();
         });
         connect(m_follower, &follow::VoiceFollower::lostChanged, this, [this](bool lost) {
@@ -348,9 +350,10 @@ void VoiceFollowing::updateIndicator()
     if (shown) {
         indicator->move(AppState.ScreenWidth - indicatorFromRight, indicatorTop);
         indicator->display(!isFollowing() ? VoiceIndicator::State::Paused
-                        : m_lost       ? VoiceIndicator::State::Lost
-                                       : VoiceIndicator::State::Listening,
-                        m_level);
+                           : m_lost       ? VoiceIndicator::State::Lost
+                           : isWaiting()  ? VoiceIndicator::State::Waiting
+                                          : VoiceIndicator::State::Listening,
+                           m_level);
     }
     indicator->setVisible(shown);
     emit stateChanged();

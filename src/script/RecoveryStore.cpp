@@ -1,8 +1,8 @@
 #include "script/RecoveryStore.h"
 
-#include "platform/AppError.h"
+#include "document/AppError.h"
 #include "platform/RichTextBox.h"
-#include "platform/rtf/Rtf.h"
+#include "document/rtf/Rtf.h"
 #include "script/ScriptFile.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "script/ScriptRecovery.h"
 
-#include "platform/AppError.h"
+#include "document/AppError.h"
 #include "platform/RichTextBox.h"
 
 #include <QMap>

@@ -158,9 +158,47 @@ private slots:
         p.stopScrollDirectly();
     }
 
+    // Two monitors of one model report one name: the menu tells them apart by place and size,
+    // ticks the one chosen alone, and the choice names the one it means.
+    void screensOfOneNameAreToldApart()
+    {
+        ProgramFixture fx{QSize()};
+        // The offscreen platform keeps screens by name: the second of a name is added on its own.
+        setScreens(QJsonArray{bothScreens[0], screenJson(QStringLiteral("Twin"), 2304, 1920, 1080)});
+        setScreens(QJsonArray{bothScreens[0], screenJson(QStringLiteral("Twin"), 1024, 1280, 720),
+                              screenJson(QStringLiteral("Twin"), 2304, 1920, 1080)});
+        QTRY_COMPARE(QGuiApplication::screens().size(), 3);
+        frmMain::instance().Show();
+        emit frmMain::instance().mnuPromptScreen().aboutToShow();
+        const QList<QAction*> items = frmMain::instance().mnuPromptScreen().actions();
+        QCOMPARE(items.size(), 3);
+        QCOMPARE(items[1]->text(), QStringLiteral("Twin (1920 x 1080 at 2304, 0)"));
+        QCOMPARE(items[2]->text(), QStringLiteral("Twin (1280 x 720 at 1024, 0)"));
+        showPromptWith(paragraphs(50));
+        frmPrompt& p = frmPrompt::instance();
+
+        items[2]->trigger();
+        // The second of the name: the name alone would find the first.
+        QCOMPARE(fx.storedPreference(QStringLiteral("PromptScreen")), QStringLiteral("Twin@1024,0 1280x720"));
+        QTRY_COMPARE(p.form().geometry(), QRect(1024, 0, 1280, 720));
+        QVERIFY(items[2]->isChecked());
+        QVERIFY(!items[1]->isChecked());
+        QVERIFY(!items[0]->isChecked());
+
+        // The next start finds the same one.
+        ProgramFixture::reset();
+        frmMain::instance().Show();
+        showPromptWith(paragraphs(50));
+        QTRY_COMPARE(frmPrompt::instance().form().geometry(), QRect(1024, 0, 1280, 720));
+        int ticked = 0;
+        for (QAction* item : frmMain::instance().mnuPromptScreen().actions())
+            ticked += item->isChecked() ? 1 : 0;
+        QCOMPARE(ticked, 1);
+    }
+
     void cleanup()
     {
-        if (QGuiApplication::screens().size() == 1)
+        if (QGuiApplication::screens().size() != 2)
             setScreens(bothScreens);
     }
 };

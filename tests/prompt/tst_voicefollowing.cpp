@@ -3,6 +3,7 @@
 #include "ScriptFixture.h"
 #include "prompt/Actions.h"
 #include "prompt/VoiceFollowing.h"
+#include "prompt/VoiceIndicator.h"
 #include "prompt/VoiceSteering.h"
 
 #include <QAction>
@@ -64,6 +65,7 @@ private slots:
     void f4AndTheMenuSwitchIt();
     void anUnusableInputIsExplained();
     void inputThatMovesNothingKeepsFollowing();
+    void theIndicatorSaysWhatItDoes();
     void steeringIsSmoothAndStopsAtTheLine_data();
     void steeringIsSmoothAndStopsAtTheLine();
 };
@@ -201,6 +203,33 @@ void tst_VoiceFollowing::inputThatMovesNothingKeepsFollowing()
     QTest::keyClick(slider, Qt::Key_M, Qt::ControlModifier);
     QVERIFY(AppState.MirrorOn);
     QVERIFY(following().isFollowing());
+}
+
+void tst_VoiceFollowing::theIndicatorSaysWhatItDoes()
+{
+    ProgramFixture fixture;
+    following().useRecording(silentRecording(fixture.dir.path()));
+    showPromptWith(paragraphs(40));
+    auto* indicator = thePrompt().form().findChild<VoiceIndicator*>(QStringLiteral("voiceIndicator"));
+    QVERIFY(indicator);
+    QTRY_VERIFY(indicator->isVisible());
+    // A recording of silence: listening, and after a breath's length, waiting for the voice.
+    QTRY_COMPARE_WITH_TIMEOUT(indicator->state(), VoiceIndicator::State::Waiting, 5000);
+    QVERIFY(following().isWaiting());
+    QCOMPARE(indicator->toolTip(), QStringLiteral("Waiting: the voice has stopped"));
+    QCOMPARE(indicator->accessibleName(), indicator->toolTip());
+    // The operator takes over: paused, in words too.
+    turnWheel(thePrompt().RichTextBox1().viewport(), -1);
+    QCOMPARE(indicator->state(), VoiceIndicator::State::Paused);
+    QVERIFY(!following().isWaiting());
+    QCOMPARE(indicator->toolTip(), QStringLiteral("Paused: the operator has taken over"));
+    // Every state has words of its own.
+    QStringList words;
+    for (const auto state : {VoiceIndicator::State::Listening, VoiceIndicator::State::Waiting, VoiceIndicator::State::Lost,
+                             VoiceIndicator::State::Paused})
+        words << VoiceIndicator::words(state);
+    words.removeDuplicates();
+    QCOMPARE(words.size(), 4);
 }
 
 void tst_VoiceFollowing::steeringIsSmoothAndStopsAtTheLine_data()

@@ -2,6 +2,7 @@
 // runs as its own process, the test is its client.
 #include "RemoteClient.h"
 #include "prompt/Timing.h"
+#include "remote/AuthThrottle.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -36,10 +37,12 @@ class tst_RemoteProgram : public QObject {
         // The script named on the command line is still loading as the server starts to answer;
         // until it is in, Show is refused for want of a script.
         Reply shown;
-        QVERIFY(QTest::qWaitFor([&] {
-            shown = client->act("show");
-            return shown.ok || !shown.message.contains(QStringLiteral("no script is loaded"));
-        }, 20000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                shown = client->act("show");
+                return shown.ok || !shown.message.contains(QStringLiteral("no script is loaded"));
+            },
+            20000));
         QVERIFY2(shown.ok, qPrintable(shown.message));
         QVERIFY(client->waitForState([](const QJsonObject& s) { return s["shown"].toBool(); }));
     }
@@ -84,7 +87,8 @@ private slots:
         row("slower", {"speed", "slower"}, {withValue(20), QJsonObject()}, {{"speed", 19}});
         row("speed delta", {"speed", "speed"}, {withValue(20), QJsonObject{{"delta", -30}}}, {{"speed", -10}});
         row("toolbar hidden", {"toolbar"}, {QJsonObject{{"hidden", true}}}, {{"toolbarHidden", true}});
-        row("toolbar toggles", {"toolbar", "toolbar"}, {QJsonObject{{"hidden", true}}, QJsonObject()}, {{"toolbarHidden", false}});
+        row("toolbar toggles", {"toolbar", "toolbar"}, {QJsonObject{{"hidden", true}}, QJsonObject()},
+            {{"toolbarHidden", false}});
         row("mirror on", {"mirror"}, {QJsonObject{{"on", true}}}, {{"mirrored", true}});
         row("end then top", {"end", "top"}, {QJsonObject(), QJsonObject()}, {{"position", 0.0}});
         row("close", {"close"}, {QJsonObject()}, {{"shown", false}, {"scrolling", false}});
@@ -152,8 +156,9 @@ private slots:
         freshProgram();
         const QList<int> speeds = {1, 7, 33, 50, 51, 53, -10, -52};
         // Once the script is laid out on the prompt's screen, the view stands at the top.
-        QVERIFY2(client->waitForState([](const QJsonObject& s) { return s["paragraphs"].toInt() >= 300 && s["position"] == 0.0; }),
-                 qPrintable(client->lastStateText()));
+        QVERIFY2(
+            client->waitForState([](const QJsonObject& s) { return s["paragraphs"].toInt() >= 300 && s["position"] == 0.0; }),
+            qPrintable(client->lastStateText()));
         QJsonObject top = stateNow();
         QCOMPARE(top["elapsed"].toDouble(), 0.0);
 
@@ -269,7 +274,8 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::newRow("unknown action") << QByteArray("POST") << QByteArray("/api/jump") << QByteArray() << 404;
         QTest::newRow("files are not offered") << QByteArray("POST") << QByteArray("/api/save") << QByteArray() << 404;
-        QTest::newRow("value out of range") << QByteArray("POST") << QByteArray("/api/speed") << QByteArray("{\"value\":54}") << 400;
+        QTest::newRow("value out of range") << QByteArray("POST") << QByteArray("/api/speed") << QByteArray("{\"value\":54}")
+                                            << 400;
         QTest::newRow("malformed JSON") << QByteArray("POST") << QByteArray("/api/speed") << QByteArray("{\"value\":") << 400;
         QTest::newRow("wrong type") << QByteArray("POST") << QByteArray("/api/mirror") << QByteArray("{\"on\":\"yes\"}") << 400;
         QTest::newRow("over 4 KB") << QByteArray("POST") << QByteArray("/api/faster") << QByteArray(5000, ' ') << 413;
@@ -299,7 +305,8 @@ private slots:
         QTest::newRow("malformed JSON") << QByteArray("{\"type\":\"action\",") << false;
         QTest::newRow("unknown action") << QByteArray("{\"type\":\"action\",\"action\":\"jump\",\"id\":5}") << true;
         QTest::newRow("out of range") << QByteArray("{\"type\":\"action\",\"action\":\"speed\",\"value\":-54,\"id\":5}") << true;
-        QTest::newRow("over 4 KB") << QByteArray("{\"type\":\"action\",\"action\":\"faster\",\"id\":5,\"x\":\"") + QByteArray(5000, 'x') + "\"}"
+        QTest::newRow("over 4 KB") << QByteArray("{\"type\":\"action\",\"action\":\"faster\",\"id\":5,\"x\":\"") +
+                                          QByteArray(5000, 'x') + "\"}"
                                    << false;
         QTest::newRow("unknown type") << QByteArray("{\"type\":\"shutdown\",\"id\":5}") << true;
         QTest::newRow("not for the remote") << QByteArray("{\"type\":\"action\",\"action\":\"clear\",\"id\":5}") << true;
@@ -324,7 +331,9 @@ private slots:
     {
         freshProgram();
         QCOMPARE(httpRequest(program->port(), "GET", "/api/state", "", QString()).status, 401);
-        QCOMPARE(httpRequest(program->port(), "POST", "/api/faster", "", QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f1")).status, 401);
+        QCOMPARE(
+            httpRequest(program->port(), "POST", "/api/faster", "", QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f1")).status,
+            401);
         Client wrong(program->port());
         QVERIFY(wrong.open());
         QVERIFY(!wrong.hello(QStringLiteral("guess")));
@@ -333,14 +342,18 @@ private slots:
         Client silent(program->port());
         QVERIFY(silent.open());
         QVERIFY(silent.waitClosed(8000));
-        // Guessing on is slowed down: the address is turned away, even with the right token...
-        for (int i = 0; i < 4; ++i)
+        // Guessing on is slowed down: beyond the few answered at once, wrong tokens are answered late...
+        for (int i = 0; i < remote::AuthThrottle::freePerSource; ++i)
             httpRequest(program->port(), "GET", "/api/state", "", QStringLiteral("nope"));
-        QCOMPARE(httpRequest(program->port(), "GET", "/api/state", "", token).status, 429);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(httpRequest(program->port(), "GET", "/api/state", "", QStringLiteral("nope")).status, 401);
+        QVERIFY2(clock.elapsed() >= 500, qPrintable(QString::number(clock.elapsed())));
+        // ...but the right token is answered at once, over HTTP and the WebSocket alike.
+        QCOMPARE(httpRequest(program->port(), "GET", "/api/state", "", token).status, 200);
         Client meanwhile(program->port());
-        QVERIFY(!meanwhile.open() || !meanwhile.hello(token));
-        // ...until the pause is over.
-        QTRY_COMPARE_WITH_TIMEOUT(httpRequest(program->port(), "GET", "/api/state", "", token).status, 200, 5000);
+        QVERIFY(meanwhile.open());
+        QVERIFY(meanwhile.hello(token));
         // Those already paired were never disturbed.
         QVERIFY(client->act("faster").ok);
     }
@@ -366,15 +379,20 @@ private slots:
             QVERIFY(clients.back()->hello(token));
         }
         Client seventeenth(program->port());
-        QVERIFY(!seventeenth.open() || seventeenth.waitClosed());
-        QCOMPARE(httpRequest(program->port(), "GET", "/api/state", "", token).status, 0); // refused too
+        QVERIFY(seventeenth.open());
+        QVERIFY(!seventeenth.hello(token));
+        QVERIFY(seventeenth.waitClosed());
+        // A request with the token is still answered: HTTP has places of its own.
+        QCOMPARE(httpRequest(program->port(), "GET", "/api/state", "", token).status, 200);
         // One leaves, another may come: once the program has seen the socket close, which a busy
         // machine may take seconds to get to.
         clients.pop_back();
-        QVERIFY(QTest::qWaitFor([&] {
-            Client next(program->port());
-            return next.open() && next.hello(token);
-        }, 30000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                Client next(program->port());
+                return next.open() && next.hello(token);
+            },
+            30000));
         QVERIFY(client->act("faster").ok);
     }
 

@@ -1,5 +1,5 @@
 #include "ScriptTestSupport.h"
-#include "platform/AppError.h"
+#include "document/AppError.h"
 #include "prompt/Display.h"
 #include "script/RecoverySeen.h"
 #include "script/RecoveryStore.h"

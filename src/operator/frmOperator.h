@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class OperatorCanvas;
+class OperatorForm;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScreen;
+class QWidget;
+
+// The Operator View: on the operator's own screen, the talent's screen as the prompt shows it,
+// what comes next, the reading time, and the prompt's run controls. It goes with the prompt:
+// shown when the prompt is shown (while the operator wants it) and hidden with it.
+class frmOperator : public QObject {
+    Q_OBJECT
+public:
+    static frmOperator& instance();
+
+    bool isLoaded() const { return m_form != nullptr; }
+    void Load();
+    void Unload();
+    void Show();
+    void Hide();
+    bool isVisible() const;
+    QWidget& form();
+
+    // Controls; reaching one loads the window (hidden) when it is not loaded.
+    QLabel& lblState();
+    QLabel& lblSpeed();
+    QLabel& lblElapsed();
+    QLabel& lblLeft();
+    QLabel& lblWordsPerMinute();
+    QLabel& lblTotal();
+    QLineEdit& txtFit();
+    QPushButton& cmdFit();
+    QLabel& lblFit();
+    OperatorCanvas& canvas();
+    QPushButton& cmdScroll();
+    QPushButton& cmdSlower();
+    QPushButton& cmdFaster();
+    QPushButton& cmdTop();
+    QPushButton& cmdEnd();
+
+    // Whether the view goes with the prompt, as stored under "OperatorView". Switching it on while
+    // the prompt is on screen shows the view at once; off hides it.
+    static bool Wanted();
+    void setWanted(bool on);
+
+    // Where the view first opens: on the screen this names (the main window's, which the start-up
+    // wiring tells), the primary screen when it names none.
+    static void setOperatorScreen(std::function<QScreen*()> screen);
+
+    // Brings the figures and the picture up to date now; the view otherwise does it by itself,
+    // at most once per frame of its screen.
+    void Refresh();
+
+    void cmdScroll_Click();
+    void cmdSlower_Click();
+    void cmdFaster_Click();
+    void cmdTop_Click();
+    void cmdEnd_Click();
+    void cmdFit_Click();
+    // The close box: the operator no longer wants the view.
+    void Form_QueryUnload();
+
+signals:
+    void WantedChanged(bool on);
+
+private:
+    frmOperator();
+    ~frmOperator() override;
+    void wireEvents();
+    void promptShown(bool shown);
+    void scheduleRefresh();
+    void placeOnOperatorScreen();
+    static std::function<QScreen*()>& operatorScreen();
+
+    std::unique_ptr<OperatorForm> m_form;
+    QTimer m_frame;
+    QElapsedTimer m_sinceRefresh;
+    bool m_placed = false;
+    int m_fittedSpeed = 0; // the speed the fit result speaks of; 0 while it shows none
+};
