@@ -82,6 +82,21 @@ std::optional<prompt::ActionRequest> oscActionRequest(const osc::Message& messag
         (action->parameter == P::Hidden ? request.parameters.hidden : request.parameters.on) = *b;
         break;
     }
+    case P::Marker:
+    case P::Name: {
+        // A marker by its index (a number) or its name (a string); setMarker's name may be left out.
+        if (args.size() > 1 || (args.empty() && action->parameter == P::Marker))
+            return std::nullopt;
+        if (args.empty())
+            break;
+        if (const auto* text = std::get_if<QString>(&args.front()))
+            request.parameters.name = *text;
+        else if (const std::optional<int> n = wholeNumber(args.front()); n && action->parameter == P::Marker)
+            request.parameters.index = *n;
+        else
+            return std::nullopt;
+        break;
+    }
     }
     return request;
 }
@@ -89,7 +104,8 @@ std::optional<prompt::ActionRequest> oscActionRequest(const osc::Message& messag
 std::vector<osc::Message> oscStateMessages(const QJsonObject& state, const QJsonObject& before)
 {
     // Integer fields; the rest of the numbers go as floats.
-    static const QStringList integers = {QStringLiteral("speed"), QStringLiteral("paragraph"), QStringLiteral("paragraphs")};
+    static const QStringList integers = {QStringLiteral("speed"), QStringLiteral("paragraph"), QStringLiteral("paragraphs"),
+                                         QStringLiteral("marker")};
     std::vector<osc::Message> messages;
     for (auto it = state.begin(); it != state.end(); ++it) {
         if (!before.isEmpty() && before.value(it.key()) == it.value())

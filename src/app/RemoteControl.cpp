@@ -17,6 +17,8 @@ prompt::ActionRequest remoteRequest(const remote::Command& command)
     parameters.delta = command.delta;
     parameters.hidden = command.hidden;
     parameters.on = command.on;
+    parameters.index = command.index;
+    parameters.name = command.name;
     return {command.action, parameters, prompt::ActionSource::Remote};
 }
 

@@ -56,6 +56,15 @@ public:
         lblRecovery.setTextFormat(Qt::PlainText);
         lblRecovery.hide();
 
+        // At the banner's top, while following the voice is on and cannot listen.
+        lblVoice.setParent(&client);
+        lblVoice.setGeometry(8, 0, 545, 20);
+        lblVoice.setObjectName(QStringLiteral("lblVoice"));
+        lblVoice.setAutoFillBackground(true);
+        lblVoice.setIndent(4);
+        lblVoice.setTextFormat(Qt::PlainText);
+        lblVoice.hide();
+
         // Above it, while the script's unsaved changes cannot be kept: the operator must know.
         lblProtection.setParent(&client);
         lblProtection.setGeometry(8, 161, 545, 40);
@@ -109,7 +118,7 @@ public:
         mnuClearPrompt = prompt->addAction(QStringLiteral("&Clear Prompt"));
         mnuClearPrompt->setEnabled(false);
         rig = new RigMenu(*prompt);
-        voice = new VoiceMenu(*prompt);
+        voice = new VoiceMenu(*prompt, lblVoice);
         QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
         help->setObjectName(QStringLiteral("mnuHelp"));
         mnuDemo = help->addAction(QStringLiteral("Demonstration..."));
@@ -123,6 +132,7 @@ public:
     QLabel Picture1;
     QLabel lblRecovery;
     QLabel lblProtection;
+    QLabel lblVoice;
     QPushButton cmdOpen, cmdPrompt, cmdNew, cmdSave, cmdDemo, cmdSetup, cmdExit;
     QAction* mnuNew = nullptr;
     QAction* mnuOpen = nullptr;
@@ -235,6 +245,7 @@ QAction& frmMain::mnuExit() { return Load(), *m_form->mnuExit; }
 QMenu& frmMain::mnuRecover() { return Load(), *m_form->mnuRecover; }
 QLabel& frmMain::lblRecovery() { return Load(), m_form->lblRecovery; }
 QLabel& frmMain::lblProtection() { return Load(), m_form->lblProtection; }
+QLabel& frmMain::lblVoice() { return Load(), m_form->lblVoice; }
 QAction& frmMain::mnuShowPrompt() { return Load(), *m_form->mnuShowPrompt; }
 QAction& frmMain::mnuClearPrompt() { return Load(), *m_form->mnuClearPrompt; }
 QAction& frmMain::mnuDemo() { return Load(), *m_form->mnuDemo; }

@@ -39,6 +39,7 @@ public:
     QLabel& lblRecovery();
     // Shown while unsaved changes cannot be kept in a recovery copy.
     QLabel& lblProtection();
+    QLabel& lblVoice();
     QAction& mnuShowPrompt();
     QAction& mnuClearPrompt();
     QAction& mnuDemo();

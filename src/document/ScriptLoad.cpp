@@ -4,6 +4,7 @@
 #include "document/LayoutEstimate.h"
 #include "document/ScriptLayout.h"
 #include "document/TextFileLoader.h"
+#include "document/rtf/ParagraphMarker.h"
 #include "document/rtf/Rtf.h"
 
 #include <QDir>
@@ -159,6 +160,7 @@ std::unique_ptr<QTextDocument> buildLaidOutScript(const ScriptLoadRequest& reque
         document->setDefaultFont(request.font);
         document->setPlainText(file.text);
         file.text.clear();
+        rtf::markHashParagraphs(*document);
     }
     takeControlDefaults(*document, request);
 

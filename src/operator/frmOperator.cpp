@@ -1,7 +1,9 @@
 #include "operator/frmOperator.h"
 
 #include "operator/OperatorCanvas.h"
+#include "operator/StoryList.h"
 #include "prompt/Actions.h"
+#include "prompt/PromptMarkers.h"
 #include "prompt/PromptTiming.h"
 #include "prompt/Timing.h"
 #include "prompt/frmPrompt.h"
@@ -96,10 +98,18 @@ public:
         }
         run->addStretch();
 
+        // The running order stands beside the script; without markers there is none to show.
+        stories.setParent(this);
+        stories.setVisible(false);
+        stories.setMaximumWidth(320);
+        auto* script = new QHBoxLayout;
+        script->addWidget(&canvas, 1);
+        script->addWidget(&stories);
+
         auto* column = new QVBoxLayout(this);
         column->addLayout(figures);
         column->addLayout(fit);
-        column->addWidget(&canvas, 1);
+        column->addLayout(script, 1);
         column->addLayout(run);
     }
 
@@ -109,6 +119,7 @@ public:
     QPushButton cmdFit;
     QLabel lblFit;
     OperatorCanvas canvas;
+    StoryList stories;
     QPushButton cmdScroll, cmdSlower, cmdFaster, cmdTop, cmdEnd;
 
 protected:
@@ -193,6 +204,7 @@ QPushButton& frmOperator::cmdSlower() { return Load(), m_form->cmdSlower; }
 QPushButton& frmOperator::cmdFaster() { return Load(), m_form->cmdFaster; }
 QPushButton& frmOperator::cmdTop() { return Load(), m_form->cmdTop; }
 QPushButton& frmOperator::cmdEnd() { return Load(), m_form->cmdEnd; }
+StoryList& frmOperator::lstStories() { return Load(), m_form->stories; }
 
 void frmOperator::wireEvents()
 {
@@ -204,6 +216,7 @@ void frmOperator::wireEvents()
     connect(&f.cmdEnd, &QPushButton::clicked, this, &frmOperator::cmdEnd_Click);
     connect(&f.cmdFit, &QPushButton::clicked, this, &frmOperator::cmdFit_Click);
     connect(&f.txtFit, &QLineEdit::returnPressed, this, &frmOperator::cmdFit_Click);
+    connect(&f.stories, &StoryList::storyChosen, this, &frmOperator::lstStories_Click);
 }
 
 bool frmOperator::Wanted() { return prefs::readOperatorView(); }
@@ -294,6 +307,8 @@ void frmOperator::Refresh()
         QStringLiteral("%1 wpm").arg(t.wordsPerMinute ? QString::number(std::lround(*t.wordsPerMinute)) : none));
     f.lblTotal.setText(QStringLiteral("Total %1").arg(secondsText(t.totalSeconds)));
     f.cmdScroll.setText(prompt.cmdScroll().text());
+    prompt::PromptMarkers& markers = prompt::PromptMarkers::instance();
+    f.stories.display(markers.stories(), markers.storyAtReadingHeight());
     f.canvas.refresh();
 }
 
@@ -312,6 +327,10 @@ void frmOperator::cmdSlower_Click() { runAction(QStringLiteral("slower")); }
 void frmOperator::cmdFaster_Click() { runAction(QStringLiteral("faster")); }
 void frmOperator::cmdTop_Click() { runAction(QStringLiteral("top")); }
 void frmOperator::cmdEnd_Click() { runAction(QStringLiteral("end")); }
+void frmOperator::lstStories_Click(int index)
+{
+    runAction(QStringLiteral("marker"), prompt::ActionParameters::markerIndex(index));
+}
 
 void frmOperator::cmdFit_Click()
 {

@@ -7,6 +7,7 @@
 #include <memory>
 
 class OperatorCanvas;
+class StoryList;
 class OperatorForm;
 class QLabel;
 class QLineEdit;
@@ -46,6 +47,7 @@ public:
     QPushButton& cmdFaster();
     QPushButton& cmdTop();
     QPushButton& cmdEnd();
+    StoryList& lstStories(); // the running order: shown while the script has markers
 
     // Whether the view goes with the prompt, as stored under "OperatorView". Switching it on while
     // the prompt is on screen shows the view at once; off hides it.
@@ -66,6 +68,8 @@ public:
     void cmdTop_Click();
     void cmdEnd_Click();
     void cmdFit_Click();
+    // A click on a story of the running order: the prompt goes there without stopping.
+    void lstStories_Click(int index);
     // The close box: the operator no longer wants the view.
     void Form_QueryUnload();
 

@@ -2,6 +2,7 @@
 #include "prompt/Actions.h"
 
 #include "prompt/Display.h"
+#include "prompt/MarkerActions.h"
 #include "prompt/Rig.h"
 #include "prompt/ScriptOperations.h"
 #include "prompt/VoiceFollowing.h"
@@ -208,6 +209,10 @@ QString sourceName(ActionSource source)
 }
 
 namespace {
+
+// A marker's name is a line of a running order, not a paragraph.
+constexpr qsizetype maxMarkerNameLength = 200;
+
 // The widest step a delta may ask for: from one end of the range to the other.
 constexpr int widestSpeedDelta = prefs::scrollSpeedMaximum - prefs::scrollSpeedMinimum;
 } // namespace
@@ -222,6 +227,16 @@ std::optional<QString> parameterProblem(const ActionInfo& action, const ActionPa
         return QStringLiteral("%1 takes no hidden").arg(name);
     if (action.parameter != ActionParameter::On && p.on)
         return QStringLiteral("%1 takes no on").arg(name);
+    if (action.parameter != ActionParameter::Marker && p.index)
+        return QStringLiteral("%1 takes no index").arg(name);
+    if (action.parameter != ActionParameter::Marker && action.parameter != ActionParameter::Name && p.name)
+        return QStringLiteral("%1 takes no name").arg(name);
+    if (action.parameter == ActionParameter::Marker && p.index.has_value() == p.name.has_value())
+        return QStringLiteral("marker takes either an index or a name");
+    if (p.name && p.name->simplified().isEmpty())
+        return QStringLiteral("a marker's name must not be empty");
+    if (p.name && p.name->size() > maxMarkerNameLength)
+        return QStringLiteral("a marker's name must be at most %1 characters").arg(maxMarkerNameLength);
     if (action.parameter == ActionParameter::Speed) {
         if (p.value.has_value() == p.delta.has_value())
             return QStringLiteral("speed takes either a value or a delta");
@@ -252,6 +267,11 @@ const std::vector<ActionInfo>& actionTable()
         {"mirror", P::On, true, false, mirror},
         {"show", P::None, true, false, show},
         {"close", P::None, true, true, close},
+        {"nextMarker", P::None, true, true, nextMarker},
+        {"previousMarker", P::None, true, true, previousMarker},
+        {"marker", P::Marker, true, true, goToMarker},
+        {"setMarker", P::Name, true, true, setMarker},
+        {"removeMarker", P::None, true, true, removeMarker},
         // Only from inside the program: these open dialogs or files, or change the script.
         {"scroll", P::None, false, true, scroll},
         {"selectAll", P::None, false, true, selectAll},

@@ -31,6 +31,8 @@ struct ActionParameters {
     std::optional<int> delta;   // speed: steps from the current value; the result stops at the range's ends
     std::optional<bool> hidden; // toolbar: hidden (true) or shown (false)
     std::optional<bool> on;     // mirror: mirrored (true) or not (false)
+    std::optional<int> index;   // marker: the marker's index, 0 for the first
+    std::optional<QString> name; // marker: the marker's name; setMarker: the name to give it
 
     static ActionParameters speedValue(int v)
     {
@@ -56,6 +58,18 @@ struct ActionParameters {
         p.on = o;
         return p;
     }
+    static ActionParameters markerIndex(int i)
+    {
+        ActionParameters p;
+        p.index = i;
+        return p;
+    }
+    static ActionParameters markerName(const QString& n)
+    {
+        ActionParameters p;
+        p.name = n;
+        return p;
+    }
 
     friend bool operator==(const ActionParameters&, const ActionParameters&) = default;
 };
@@ -75,7 +89,8 @@ struct ActionResult {
 };
 
 // Which parameters an action takes; anything else in a request is refused.
-enum class ActionParameter { None, Speed, Hidden, On };
+// Marker: an index or a name, one of them; Name: a name or nothing.
+enum class ActionParameter { None, Speed, Hidden, On, Marker, Name };
 
 // One row of the action table.
 struct ActionInfo {

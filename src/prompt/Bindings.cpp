@@ -39,7 +39,9 @@ QString booleanText(bool b) { return b ? QStringLiteral("true") : QStringLiteral
 
 Binding fromKeyRow(const KeyBinding& row)
 {
-    const int modifiers = row.modifiers == KeyModifiers::CtrlAlone ? platform::vbCtrlMask : 0;
+    const int modifiers = row.modifiers == KeyModifiers::CtrlAlone    ? platform::vbCtrlMask
+                          : row.modifiers == KeyModifiers::ShiftAlone ? platform::vbShiftMask
+                                                                      : 0;
     return {ControlInput::key(row.keyCode, modifiers), {QString::fromLatin1(row.action), row.parameters, false}};
 }
 

@@ -15,6 +15,8 @@ enum KeyCode : int {
     vbKeyN = 78,
     vbKeyO = 79,
     vbKeyS = 83,
+    vbKeyF2 = 113,
+    vbKeyF3 = 114,
     vbKeyZ = 90,
     vbKeyF4 = 115,
     vbKeyF5 = 116,
@@ -47,6 +49,11 @@ const KeyBinding promptKeyTable[] = {
     {vbKeyF10, M::Any, "speed", ActionParameters::speedDelta(10)},
     {vbKeyF11, M::Any, "slower", {}},
     {vbKeyF12, M::Any, "faster", {}},
+    // The script's markers: keys the text control and the clickers leave alone.
+    {vbKeyF2, M::Any, "setMarker", {}},
+    {vbKeyF2, M::ShiftAlone, "removeMarker", {}},
+    {vbKeyF3, M::Any, "nextMarker", {}},
+    {vbKeyF3, M::ShiftAlone, "previousMarker", {}},
 };
 
 // Clickers send PageDown for Next and PageUp for Previous; their show button alternates F5 (or

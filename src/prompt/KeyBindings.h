@@ -6,8 +6,9 @@
 
 namespace prompt {
 
-// Which modifiers a key row asks for: any at all, or Ctrl and nothing else.
-enum class KeyModifiers { Any, CtrlAlone };
+// Which modifiers a key row asks for: any at all, or Ctrl or Shift and nothing else. A row for the
+// key with one modifier wins over the key's row for any.
+enum class KeyModifiers { Any, CtrlAlone, ShiftAlone };
 
 // One key of the prompt window and the action it invokes.
 struct KeyBinding {

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QKeyEvent;
 class QWheelEvent;
 class QWindow;
 
@@ -55,6 +56,8 @@ private:
     void focusWindowChanged(QWindow* now);
     void listInTaskBar(bool listed);
     void keepAbovePanels(bool active);
+    bool arrowToSlider(QWidget* focus, const QKeyEvent* key);
+    bool keyInAnotherWindow(QWidget* widget, const QKeyEvent* key);
 
     frmPrompt& m_owner;
     QPointer<QWindow> m_lastFocusWindow;    // the program's window that has the focus, if any

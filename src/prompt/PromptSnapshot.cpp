@@ -1,12 +1,15 @@
 #include "prompt/PromptSnapshot.h"
 
 #include "prompt/PromptLayout.h"
+#include "prompt/PromptMarkers.h"
 #include "prompt/PromptTiming.h"
+#include "prompt/ReadingHeight.h"
 #include "prompt/frmPrompt.h"
 #include "state/AppState.h"
 #include "state/Preferences.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QJsonArray>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <algorithm>
@@ -27,19 +30,19 @@ double scrollFraction(const platform::RichTextBox& script)
     return std::clamp(double(info.nPos) / range, 0.0, 1.0);
 }
 
-// The paragraph that stands level with the middle of the reader cue.
-int paragraphAtReadingHeight(platform::RichTextBox& script)
-{
-    QTextDocument* document = script.document();
-    const double readingY = double(AppState.ScreenHeight) / cueHeightSteps * AppState.CueHeight + cueMarkerSize.height() / 2.0;
-    const QPointF point(document->documentMargin() + 1, script.scrollPos().y() + readingY);
-    int position = document->documentLayout()->hitTest(point, Qt::FuzzyHit);
-    if (position < 0)
-        position = std::max(0, document->characterCount() - 1);
-    return document->findBlock(position).blockNumber();
-}
-
 QJsonValue numberOrNull(const std::optional<double>& value) { return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null); }
+QJsonValue numberOrNull(const std::optional<int>& value) { return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null); }
+
+QJsonArray storyList(const std::vector<Story>& stories)
+{
+    QJsonArray list;
+    for (const Story& s : stories)
+        list.append(QJsonObject{{QLatin1String("name"), s.marker.title},
+                                {QLatin1String("paragraph"), s.marker.paragraph},
+                                {QLatin1String("seconds"), numberOrNull(s.seconds)},
+                                {QLatin1String("target"), numberOrNull(s.marker.target)}});
+    return list;
+}
 
 } // namespace
 
@@ -65,10 +68,13 @@ QJsonObject promptSnapshot()
                            {QLatin1String("paragraphs"), 0},
                            {QLatin1String("elapsed"), PromptTiming::instance().elapsedSeconds()},
                            {QLatin1String("left"), QJsonValue::Null},
-                           {QLatin1String("wpm"), QJsonValue::Null}};
+                           {QLatin1String("wpm"), QJsonValue::Null},
+                           {QLatin1String("marker"), QJsonValue::Null},
+                           {QLatin1String("markers"), QJsonArray()}};
     platform::RichTextBox& script = p.RichTextBox1();
     PromptTiming& timing = PromptTiming::instance();
     const Timing now = timing.timing();
+    PromptMarkers& markers = PromptMarkers::instance();
     return QJsonObject{
         {QLatin1String("shown"), p.isVisible()},
         {QLatin1String("scrolling"), p.Timer().Enabled()},
@@ -82,6 +88,10 @@ QJsonObject promptSnapshot()
         {QLatin1String("elapsed"), timing.elapsedSeconds()},
         {QLatin1String("left"), numberOrNull(now.secondsLeft)},
         {QLatin1String("wpm"), numberOrNull(now.wordsPerMinute)},
+        // The running order: the story at the reading height (null above the first marker or
+        // without markers) and every story with its read time at this speed and its target.
+        {QLatin1String("marker"), numberOrNull(markers.storyAtReadingHeight())},
+        {QLatin1String("markers"), storyList(markers.stories())},
     };
 }
 

@@ -4,6 +4,7 @@
 #include "prompt/ScriptLines.h"
 #include "prompt/frmPrompt.h"
 #include "state/AppState.h"
+#include "state/Preferences.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
@@ -125,7 +126,7 @@ const std::vector<LaidOutLine>& PromptTiming::lines()
 {
     noteDocument();
     if (m_linesStale && m_document) {
-        m_lines = laidOutLines(*m_document);
+        m_lines = laidOutLines(*m_document, prefs::readCueBrackets());
         m_linesStale = false;
     }
     return m_lines;

@@ -72,6 +72,18 @@ void frmPrompt::stopScrollDirectly()
     cmdScroll().setText(startScrollCaption);
 }
 
+void frmPrompt::jumpTo(std::int32_t position)
+{
+    if (Timer().Enabled()) {
+        // The accumulator is the run's place: the next tick moves on from the new one.
+        ScrollPoint.y = position;
+        sendScrollPoint();
+        return;
+    }
+    RichTextBox1().setScrollPos(QPoint(ScrollPoint.x, position));
+    readScrollPoint();
+}
+
 void frmPrompt::Timer_Timer()
 {
     if (ScrollPoint.y < 0) {

@@ -35,6 +35,9 @@ public:
     bool isListening() const { return m_input != nullptr; }
     int level() const { return m_level; }
     bool isLost() const { return m_lost; }
+    // Why following, switched on, cannot listen ("There is no microphone to listen with."); empty
+    // while it can, or while it is off.
+    QString problem() const { return m_on ? m_problem : QString(); }
     // Following, but the voice has been silent a while: the text rests on the last line heard.
     bool isWaiting() const { return isFollowing() && isListening() && !m_lost && m_silentChunks >= waitingAfterChunks; }
 
@@ -112,5 +115,6 @@ private:
     int m_placeParagraph = 0;
     int m_level = 0;
     bool m_lost = false;
+    QString m_problem;
     int m_silentChunks = 0;
 };

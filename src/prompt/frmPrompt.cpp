@@ -9,8 +9,10 @@
 #include "state/Preferences.h"
 #include "prompt/Actions.h"
 #include "prompt/Display.h"
+#include "prompt/MarkerEntry.h"
 #include "prompt/PromptForm.h"
 #include "prompt/PromptLayout.h"
+#include "prompt/PromptMarkers.h"
 #include "prompt/PromptTiming.h"
 #include "prompt/ReadingArea.h"
 #include "prompt/Rig.h"
@@ -25,6 +27,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <QScreen>
+#include <algorithm>
 
 using Module1::AppState;
 
@@ -203,8 +206,10 @@ bool PromptForm::eventFilter(QObject* watched, QEvent* event)
     // A key that a control leaves unused travels up to its parents; act on it only once, where it
     // first arrives: at the focused control, or at the window itself when nothing has the focus.
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this)
+    if (!widget)
         return false;
+    if (widget->window() != this)
+        return keyInAnotherWindow(widget, static_cast<QKeyEvent*>(event));
     QWidget* focus = QApplication::focusWidget();
     // A key that opened a modal dialog comes up to the window once the dialog has closed, when the
     // focus may not be back yet: it has had its one action at the control already.
@@ -215,14 +220,57 @@ bool PromptForm::eventFilter(QObject* watched, QEvent* event)
     // Ctrl+M switches the mirror: held down, it switches once, not back and forth with each repeat.
     if (key->isAutoRepeat() && key->key() == Qt::Key_M && key->modifiers() == Qt::ControlModifier)
         return false;
-    const bool usedUp = m_owner.Form_KeyDown(platform::virtualKeyCode(*key), platform::shiftMask(key->modifiers()));
+    // A story's number or name typed to go to it: only where the script has markers.
+    const bool usedUp = prompt::MarkerEntry::instance().keyPressed(*key) ||
+                        m_owner.Form_KeyDown(platform::virtualKeyCode(*key), platform::shiftMask(key->modifiers()));
     // The rest of this key's way up follows at once; a later key may reuse the same address, so
     // the mark is cleared as soon as the event loop turns.
     m_previewedKey = event;
     QMetaObject::invokeMethod(
         this, [this] { m_previewedKey = nullptr; }, Qt::QueuedConnection);
     // Never consumed, so the control has its usual effect as well; only clicker keys are used up.
-    return usedUp;
+    return usedUp || arrowToSlider(focus, key);
+}
+
+bool PromptForm::arrowToSlider(QWidget* focus, const QKeyEvent* key)
+{
+    // Up and Down are the speed's keys (the slider's own steps). A toolbar button with the focus
+    // would only pass the focus on with them; they step the slider instead, so that an operator
+    // who tabbed onto a button still steers the speed, and following gives way at once.
+    const bool arrow = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
+    if (!arrow || key->modifiers() != Qt::NoModifier || !qobject_cast<QPushButton*>(focus) || focus->window() != this)
+        return false;
+    QKeyEvent step(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+    QCoreApplication::sendEvent(&Slider, &step);
+    return true;
+}
+
+void frmPrompt::takeKeysFrom(QWidget& window)
+{
+    if (!m_keyWindows.contains(&window))
+        m_keyWindows.append(&window);
+}
+
+bool frmPrompt::takesKeysFrom(const QWidget* window) const
+{
+    return std::any_of(m_keyWindows.begin(), m_keyWindows.end(), [window](const QPointer<QWidget>& w) { return w == window; });
+}
+
+bool PromptForm::keyInAnotherWindow(QWidget* widget, const QKeyEvent* key)
+{
+    // While the prompt is shown, its keys act from the program's windows that stand beside it
+    // (the Operator View): a click there must not leave the presenter's clicker dead. Not while a
+    // dialog is up, and not while the operator types into an entry of that window.
+    QWidget* window = widget->window();
+    if (!isVisible() || !m_owner.takesKeysFrom(window) || QApplication::activeModalWidget())
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    const bool firstReceiver = focus && focus->window() == window ? widget == focus : widget == window;
+    if (!firstReceiver || (focus && focus->testAttribute(Qt::WA_InputMethodEnabled)))
+        return false;
+    if (key->isAutoRepeat() && key->key() == Qt::Key_M && key->modifiers() == Qt::ControlModifier)
+        return false;
+    return m_owner.Form_KeyDown(platform::virtualKeyCode(*key), platform::shiftMask(key->modifiers()));
 }
 
 bool PromptForm::wheelToFocus(QObject* watched, QWheelEvent* event)
@@ -367,6 +415,7 @@ void frmPrompt::wireEvents()
             Module1::PlacePromptWindow();
     });
     prompt::PromptTiming::instance().watch(*this);
+    prompt::PromptMarkers::instance().watch(*this);
 }
 
 void frmPrompt::Form_Load()

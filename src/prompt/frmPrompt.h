@@ -7,7 +7,9 @@
 #include "platform/Timer.h"
 
 #include <QLabel>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 #include <cstdint>
@@ -35,6 +37,11 @@ public:
     void Hide();
     bool isVisible() const;
     QWidget& form();
+    // While the prompt is shown, its keys (the key table, the clicker's when on) act from `window`
+    // as well whenever that window is active, except while one of its entries takes text or a
+    // dialog is up. For the windows that stand beside the prompt, such as the Operator View.
+    void takeKeysFrom(QWidget& window);
+    bool takesKeysFrom(const QWidget* window) const;
 
     // Controls, valid while loaded; each loads the window first when it is not.
     QLabel& lblReverse();
@@ -85,6 +92,9 @@ public:
     void sendScrollPoint();
     void readScrollPoint();
     void stopScrollDirectly();
+    // Moves the view to a scroll position (a marker) without stopping: a run goes on from there
+    // at its speed.
+    void jumpTo(std::int32_t position);
 
     // Operator input
     // Acts on a key through the key table; true when the key is used up (the clicker's keys).
@@ -117,4 +127,5 @@ private:
     void wireEvents();
 
     std::unique_ptr<PromptForm> m_form;
+    QList<QPointer<QWidget>> m_keyWindows;
 };

@@ -151,17 +151,27 @@ private slots:
                 for (int mask = 0; mask < 8; ++mask) {
                     const prompt::KeyBinding* expected = nullptr;
                     bool usedUp = false;
-                    const auto matches = [&](const prompt::KeyBinding& row) {
+                    // A row for the exact modifiers first, then the key's row for any.
+                    const auto exactly = [&](const prompt::KeyBinding& row) {
                         return row.keyCode == code &&
-                               (row.modifiers == prompt::KeyModifiers::Any || mask == platform::vbCtrlMask);
+                               ((row.modifiers == prompt::KeyModifiers::CtrlAlone && mask == platform::vbCtrlMask) ||
+                                (row.modifiers == prompt::KeyModifiers::ShiftAlone && mask == platform::vbShiftMask));
                     };
-                    if (clicker)
-                        for (const prompt::KeyBinding& row : prompt::clickerKeys())
+                    const auto forAny = [&](const prompt::KeyBinding& row) {
+                        return row.keyCode == code && row.modifiers == prompt::KeyModifiers::Any;
+                    };
+                    for (int pass = 0; pass < 2; ++pass) {
+                        const auto matches = [&](const prompt::KeyBinding& row) {
+                            return pass == 0 ? exactly(row) : forAny(row);
+                        };
+                        if (clicker)
+                            for (const prompt::KeyBinding& row : prompt::clickerKeys())
+                                if (!expected && matches(row))
+                                    expected = &row, usedUp = true;
+                        for (const prompt::KeyBinding& row : prompt::promptKeys())
                             if (!expected && matches(row))
-                                expected = &row, usedUp = true;
-                    for (const prompt::KeyBinding& row : prompt::promptKeys())
-                        if (!expected && matches(row))
-                            expected = &row;
+                                expected = &row;
+                    }
                     const auto found = bindings.forKey(code, mask, clicker);
                     QCOMPARE(found.has_value(), expected != nullptr);
                     if (!expected)
@@ -180,12 +190,12 @@ private slots:
         ProgramFixture fx;
         Bindings& bindings = Bindings::instance();
         QSignalSpy changed(&bindings, &Bindings::changed);
-        bindings.bind(ControlInput::key(114), target(QStringLiteral("forward")));
+        bindings.bind(ControlInput::key(112), target(QStringLiteral("forward")));
         bindings.unbind(ControlInput::key(117));
         bindings.bind(ControlInput::key('M', platform::vbCtrlMask), target(QStringLiteral("speed delta=5")));
         bindings.bind(ControlInput::control(7), target(QStringLiteral("speed pedal"), ControlInput::control(7)));
         QCOMPARE(changed.count(), 4);
-        QCOMPARE(stored(fx.settingsPath, QStringLiteral("Key/F3")), QStringLiteral("forward"));
+        QCOMPARE(stored(fx.settingsPath, QStringLiteral("Key/F1")), QStringLiteral("forward"));
         QCOMPARE(stored(fx.settingsPath, QStringLiteral("Key/F6")), QStringLiteral("none"));
         QCOMPARE(stored(fx.settingsPath, QStringLiteral("Key/Ctrl+M")), QStringLiteral("speed delta=5"));
         QCOMPARE(stored(fx.settingsPath, QStringLiteral("MIDI/CC/7")), QStringLiteral("speed pedal"));
@@ -195,8 +205,8 @@ private slots:
         bindings.bind(ControlInput::key(117), target(QStringLiteral("forward")));
         QVERIFY(stored(fx.settingsPath, QStringLiteral("Key/F6")).isEmpty());
         // An added input taken away again leaves none either.
-        bindings.unbind(ControlInput::key(114));
-        QVERIFY(stored(fx.settingsPath, QStringLiteral("Key/F3")).isEmpty());
+        bindings.unbind(ControlInput::key(112));
+        QVERIFY(stored(fx.settingsPath, QStringLiteral("Key/F1")).isEmpty());
 
         bindings.restoreDefaults();
         QVERIFY(platform::settings::keys(QStringLiteral("Lecta2.0"), QStringLiteral("Bindings")).isEmpty());
@@ -230,7 +240,8 @@ private slots:
         QCOMPARE(bindings.changes().size(), std::size_t(3));
         QCOMPARE(bindings.forKey(114, 0, false)->target.action, QStringLiteral("forward"));
         QVERIFY(!bindings.forKey(117, 0, false));
-        QVERIFY(!bindings.forKey(113, 0, false));
+        // F2's damaged entry leaves it its default.
+        QCOMPARE(bindings.forKey(113, 0, false)->target.action, QStringLiteral("setMarker"));
         QVERIFY(!bindings.forKey(112, 0, false));
         QCOMPARE(bindings.forMidi(ControlInput::note(60))->action, QStringLiteral("stop"));
         QVERIFY(!bindings.forMidi(ControlInput::note(61)));

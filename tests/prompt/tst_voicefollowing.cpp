@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QtEndian>
@@ -76,6 +78,9 @@ void tst_VoiceFollowing::manualInputPauses_data()
     QTest::newRow("F6") << "F6";
     QTest::newRow("arrow down") << "Down";
     QTest::newRow("arrow up") << "Up";
+    QTest::newRow("arrow up on the Hide button") << "Up on Hide";
+    QTest::newRow("arrow down on the Close button") << "Down on Close";
+    QTest::newRow("page down in the script") << "PageDown in script";
     QTest::newRow("speed key F12") << "F12";
     QTest::newRow("wheel over the script") << "wheel";
     QTest::newRow("slider dragged") << "slider";
@@ -107,6 +112,16 @@ void tst_VoiceFollowing::manualInputPauses()
         QTest::keyClick(slider, Qt::Key_Up);
     } else if (input == QLatin1String("F12")) {
         QTest::keyClick(slider, Qt::Key_F12);
+    } else if (input.contains(QLatin1String(" on "))) {
+        // The focus ring on a toolbar button, where Tab leaves it.
+        QPushButton* button = input.endsWith(QLatin1String("Hide")) ? &thePrompt().cmdHide() : &thePrompt().cmdClose();
+        button->setFocus();
+        QTest::keyClick(button, input.startsWith(QLatin1String("Up")) ? Qt::Key_Up : Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), button);
+        QCOMPARE(thePrompt().Slider().value(), speed + (input.startsWith(QLatin1String("Up")) ? -1 : 1));
+    } else if (input == QLatin1String("PageDown in script")) {
+        thePrompt().RichTextBox1().setFocus();
+        QTest::keyClick(&thePrompt().RichTextBox1(), Qt::Key_PageDown);
     } else if (input == QLatin1String("wheel")) {
         turnWheel(thePrompt().RichTextBox1().viewport(), -1);
     } else if (input == QLatin1String("slider")) {
@@ -179,15 +194,44 @@ void tst_VoiceFollowing::anUnusableInputIsExplained()
     following().useRecording(fixture.dir.filePath(QStringLiteral("missing.wav")));
     const QString script = paragraphs(20);
     showPromptWith(script);
-    QVERIFY(!following().isFollowing());
     QVERIFY(!following().isListening());
-    QCOMPARE(fixture.messages.size(), std::size_t(1));
-    QVERIFY(fixture.messages[0].text.contains(QStringLiteral("missing.wav")));
-    QCOMPARE(fixture.messages[0].title, QStringLiteral("Follow Voice"));
-    // Nothing else changed: the prompt shows the script, stopped.
+    // Said without a box, which would take the keyboard from the prompt: the indicator turns red
+    // with the reason, and the main window has it in a line.
+    QCOMPARE(fixture.messages.size(), std::size_t(0));
+    QVERIFY(following().problem().contains(QStringLiteral("missing.wav")));
+    auto* indicator = thePrompt().form().findChild<VoiceIndicator*>();
+    QVERIFY(indicator);
+    QVERIFY(indicator->isVisible());
+    QCOMPARE(indicator->state(), VoiceIndicator::State::Unavailable);
+    QCOMPARE(indicator->reason(), following().problem());
+    QLabel& line = frmMain::instance().lblVoice();
+    QVERIFY(!line.isHidden());
+    QVERIFY(line.text().contains(QStringLiteral("missing.wav")));
+    // Nothing else changed: the prompt shows the script, stopped, and its keys work.
     QVERIFY(thePrompt().isVisible());
     QCOMPARE(thePrompt().RichTextBox1().toPlainText(), script);
     QVERIFY(!thePrompt().Timer().Enabled());
+    QWidget* slider = &thePrompt().Slider();
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_F6);
+    QVERIFY(thePrompt().Timer().Enabled());
+    QTest::keyClick(slider, Qt::Key_F6);
+    // F4 switches following off, and the notice goes with it; on again, it tries again.
+    QTest::keyClick(slider, Qt::Key_F4);
+    QVERIFY(!following().isFollowing());
+    QVERIFY(following().problem().isEmpty());
+    QVERIFY(!indicator->isVisible());
+    QVERIFY(line.isHidden());
+    QTest::keyClick(slider, Qt::Key_F4);
+    QVERIFY(following().isFollowing());
+    QVERIFY(!following().isListening());
+    QVERIFY(indicator->isVisible());
+    QCOMPARE(indicator->state(), VoiceIndicator::State::Unavailable);
+    QVERIFY(!line.isHidden());
+    QCOMPARE(fixture.messages.size(), std::size_t(0));
+    // Closed, the prompt leaves the line in the main window.
+    QTest::keyClick(slider, Qt::Key_Escape);
+    QVERIFY(!line.isHidden());
 }
 
 void tst_VoiceFollowing::inputThatMovesNothingKeepsFollowing()

@@ -113,6 +113,70 @@ private slots:
                  qPrintable(client->lastStateText()));
     }
 
+    // The running order over the WebSocket: markers set by name at the reading height, the state's
+    // stories with their targets, going to one by name and by index and to the previous one,
+    // while stopped and while the run goes on at its speed.
+    void storiesOverTheRemote()
+    {
+        freshProgram();
+        QVERIFY(client->act("setMarker", QJsonObject{{"name", "Open"}}).ok);
+        // A third of the way down, at full speed, for the middle story.
+        QVERIFY(client->act("speed", withValue(53)).ok);
+        QVERIFY(client->act("forward").ok);
+        QVERIFY2(client->waitForState([](const QJsonObject& s) { return s["paragraph"].toInt() > 100; }),
+                 qPrintable(client->lastStateText()));
+        QVERIFY(client->act("stop").ok);
+        QVERIFY(client->act("speed", withValue(10)).ok);
+        QVERIFY(client->act("setMarker", QJsonObject{{"name", "Middle"}}).ok);
+        QVERIFY(client->act("end").ok);
+        QVERIFY(client->act("setMarker", QJsonObject{{"name", "Close [0:30]"}}).ok);
+        QVERIFY2(client->waitForState([](const QJsonObject& s) { return s["markers"].toArray().size() == 3; }),
+                 qPrintable(client->lastStateText()));
+        const QJsonArray markers = stateNow()["markers"].toArray();
+        QCOMPARE(markers[0].toObject()["name"].toString(), QStringLiteral("Open"));
+        QCOMPARE(markers[0].toObject()["target"], QJsonValue(QJsonValue::Null));
+        QCOMPARE(markers[2].toObject()["name"].toString(), QStringLiteral("Close"));
+        QCOMPARE(markers[2].toObject()["target"].toDouble(), 30.0);
+        QVERIFY(markers[0].toObject()["seconds"].toDouble() > 0);
+        const int middleParagraph = markers[1].toObject()["paragraph"].toInt();
+        QVERIFY(middleParagraph > markers[0].toObject()["paragraph"].toInt());
+        QVERIFY(markers[2].toObject()["paragraph"].toInt() > middleParagraph);
+        const auto atStory = [](int index, int paragraph) {
+            return [index, paragraph](const QJsonObject& s) {
+                return s["marker"] == QJsonValue(index) && s["paragraph"].toInt() == paragraph;
+            };
+        };
+
+        QVERIFY(client->act("marker", QJsonObject{{"name", "open"}}).ok);
+        const int openParagraph = markers[0].toObject()["paragraph"].toInt();
+        QVERIFY2(client->waitForState(atStory(0, openParagraph)), qPrintable(client->lastStateText()));
+        QVERIFY(client->act("forward").ok);
+        QVERIFY(client->act("marker", QJsonObject{{"index", 1}}).ok);
+        QVERIFY2(client->waitForState([&](const QJsonObject& s) {
+            return atStory(1, middleParagraph)(s) && s["scrolling"].toBool() && s["speed"].toInt() == 10;
+        }),
+                 qPrintable(client->lastStateText()));
+        QVERIFY(client->act("previousMarker").ok);
+        QVERIFY2(
+            client->waitForState([&](const QJsonObject& s) { return atStory(0, openParagraph)(s) && s["scrolling"].toBool(); }),
+            qPrintable(client->lastStateText()));
+        QVERIFY(client->act("stop").ok);
+        QVERIFY(client->act("removeMarker").ok);
+        QVERIFY2(client->waitForState([](const QJsonObject& s) { return s["markers"].toArray().size() == 2; }),
+                 qPrintable(client->lastStateText()));
+
+        // Requests that make no sense change nothing and say why.
+        const Reply both = client->act("marker", QJsonObject{{"name", "Close"}, {"index", 0}});
+        QVERIFY(!both.ok);
+        QVERIFY2(both.message.contains(QStringLiteral("either an index or a name")), qPrintable(both.message));
+        QVERIFY(!client->act("marker", QJsonObject{{"index", 5}}).ok);
+        QVERIFY(!client->act("marker", QJsonObject{{"name", "Sport"}}).ok);
+        QVERIFY(!client->act("marker", QJsonObject{{"name", 12}}).ok);
+        QVERIFY(!client->act("nextMarker", QJsonObject{{"name", "Close"}}).ok);
+        QVERIFY(!client->act("setMarker", QJsonObject{{"name", QString(300, QLatin1Char('x'))}}).ok);
+        QCOMPARE(stateNow()["markers"].toArray().size(), 2);
+    }
+
     // End brings the end mark into view: the view stands at the end of its range, with one of the
     // last paragraphs at the reading height.
     void endShowsTheLastParagraphs()
@@ -242,6 +306,30 @@ private slots:
         // Top starts the clock over.
         QVERIFY(client->act("top").ok);
         QCOMPARE(stateNow()["elapsed"].toDouble(), 0.0);
+    }
+
+    // Toolbar and mirror changes faster than the prompt should lay the script out are merged, each
+    // answered at once: the prompt ends in the state the last of them asked for, toggles counted.
+    void mergedChangesEndInTheLastState()
+    {
+        freshProgram();
+        const QList<QJsonObject> toolbar = {{{"hidden", true}}, {}, {{"hidden", false}}, {}, {}, {{"hidden", true}}, {}};
+        const QList<QJsonObject> mirror = {{}, {{"on", false}}, {}, {{"on", true}}, {}, {}, {}};
+        for (qsizetype i = 0; i < toolbar.size(); ++i) {
+            QVERIFY(client->act("toolbar", toolbar[i]).ok);
+            QVERIFY(client->act("mirror", mirror[i]).ok);
+            QVERIFY(client->act("speed", withValue(int(i))).ok);
+        }
+        // Hidden, then toggled: shown. On, then toggled three times: off.
+        QVERIFY2(client->waitForState([](const QJsonObject& s) {
+            return !s["toolbarHidden"].toBool() && !s["mirrored"].toBool() && s["speed"].toInt() == 6;
+        }),
+                 qPrintable(client->lastStateText()));
+        // And stays there once the merged changes are made.
+        QTest::qWait(500);
+        const QJsonObject state = stateNow();
+        QCOMPARE(state["toolbarHidden"].toBool(), false);
+        QCOMPARE(state["mirrored"].toBool(), false);
     }
 
     void http()

@@ -1,6 +1,7 @@
 #include "DocumentBuilder.h"
 
 #include "Lengths.h"
+#include "ParagraphMarker.h"
 
 #include <QColor>
 #include <QFont>
@@ -220,11 +221,13 @@ void DocumentBuilder::emitParagraph(const ParaProps& para, const CharProps& mark
         // The document's first block is there from the start: it takes the formats.
         m_firstBlock = false;
         const QTextBlock first = m_document->blocksBegin();
-        m_document->setBlockFormat(first, first, blockFormat(para), QTextDocumentPrivate::SetFormat);
+        m_document->setBlockFormat(first, first, markedBlockFormat(para), QTextDocumentPrivate::SetFormat);
         // Position -1 is the first block's own mark.
         m_document->setCharFormat(-1, 1, charFormat(mark).format, QTextDocumentPrivate::SetFormatAndPreserveObjectIndices);
     } else {
-        m_document->insertBlock(m_position, blockFormatIndex(para), charFormat(mark).index);
+        const int format =
+            m_marker.isEmpty() ? blockFormatIndex(para) : m_document->formatCollection()->indexForFormat(markedBlockFormat(para));
+        m_document->insertBlock(m_position, format, charFormat(mark).index);
         ++m_position;
     }
 
@@ -245,6 +248,22 @@ void DocumentBuilder::emitParagraph(const ParaProps& para, const CharProps& mark
     m_text.truncate(0);
     m_runs.clear();
     m_pictures.clear();
+    m_marker.clear();
+}
+
+void DocumentBuilder::markParagraph(const QString& name)
+{
+    // The first bookmark of a paragraph names its marker.
+    if (m_marker.isEmpty())
+        m_marker = name;
+}
+
+QTextBlockFormat DocumentBuilder::markedBlockFormat(const ParaProps& para) const
+{
+    QTextBlockFormat format = blockFormat(para);
+    if (!m_marker.isEmpty())
+        format.setProperty(ParagraphMarkerName, m_marker);
+    return format;
 }
 
 void DocumentBuilder::insertText(QStringView text, int format)

@@ -44,6 +44,8 @@ public:
     void cellEnd();
     void lineBreakInCell();
     void endParagraph(const ParaProps& para, const CharProps& mark);
+    // A bookmark begins in the paragraph being read: the paragraph begins a marker of that name.
+    void markParagraph(const QString& name);
     // Ends the document. The paragraph still open is kept unless it is empty and follows a
     // paragraph end: a final \par before the closing brace makes no extra empty paragraph.
     void finish(const ParaProps& para, const CharProps& mark);
@@ -69,6 +71,7 @@ private:
     void emitParagraph(const ParaProps& para, const CharProps& mark);
     void insertText(QStringView text, int format);
     static QTextBlockFormat blockFormat(const ParaProps& para);
+    QTextBlockFormat markedBlockFormat(const ParaProps& para) const;
     static void sanitize(QString& text, qsizetype from);
 
     QTextDocumentPrivate* m_document;
@@ -80,6 +83,7 @@ private:
     // The paragraph being read.
     QString m_text;
     std::vector<Run> m_runs;
+    QString m_marker;                         // the marker the paragraph being read begins, if any
     QString m_pendingSeparators;              // cell and line separators waiting for text after them in the row
     std::vector<QTextImageFormat> m_pictures; // the pictures of the paragraph being read
 

@@ -43,6 +43,7 @@ enum class Destination : std::uint8_t {
     FontTable,   // \fonttbl: font entries, names end with ";"
     ColourTable, // \colortbl
     Discard,     // read for structure only; a subgroup may return to the body (\fldrslt, \result, \ud)
+    Bookmark,    // \*\bkmkstart: the name of a bookmark that begins in the paragraph being read
 };
 
 struct GroupState {

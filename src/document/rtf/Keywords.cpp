@@ -34,7 +34,7 @@ constexpr auto entries = std::to_array<Entry>({
     {"b", K::Bold},
     {"bin", K::Bin},
     {"bkmkend", K::SkippedDestination},
-    {"bkmkstart", K::SkippedDestination},
+    {"bkmkstart", K::BookmarkStart},
     {"blue", K::Blue},
     {"bullet", K::Bullet},
     {"buptim", K::SkippedDestination},

@@ -28,8 +28,9 @@ enum class Keyword : std::uint8_t {
     UnicodePair,
     UnicodeAlternative,
     SkippedDestination,
-    Picture,      // \pict: a picture, read whole
-    ShapePicture, // \shppict: holds the \pict that readers of pictures use
+    BookmarkStart, // \bkmkstart: a bookmark's name, where it begins
+    Picture,       // \pict: a picture, read whole
+    ShapePicture,  // \shppict: holds the \pict that readers of pictures use
     // font and colour tables
     Font,
     FontCharset,

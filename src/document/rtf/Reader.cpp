@@ -2,6 +2,7 @@
 
 #include "Keywords.h"
 #include "Lengths.h"
+#include "ParagraphMarker.h"
 
 #include <QTextDocument>
 #include <algorithm>
@@ -11,6 +12,8 @@ namespace {
 
 // Real font names are short; a "name" of picture data is cut here.
 constexpr qsizetype MaxFontName = 255;
+// Word allows 40 characters in a bookmark's name; anything longer is cut here.
+constexpr qsizetype MaxBookmarkName = 255;
 
 int clampTwips(int v) { return std::clamp(v, -MaxLengthTwips, MaxLengthTwips); }
 
@@ -141,7 +144,8 @@ void Reader::run()
             break;
         case TokenKind::Hex:
             m_bodyStarted = m_bodyStarted || m_stack.top().destination == Destination::Text;
-            if (m_stack.top().destination == Destination::Text || m_stack.top().destination == Destination::FontTable)
+            if (m_stack.top().destination == Destination::Text || m_stack.top().destination == Destination::FontTable ||
+                m_stack.top().destination == Destination::Bookmark)
                 m_pendingBytes.append(static_cast<char>(t.byte));
             break;
         case TokenKind::Text:
@@ -217,6 +221,8 @@ bool Reader::groupClose()
     // entry (\*\panose, or a name spelt in \u groups) do not end it.
     if (closing == Destination::FontTable && m_stack.depth() <= m_fontEntryDepth)
         endFontName();
+    if (closing == Destination::Bookmark && m_stack.depth() <= m_bookmarkDepth)
+        endBookmarkName();
     if (m_stack.depth() <= 1) {
         if (strayBrace())
             return true;
@@ -316,6 +322,19 @@ void Reader::flushText()
         m_builder.appendText(m_decoded, s.chars);
     else if (s.destination == Destination::FontTable && m_fontEntry >= 0)
         m_fontName.append(QStringView(m_decoded).left(MaxFontName - m_fontName.size()));
+    else if (s.destination == Destination::Bookmark)
+        m_bookmarkName.append(QStringView(m_decoded).left(MaxBookmarkName - m_bookmarkName.size()));
+}
+
+void Reader::endBookmarkName()
+{
+    flushText();
+    m_bookmarkName.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+    const QString name = m_bookmarkName.trimmed();
+    m_bookmarkName.clear();
+    m_bookmarkDepth = -1;
+    if (!name.isEmpty() && !isHiddenBookmarkName(name))
+        m_builder.markParagraph(name);
 }
 
 void Reader::endFontName()
@@ -368,6 +387,9 @@ void Reader::text(std::string_view bytes)
             m_red = m_green = m_blue = std::nullopt;
         }
         break;
+    case Destination::Bookmark:
+        m_pendingBytes.append(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        break;
     case Destination::Discard:
         break;
     }
@@ -382,6 +404,8 @@ void Reader::character(char16_t c)
         m_builder.appendChar(c, s.chars);
     } else if (s.destination == Destination::FontTable && m_fontEntry >= 0 && m_fontName.size() < MaxFontName)
         m_fontName.append(QChar(c));
+    else if (s.destination == Destination::Bookmark && m_bookmarkName.size() < MaxBookmarkName)
+        m_bookmarkName.append(QChar(c));
 }
 
 void Reader::unicode(int value)
@@ -406,7 +430,8 @@ void Reader::symbol(const Token& t)
     case '\\':
     case '{':
     case '}':
-        if (m_stack.top().destination == Destination::Text || m_stack.top().destination == Destination::FontTable) {
+        if (m_stack.top().destination == Destination::Text || m_stack.top().destination == Destination::FontTable ||
+            m_stack.top().destination == Destination::Bookmark) {
             m_bodyStarted = m_bodyStarted || m_stack.top().destination == Destination::Text;
             m_pendingBytes.append(t.symbol);
         } else
@@ -440,7 +465,7 @@ void Reader::word(const Token& t)
     if (m_starred) {
         m_starred = false;
         // An ignorable destination we know nothing of: skip it whole.
-        if (k != Keyword::UnicodeAlternative && k != Keyword::ShapePicture) {
+        if (k != Keyword::UnicodeAlternative && k != Keyword::ShapePicture && k != Keyword::BookmarkStart) {
             skipCurrentGroup();
             return;
         }
@@ -458,6 +483,8 @@ void Reader::word(const Token& t)
     case Destination::Discard:
         bodyWord(k, t);
         return;
+    case Destination::Bookmark:
+        return; // a name is text alone
     }
 }
 
@@ -489,6 +516,17 @@ bool Reader::destinationWord(Keyword k, const Token& t)
         return true;
     case Keyword::ShapePicture:
         return true; // the picture in it is read like any other
+    case Keyword::BookmarkStart:
+        // A bookmark of the body names the paragraph it begins in; elsewhere (a header, a
+        // footnote) it names no place of the script.
+        if (s.destination == Destination::Text && m_bookmarkDepth < 0) {
+            s.destination = Destination::Bookmark;
+            m_bookmarkName.clear();
+            m_bookmarkDepth = m_stack.depth();
+        } else {
+            skipCurrentGroup();
+        }
+        return true;
     case Keyword::FontTable:
         s.destination = Destination::FontTable;
         m_fontEntry = -1;

@@ -55,6 +55,7 @@ private:
     void updateCodePage();
     int fontCodePage(int font) const;
     void endFontName();
+    void endBookmarkName();
 
     const QByteArray& m_bytes;
     qsizetype m_lastMarkup = -1; // the last backslash or opening brace in the input
@@ -83,6 +84,9 @@ private:
     int m_fontEntryDepth = 0; // the group depth at which that entry began
     QString m_fontName;
     std::optional<int> m_red, m_green, m_blue;
+
+    QString m_bookmarkName;   // the name of the bookmark being read
+    int m_bookmarkDepth = -1; // the group depth at which it began; -1 outside one
 };
 
 } // namespace rtf

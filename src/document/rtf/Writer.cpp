@@ -2,6 +2,7 @@
 
 #include "CodePages.h"
 #include "Lengths.h"
+#include "ParagraphMarker.h"
 #include "Pictures.h"
 
 #include <QTextBlock>
@@ -271,6 +272,8 @@ QByteArray Writer::run()
     m_body.reserve(m_document.characterCount() + 1024);
     for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
         paragraphFormat(block.blockFormat());
+        if (const QString marker = paragraphMarker(block); !marker.isEmpty())
+            bookmark(marker);
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())
@@ -295,6 +298,21 @@ QByteArray Writer::run()
     out += m_body;
     out += "}\r\n";
     return out;
+}
+
+// A marker is a bookmark of no length at the start of its paragraph, as word processors write a
+// bookmark set at a place rather than over text.
+void Writer::bookmark(const QString& name)
+{
+    for (const char* word : {"bkmkstart", "bkmkend"}) {
+        m_body.append("{\\*\\");
+        m_body.append(word);
+        m_body.append(' ');
+        m_delimiterNeeded = false;
+        text(name);
+        m_body.append('}');
+        m_delimiterNeeded = false;
+    }
 }
 
 void Writer::endParagraph()

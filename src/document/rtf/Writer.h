@@ -51,6 +51,7 @@ private:
     void pictures(const QTextImageFormat& format, QStringView text);
     void literal(char c);
     void takeFirstColour();
+    void bookmark(const QString& name);
     void endParagraph();
     QByteArray header() const;
     static void escapedName(QByteArray& out, const QString& name);
