@@ -41,7 +41,7 @@ class LectavoInstance extends InstanceBase {
 		this.client.on('status', (status) => this.updateStatus(statusOf[status]))
 		this.client.on('state', (state) => {
 			this.setVariableValues(variableValues(state))
-			this.checkFeedbacks('scrolling', 'mirrored', 'shown', 'speed', 'time_left')
+			this.checkFeedbacks('scrolling', 'mirrored', 'shown', 'speed', 'time_left', 'story')
 		})
 		this.client.connect()
 	}

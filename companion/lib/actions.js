@@ -11,6 +11,9 @@ const noOptions = [
 	['end', 'To the end'],
 	['show', 'Show the prompt'],
 	['close', 'Close the prompt'],
+	['nextMarker', 'Next story (marker)'],
+	['previousMarker', 'Previous story (marker)'],
+	['removeMarker', 'Remove the marker at the reading height'],
 ]
 
 const switchChoices = (on, off) => [
@@ -55,6 +58,30 @@ function actionDefinitions(send, log = () => {}) {
 		callback: (action) => {
 			const on = switchParameter(action.options.mode)
 			return run('mirror', on === undefined ? {} : { on })
+		},
+	}
+	definitions.marker = {
+		name: 'Go to a story (marker)',
+		options: [
+			{
+				type: 'textinput',
+				id: 'story',
+				label: 'Name, its first word ("A12"), or its number from 1',
+				default: '1',
+			},
+		],
+		callback: (action) => {
+			const story = String(action.options.story ?? '').trim()
+			// A number alone is the story's place in the running order, counted from 1.
+			return /^[1-9][0-9]*$/.test(story) ? run('marker', { index: Number(story) - 1 }) : run('marker', { name: story })
+		},
+	}
+	definitions.setMarker = {
+		name: 'Set a marker at the reading height',
+		options: [{ type: 'textinput', id: 'name', label: 'Name (empty: the paragraph\'s first words)', default: '' }],
+		callback: (action) => {
+			const name = String(action.options.name ?? '').trim()
+			return run('setMarker', name ? { name } : {})
 		},
 	}
 	return definitions

@@ -2,6 +2,7 @@
 'use strict'
 
 const { combineRgb } = require('./colours')
+const { currentStory } = require('./variables')
 
 const green = combineRgb(0, 160, 0)
 const red = combineRgb(200, 0, 0)
@@ -55,6 +56,20 @@ function feedbackDefinitions(getState) {
 			],
 			callback: (feedback) =>
 				typeof state().speed === 'number' && compare(feedback.options.op, state().speed, Number(feedback.options.value)),
+		},
+		story: {
+			type: 'boolean',
+			name: 'Story at the reading height',
+			defaultStyle: { bgcolor: green, color: white },
+			options: [{ type: 'textinput', id: 'name', label: 'Name, or its first word', default: '' }],
+			// The same matching as the program's: any case, the whole name or its first word.
+			callback: (feedback) => {
+				const story = currentStory(getState())
+				const wanted = String(feedback.options.name ?? '').trim().toLowerCase()
+				if (!story || !wanted) return false
+				const name = story.name.toLowerCase()
+				return name === wanted || name.split(/\s+/)[0] === wanted
+			},
 		},
 		time_left: {
 			type: 'boolean',

@@ -39,6 +39,9 @@ function presetDefinitions() {
 		time_left: button('Place', 'Time left', 'LEFT\\n$(lectavo:left)', null, {}, [
 			{ feedbackId: 'time_left', options: { seconds: 30 }, style: { bgcolor: red, color: white } },
 		]),
+		next_story: button('Stories', 'Next story', 'NEXT\\nSTORY', 'nextMarker'),
+		previous_story: button('Stories', 'Previous story', 'PREV\\nSTORY', 'previousMarker'),
+		story_show: button('Stories', 'Story at the reading height', '$(lectavo:story)\\n$(lectavo:story_left)', null),
 		mirror: button('Display', 'Mirror', 'MIRROR', 'mirror', { mode: 'toggle' }, [
 			{ feedbackId: 'mirrored', options: {}, style: { bgcolor: blue, color: white } },
 		]),

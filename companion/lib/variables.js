@@ -9,6 +9,8 @@ function variableDefinitions() {
 		{ variableId: 'wpm', name: 'Words per minute' },
 		{ variableId: 'mirrored', name: 'Mirrored (yes or no)' },
 		{ variableId: 'paragraph', name: 'Paragraph at the reading height (from 1)' },
+		{ variableId: 'story', name: 'Story at the reading height (its marker\'s name)' },
+		{ variableId: 'story_left', name: 'Read time of the story at the reading height (m:ss)' },
 	]
 }
 
@@ -21,6 +23,12 @@ function minutesAndSeconds(seconds) {
 	return `${m}:${String(s).padStart(2, '0')}`
 }
 
+// The story at the reading height, or null above the first marker or without markers.
+function currentStory(state) {
+	if (!state || typeof state.marker !== 'number' || !Array.isArray(state.markers)) return null
+	return state.markers[state.marker] || null
+}
+
 function variableValues(state) {
 	if (!state) return {}
 	const yesNo = (b) => (b ? 'yes' : 'no')
@@ -31,7 +39,9 @@ function variableValues(state) {
 		wpm: typeof state.wpm === 'number' ? String(Math.round(state.wpm)) : '--',
 		mirrored: yesNo(state.mirrored),
 		paragraph: typeof state.paragraph === 'number' ? state.paragraph + 1 : '',
+		story: currentStory(state) ? currentStory(state).name : '',
+		story_left: currentStory(state) ? minutesAndSeconds(currentStory(state).seconds) : '--:--',
 	}
 }
 
-module.exports = { variableDefinitions, variableValues, minutesAndSeconds }
+module.exports = { variableDefinitions, variableValues, minutesAndSeconds, currentStory }

@@ -89,7 +89,7 @@ test('it gives Companion its actions, feedbacks, presets and variables', async (
 	for (const id of ['forward', 'reverse', 'stop', 'speed_set', 'speed_step', 'mirror', 'toolbar', 'show', 'close'])
 		assert.ok(ids.includes(id), id)
 	const feedbacks = await sentWhere('setFeedbackDefinitions')
-	assert.deepEqual(feedbacks.feedbacks.map((f) => f.id).sort(), ['mirrored', 'scrolling', 'shown', 'speed', 'time_left'])
+	assert.deepEqual(feedbacks.feedbacks.map((f) => f.id).sort(), ['mirrored', 'scrolling', 'shown', 'speed', 'story', 'time_left'])
 	const presets = await sentWhere('setPresetDefinitions')
 	assert.ok(presets.presets.length >= 12)
 	await sentWhere('setVariableDefinitions')

@@ -61,7 +61,8 @@ after(() => {
 })
 
 test('every action of the remote has a module action', () => {
-	const remote = ['forward', 'reverse', 'stop', 'faster', 'slower', 'speed', 'top', 'end', 'toolbar', 'mirror', 'show', 'close']
+	const remote = ['forward', 'reverse', 'stop', 'faster', 'slower', 'speed', 'top', 'end', 'toolbar', 'mirror', 'show', 'close',
+		'nextMarker', 'previousMarker', 'marker', 'setMarker', 'removeMarker']
 	const covered = new Set(Object.keys(actions).map((id) => id.replace(/_(set|step)$/, '')))
 	for (const action of remote) assert.ok(covered.has(action), action)
 })
@@ -131,6 +132,33 @@ test('top and end, the time left and the variables', async () => {
 	assert.equal(variableValues(client.state).left, '--:--')
 	const ids = variableDefinitions().map((v) => v.variableId)
 	for (const id of Object.keys(values)) assert.ok(ids.includes(id), id)
+})
+
+test('stories: set, go to by name and number, next and previous, remove; the story shown', async () => {
+	await press('speed_set', { value: 10 })
+	await press('top')
+	await press('setMarker', { name: 'Headlines' })
+	await stateWhere((s) => s.markers.length === 1, 'one marker')
+	await press('end')
+	await press('setMarker', { name: 'A12 Council' })
+	let s = await stateWhere((s) => s.markers.length === 2 && s.marker === 1, 'two markers, at the second')
+	assert.equal(variableValues(s).story, 'A12 Council')
+	assert.match(variableValues(s).story_left, /^\d+:\d\d$/)
+	assert.equal(feedback('story', { name: 'a12' }), true, 'by its first word, any case')
+	assert.equal(feedback('story', { name: 'Headlines' }), false)
+	await press('marker', { story: '1' })
+	s = await stateWhere((s) => s.marker === 0, 'the first story')
+	assert.equal(feedback('story', { name: 'Headlines' }), true)
+	await press('marker', { story: 'A12' })
+	await stateWhere((s) => s.marker === 1, 'the story named A12')
+	await press('previousMarker')
+	await stateWhere((s) => s.marker === 0, 'the previous story')
+	await press('nextMarker')
+	await stateWhere((s) => s.marker === 1, 'the next story')
+	await press('removeMarker')
+	s = await stateWhere((s) => s.markers.length === 1, 'one marker left')
+	const refused = await press('marker', { story: 'Nowhere' })
+	assert.equal(refused.ok, false)
 })
 
 test('close and show', async () => {
