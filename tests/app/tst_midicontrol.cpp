@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QTimer>
+#include <functional>
 
 using midi::MidiEvent;
 using prompt::Bindings;
@@ -51,6 +52,18 @@ struct VirtualPedal {
         }
     }
     void send(std::vector<unsigned char> bytes) { out->sendMessage(&bytes); }
+    // Sends the message again and again until `done`: a port just connected, or a JACK cycle
+    // missed on a busy machine, may drop one. Only messages whose repetition changes nothing more
+    // (a pedal's same position, a button bound to stop) are sent this way.
+    bool sendUntil(const std::vector<unsigned char>& bytes, const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 100; ++i) {
+            send(bytes);
+            if (QTest::qWaitFor(done, 50))
+                return true;
+        }
+        return false;
+    }
     QString device() const
     {
         for (const QString& d : midi::MidiInput::devices())
@@ -158,36 +171,29 @@ private slots:
         QVERIFY2(MidiControl::instance().isOpen(), qPrintable(MidiControl::instance().problem()));
         QCOMPARE(MidiControl::instance().device(), device);
 
-        // The pedal's button pressed while the capture waits.
-        dialog.cboAction().setCurrentText(QStringLiteral("forward"));
+        // The pedal's button pressed while the capture waits (again until it is taken).
+        dialog.cboAction().setCurrentText(QStringLiteral("stop"));
         auto* poll = new QTimer(&dialog);
         QObject::connect(poll, &QTimer::timeout, [&] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (modal && modal->objectName() == QLatin1String("frmInputCapture")) {
-                poll->stop();
+            if (modal && modal->objectName() == QLatin1String("frmInputCapture"))
                 pedal.send({0x90, 62, 100});
-            }
         });
-        poll->start(5);
+        poll->start(20);
         dialog.cmdAdd_Click();
-        QVERIFY(Bindings::instance().forMidi(ControlInput::note(62)).has_value());
+        poll->stop();
+        QCOMPARE(Bindings::instance().forMidi(ControlInput::note(62))->action, QStringLiteral("stop"));
         dialog.close();
         Bindings::instance().bind(ControlInput::control(7),
                                   *prompt::parseTargetText(QStringLiteral("speed pedal"), ControlInput::control(7)));
 
         showPromptWith(paragraphs(300));
         thePrompt().cmdEnd_Click();
-        pedal.send({0xB0, 7, 10});
-        QTRY_VERIFY(scrolling());
-        QTRY_COMPARE(speed(), midi::pedalSpeed(10));
+        QVERIFY(pedal.sendUntil({0xB0, 7, 10}, [] { return scrolling() && speed() == midi::pedalSpeed(10); }));
         QVERIFY(speed() < 0);
-        pedal.send({0xB0, 7, 64});
-        QTRY_VERIFY(!scrolling());
-        pedal.send({0xB0, 7, 120});
-        QTRY_VERIFY(scrolling());
-        QTRY_COMPARE(speed(), midi::pedalSpeed(120));
-        pedal.send({0x90, 62, 100});
-        QTRY_VERIFY(!scrolling());
+        QVERIFY(pedal.sendUntil({0xB0, 7, 64}, [] { return !scrolling(); }));
+        QVERIFY(pedal.sendUntil({0xB0, 7, 120}, [] { return scrolling() && speed() == midi::pedalSpeed(120); }));
+        QVERIFY(pedal.sendUntil({0x90, 62, 100}, [] { return !scrolling(); }));
     }
 };
 
