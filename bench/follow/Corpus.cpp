@@ -1,6 +1,7 @@
 #include "Corpus.h"
 
 #include "follow/WavFile.h"
+#include "script/CueText.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -128,11 +129,12 @@ Reading makeReading(const QString& scriptName, const QString& scriptText, const 
     for (int i = 0; i < lines.size(); ++i) {
         if (condition == QLatin1String("reread") && i % 5 == 3) {
             // Broken off halfway, then the whole line again.
-            const QStringList words = lines[i].split(QLatin1Char(' '));
+            const QStringList words = script::withoutCueText(lines[i]).simplified().split(QLatin1Char(' '));
             say(words.mid(0, std::max<qsizetype>(2, words.size() / 2)).join(QLatin1Char(' ')), Segment::Kind::Broken, i, false);
             silence(0.5);
         }
-        say(lines[i], Segment::Kind::Line, i, skipped);
+        // Directions in square brackets are for the reader's eyes: not said.
+        say(script::withoutCueText(lines[i]).simplified(), Segment::Kind::Line, i, skipped);
         skipped = false;
         if (condition == QLatin1String("pauses") && i % 3 == 2) {
             const double start = now();

@@ -13,11 +13,13 @@
 //                         the recordings under every condition
 // --condition NAME keeps one condition only; --each prints every synthetic reading's figures too;
 // --real only the recordings; --synthetic only the synthetic readings; --reading NAME one
-// synthetic reading only
+// synthetic reading only; --directions only the rundown read without its bracketed directions,
+// beside the same rundown written without them (also printed after the synthetic readings)
 #include "Corpus.h"
 
 #include "follow/Follower.h"
 #include "prompt/VoiceSteering.h"
+#include "script/CueText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -130,14 +132,18 @@ double percentile(std::vector<double> v, double p)
     return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
 }
 
-Figures run(const bench::Reading& reading)
+// `blankDirections` false hands the follower the script as written, directions and all: the peer
+// that shows what leaving them out is worth.
+Figures run(const bench::Reading& reading, bool blankDirections = true)
 {
     Figures f;
     f.readings = 1;
     QElapsedTimer ready;
     ready.start();
     QString error;
-    auto follower = follow::Follower::create(reading.script, follow::ModelFiles::installed(), &error);
+    // As the prompt hands it over: directions in square brackets are not expected (blanked in place).
+    auto follower = follow::Follower::create(blankDirections ? script::withoutCueText(reading.script) : reading.script,
+                                             follow::ModelFiles::installed(), &error);
     f.readyMs = double(ready.nsecsElapsed()) / 1e6;
     if (!follower) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(reading.name), qPrintable(error));
@@ -291,7 +297,8 @@ int main(int argc, char** argv)
             return QStringLiteral("%1/%2/%3").arg(j.script, j.voice.name).arg(j.voice.wordsPerMinute) !=
                    app.arguments().value(reading + 1);
         });
-    if (app.arguments().contains(QStringLiteral("--real")))
+    const bool directionsOnly = app.arguments().contains(QStringLiteral("--directions"));
+    if (app.arguments().contains(QStringLiteral("--real")) || directionsOnly)
         jobs.clear();
     out << "Following a voice: " << jobs.size() << " synthetic readings" << (full ? " (full corpus)" : " (subset; --full for all)")
         << "\nlatency: line start to the prompt showing it at the reading height; relock: after a skip, until the follower\n"
@@ -320,7 +327,34 @@ int main(int argc, char** argv)
             print(out, c, byCondition[c]);
     print(out, QStringLiteral("all"), all);
 
-    if (!app.arguments().contains(QStringLiteral("--synthetic"))) {
+    // Directions: a rundown whose lines carry "[ROLL VT]" and the like, read aloud without them,
+    // beside the same rundown written without them (the peer): the same audio, so following should
+    // not suffer from the words left out.
+    if (!app.arguments().contains(QStringLiteral("--real")) && onlyCondition.isEmpty()) {
+        QFile file(QStringLiteral(LECTAVO_FOLLOW_SCRIPTS "/rundown.txt"));
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "missing script rundown\n");
+            return 1;
+        }
+        const QString withDirections = QString::fromUtf8(file.readAll()).trimmed();
+        QStringList plainLines;
+        for (const QString& line : withDirections.split(QLatin1Char('\n')))
+            plainLines << script::withoutCueText(line).simplified();
+        const QString plain = plainLines.join(QLatin1Char('\n'));
+        out << "\ndirections: the rundown read without its bracketed directions; the script with them (+dir), without them\n"
+               "(-dir), and with them handed to the follower as words to be said (+raw)\n";
+        for (const QString& condition : {conditions[0], QStringLiteral("pauses"), QStringLiteral("skips")}) {
+            const bench::Voice& voice = voices[1];
+            print(out, condition + QStringLiteral("+dir"),
+                  run(bench::makeReading(QStringLiteral("rundown"), withDirections, voice, condition, cache)));
+            print(out, condition + QStringLiteral("-dir"),
+                  run(bench::makeReading(QStringLiteral("rundown"), plain, voice, condition, cache)));
+            print(out, condition + QStringLiteral("+raw"),
+                  run(bench::makeReading(QStringLiteral("rundown"), withDirections, voice, condition, cache), false));
+        }
+    }
+
+    if (!app.arguments().contains(QStringLiteral("--synthetic")) && !directionsOnly) {
         QString error;
         QList<bench::Recording> recordings = bench::recordings(QStringLiteral(LECTAVO_FOLLOW_VOICES), &error);
         if (!error.isEmpty()) {

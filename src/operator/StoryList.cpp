@@ -16,6 +16,10 @@ StoryList::StoryList(QWidget* parent) : QListWidget(parent)
     setFocusPolicy(Qt::NoFocus);
     setSelectionMode(QAbstractItemView::NoSelection);
     setUniformItemSizes(true);
+    // Read at a glance across a control room, as the figures above it are.
+    QFont larger = font();
+    larger.setPointSizeF(larger.pointSizeF() * 1.25);
+    setFont(larger);
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { emit storyChosen(row(item)); });
 }
 

@@ -25,6 +25,8 @@ const QString copySuffix = QStringLiteral(".rtf");
 // How many words of a copy's script name it in a list, and at most how many characters.
 constexpr int summaryWords = 6;
 constexpr int summaryChars = 40;
+// Larger copies are named by time and size alone: opening the menu must not wait on a long read.
+constexpr qint64 summaryMaxBytes = qint64(8) * 1024 * 1024;
 
 QString gone(const QString& path)
 {
@@ -162,6 +164,8 @@ QString RecoveryStore::firstWords(const Copy& copy) const
     if (cached != m_summaries.cend() && cached->kept == copy.kept && cached->bytes == copy.bytes)
         return cached->words;
     QString words;
+    if (copy.bytes > summaryMaxBytes)
+        return words;
     try {
         const std::unique_ptr<QTextDocument> document = rtf::read(read(copy.path));
         const QStringList all = document->toPlainText().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);

@@ -47,7 +47,8 @@ public:
     void remove(const QString& path);
 
     // The first words of the copy's script, for a reader to tell copies apart; empty when it has
-    // no text or cannot be read. Worked out once per version of the file.
+    // no text, cannot be read or is too long to read at once. Worked out once per version of the
+    // file.
     QString firstWords(const Copy& copy) const;
 
 private:

@@ -1,6 +1,7 @@
 # Journey: a dialog's window is destroyed from outside the program (the desktop kills that one
 # window). The program no longer counts the dialog open: the prompt's keys act, the remote's
-# actions are not refused, and a modeless dialog opens again.
+# actions are not refused, and a modeless dialog opens again. The Remote Control dialog that
+# comes back is of fixed size, and its New Code asks before it drops every paired device.
 token=0f1e2d3c4b5a69788796a5b4c3d2e1f0
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 mkdir -p "$(dirname "$settings")"
@@ -21,7 +22,11 @@ except OSError as error:
     print("unreachable:", error)
 PY
 }
-speed() { api GET state | python3 -c 'import json, sys; print(json.load(sys.stdin)["speed"])'; }
+speed() { api GET state | python3 -c 'import json, sys
+try:
+    print(json.load(sys.stdin)["speed"])
+except ValueError as e:
+    print("unknown")'; }
 destroy() { python3 "$here/destroy_window.py" "$1"; }
 
 # 1. The error box of a file that is not there, killed: the remote acts again.
@@ -40,8 +45,18 @@ echo "$answer" | grep -q 'a dialog is open' && fail "with the error box gone the
 
 # 2. A modal dialog over the prompt (Save As), killed: F12 speeds the prompt up.
 main=$(wait_for_window "Lectavo 2.0") || die "the main window did not appear"
-open_from_main "$work/talk.txt"
+program_alive || die "the program ended with its error box: $(tail -n 3 "$work/program.log")"
+stop_program
+"$program" "$work/talk.txt" >"$work/program.log" 2>&1 &
+pid=$!
+main=$(wait_for_window "Lectavo 2.0" 300) || die "the main window did not appear"
+for _ in $(seq 1 50); do api GET state | grep -q '"speed"' && break; sleep 0.1; done
+focus_window "$main"
+xdotool key alt+p; sleep 0.3; xdotool key p
+prompt=$(wait_for_window "Lectavo 2.0 Main Prompt") || die "Show Prompt did not show the prompt"
+focus_window "$prompt"
 before=$(speed)
+[[ "$before" =~ ^-?[0-9]+$ ]] || die "the remote gives no speed: $(api GET state)"
 xdotool key ctrl+s
 dialog=$(wait_for_dialog "Save As") || die "Ctrl+S showed no Save As dialog"
 destroy "$dialog"
@@ -72,6 +87,22 @@ if [ -n "$remote" ]; then
     actions=$(xprop -id "$remote" _NET_WM_ALLOWED_ACTIONS 2>/dev/null)
     echo "$actions" | grep -q 'MAXIMIZE\|ACTION_RESIZE' && fail "the Remote Control dialog can be maximised: $actions" ||
         ok "the Remote Control dialog cannot be maximised or resized"
+fi
+# New Code asks first: Escape keeps the code, Yes makes a new one.
+stored_token() { sed -n 's/^Token=//p' "$settings"; }
+if [ -n "$remote" ]; then
+    focus_window "$remote"
+    xdotool key alt+c
+    if answer_box "New Code" Escape; then
+        [ "$(stored_token)" = "$token" ] && ok "New Code asked first; Escape kept the code" || fail "Escape changed the code"
+        focus_window "$remote"
+        xdotool key alt+c
+        answer_box "New Code" alt+y || fail "New Code did not ask again"
+        for _ in $(seq 1 30); do [ "$(stored_token)" != "$token" ] && break; sleep 0.1; done
+        [ "$(stored_token)" != "$token" ] && ok "Yes made a new code" || fail "Yes kept the old code"
+    else
+        fail "New Code made a new code without asking"
+    fi
 fi
 program_alive && ok "the program lives on" || fail "the program ended: $(tail -n 3 "$work/program.log")"
 stop_program

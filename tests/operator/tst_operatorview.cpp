@@ -5,10 +5,14 @@
 #include "../prompt/ScriptFixture.h"
 #include "PaintCounter.h"
 #include "operator/OperatorCanvas.h"
+#include "operator/StoryList.h"
 #include "operator/frmOperator.h"
 #include "prompt/Actions.h"
+#include "prompt/PromptMarkers.h"
 #include "prompt/PromptTiming.h"
 #include "prompt/Rig.h"
+#include "prompt/Timing.h"
+#include "script/Markers.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QLabel>
@@ -204,6 +208,58 @@ private slots:
             QCOMPARE(call[1].value<prompt::ActionSource>(), prompt::ActionSource::Toolbar);
         }
         QCOMPARE(names, QStringList({"scroll", "faster", "slower", "slower", "end", "top", "scroll", "scroll"}));
+    }
+
+    // The running order beside the script: none without markers; with them a row for each story
+    // with its read time at the prompt's speed and, for a target, over or under; the story on air
+    // and the next marked; a click on a row goes there, and a run goes on at its speed.
+    void theRunningOrder()
+    {
+        ProgramFixture fx{QSize()};
+        showPromptAndView(fx, 200);
+        frmPrompt& p = thePrompt();
+        frmOperator& v = theView();
+        v.Refresh();
+        QVERIFY(!v.lstStories().isVisible());
+
+        QTextDocument& document = *p.RichTextBox1().document();
+        QVERIFY(script::setMarker(document, 10, QStringLiteral("Headlines")));
+        QVERIFY(script::setMarker(document, 60, QStringLiteral("Weather [0:30]")));
+        QVERIFY(script::setMarker(document, 120, QStringLiteral("Close")));
+        p.Slider().setValue(41); // 10 ms a pixel
+        v.Refresh();
+        StoryList& list = v.lstStories();
+        QVERIFY(list.isVisible());
+        QCOMPARE(list.count(), 3);
+        prompt::PromptMarkers& markers = prompt::PromptMarkers::instance();
+        const int weather = markers.readingPosition(60);
+        const double weatherSeconds = (markers.readingPosition(120) - weather) / 100.0;
+        QCOMPARE(list.item(0)->text(),
+                 QStringLiteral("next 1  Headlines   ") + prompt::durationText((weather - markers.readingPosition(10)) / 100.0));
+        QCOMPARE(list.item(1)->text(), QStringLiteral("2  Weather   %1   [0:30] %2")
+                                           .arg(prompt::durationText(weatherSeconds), prompt::overUnderText(weatherSeconds, 30)));
+        QVERIFY(list.item(2)->text().startsWith(QStringLiteral("3  Close   ")));
+
+        p.cmdScroll_Click();
+        QVERIFY(p.Timer().Enabled());
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(1)).center());
+        QCOMPARE(markers.paragraphAtReadingHeight(), 60);
+        QCOMPARE(p.ScrollPoint.y, weather);
+        QVERIFY(p.Timer().Enabled());
+        QCOMPARE(p.Slider().value(), 41);
+        v.Refresh();
+        QVERIFY(list.item(1)->text().startsWith(QStringLiteral("\u25B6 2  Weather")));
+        QVERIFY(list.item(1)->font().bold());
+        QVERIFY(list.item(2)->text().startsWith(QStringLiteral("next 3  Close")));
+        QVERIFY(!list.item(0)->font().bold());
+        // The click left the keyboard with the prompt, where the talent's keys work.
+        QVERIFY(list.focusPolicy() == Qt::NoFocus);
+
+        QVERIFY(script::removeMarker(document, 60));
+        QVERIFY(script::removeMarker(document, 10));
+        QVERIFY(script::removeMarker(document, 120));
+        v.Refresh();
+        QVERIFY(!list.isVisible());
     }
 
     void theFigures()

@@ -437,6 +437,38 @@ private slots:
         QVERIFY2(std::abs(*wpm - expected) < 1e-6, qPrintable(QStringLiteral("%1 against %2").arg(*wpm).arg(expected)));
     }
 
+    // The CueBrackets preference: absent or "True", directions are no words of the prompt's words
+    // per minute; "False", the brackets are read as any other text.
+    void theCueBracketsPreference_data()
+    {
+        QTest::addColumn<QString>("stored"); // "" absent
+        QTest::addColumn<int>("wordsPerLine");
+        QTest::newRow("absent") << QString() << 3;
+        QTest::newRow("True") << QStringLiteral("True") << 3;
+        QTest::newRow("False") << QStringLiteral("False") << 4;
+    }
+    void theCueBracketsPreference()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, wordsPerLine);
+        ProgramFixture fx;
+        if (!stored.isEmpty())
+            fx.storePreference(QStringLiteral("CueBrackets"), stored);
+        QStringList text;
+        for (int i = 0; i < 200; ++i)
+            text << QStringLiteral("Go [VT] now %1").arg(i); // one line each
+        text << QStringLiteral("__END__");
+        showPromptWith(text.join(QLatin1Char('\n')));
+        frmPrompt& p = thePrompt();
+        p.RichTextBox1().setScrollPos(QPoint(0, 2000));
+        p.Slider().setValue(20);
+        const double lineHeight = p.RichTextBox1().document()->firstBlock().layout()->lineAt(0).height();
+        const auto wpm = prompt::PromptTiming::instance().timing().wordsPerMinute;
+        QVERIFY(wpm);
+        const double expected = wordsPerLine / lineHeight * (1000.0 / 31) * 60;
+        QVERIFY2(std::abs(*wpm - expected) < 1e-6, qPrintable(QStringLiteral("%1 against %2").arg(*wpm).arg(expected)));
+    }
+
     // Elapsed: the scrolling time since the script was loaded or sent to the top.
     void elapsedCountsOnlyWhileTheTextMoves()
     {

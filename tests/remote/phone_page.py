@@ -19,10 +19,11 @@ from selenium import webdriver
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
-from selenium.common.exceptions import TimeoutException
+from selenium.common.exceptions import StaleElementReferenceException, TimeoutException
 from selenium.webdriver.support.ui import WebDriverWait
 
 TOKEN = "0f1e2d3c4b5a69788796a5b4c3d2e1f0"
+STORY_LINES = {20: "Opening", 120: "Middle [0:20]", 220: "Close"}
 program = sys.argv[1]
 failures = 0
 
@@ -51,6 +52,9 @@ with open(os.path.join(home, "config", "Lectavo", "Lecta2.0.ini"), "w") as f:
 script = os.path.join(home, "script.txt")
 with open(script, "w") as f:
     for i in range(1, 301):
+        # Three stories: "#" lines of a text script are its markers.
+        if i in STORY_LINES:
+            f.write("# %s\n" % STORY_LINES[i])
         f.write("Paragraph %d of a script long enough to scroll for a while.\n" % i)
 env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"))
 env.pop("QT_QPA_PLATFORM", None)
@@ -176,6 +180,70 @@ try:
     ok("the page shows the position")
     press("btn-top")
     wait_state("Top goes to the top", lambda s: s["position"] == 0)
+
+    # The running order: a row for each story, with its read time and, for a target, how far
+    # over or under; the buttons and the rows go from story to story.
+    # The page draws the list afresh on every state push: a row read while it is replaced is read
+    # again.
+    def story_rows(b):
+        while True:
+            try:
+                return [(li.get_attribute("class") or "", li.text.replace("\n", " "))
+                        for li in b.find_elements(By.CSS_SELECTOR, "#story-list li")]
+            except StaleElementReferenceException:
+                continue
+
+    def expected_rows(s):
+        rows = []
+        for i, story in enumerate(s["markers"]):
+            text = "%d %s %s" % (i + 1, story["name"], duration(story["seconds"]))
+            if story["target"] is not None:
+                text += " [%s]" % duration(story["target"])
+            if story["target"] is not None and story["seconds"] is not None:
+                off = story["seconds"] - story["target"]
+                text += " " + ("on time" if abs(off) < 0.5 else
+                               "+%s over" % duration(off) if off > 0 else "-%s under" % duration(-off))
+            mark = "on-air" if i == s["marker"] else "next" if i == (s["marker"] + 1 if s["marker"] is not None else 0) else ""
+            rows.append((mark, text))
+        return rows
+
+    def check_stories(what):
+        state = api("GET", "/api/state")
+        try:
+            WebDriverWait(browser, 10).until(lambda b: story_rows(b) == expected_rows(state))
+            ok("%s: the running order shows %s" % (what, story_rows(browser)))
+        except TimeoutException:
+            fail("%s: the page shows %s, the state %s" % (what, story_rows(browser), expected_rows(state)))
+
+    if browser.find_element(By.ID, "stories").is_displayed() and len(api("GET", "/api/state")["markers"]) == 3:
+        ok("the page shows the running order of the script's three stories")
+    else:
+        fail("the running order is not shown: %s" % api("GET", "/api/state")["markers"])
+    check_stories("at the top, at speed 0")
+    api("POST", "/api/speed", {"value": 9})
+    check_stories("at the top, at speed 9")
+
+    def at_story(index):
+        return lambda s: s["marker"] == index and s["paragraph"] == s["markers"][index]["paragraph"]
+
+    press("btn-next-story")
+    wait_state("Next story goes to the first story", at_story(0))
+    press("btn-next-story")
+    wait_state("Next story again: the second", at_story(1))
+    check_stories("at the second story")
+    browser.find_element(By.CSS_SELECTOR, "#story-list li[data-index='2']").click()
+    wait_state("a press on the third row goes to it", at_story(2))
+    press("btn-previous-story")
+    wait_state("Previous story: the second", at_story(1))
+    press("btn-forward")
+    wait_state("the run starts", lambda s: s["scrolling"])
+    press("btn-next-story")
+    wait_state("while it runs, Next story goes to the third and the run goes on",
+               lambda s: at_story(2)(s) and s["scrolling"] and s["speed"] == 9)
+    press("btn-stop")
+    press("btn-top")
+    wait_state("Top again", lambda s: s["position"] == 0)
+
     press("btn-mirror")
     wait_state("Mirror mirrors the prompt", lambda s: s["mirrored"])
     press("btn-toolbar")
