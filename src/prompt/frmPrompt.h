@@ -109,6 +109,8 @@ public:
 
     // Opening and saving
     void cmdOpen_Click();
+    // A file dropped on the script: opened as the prompt's Open opens a chosen one.
+    void RichTextBox1_FileDropped(const QString& path);
     void cmdSave_Click();
 
 signals:
@@ -123,6 +125,8 @@ signals:
     void SentToTop();
 
 private:
+    // What an Open leaves ready after a script came in: Start Scroll, Top and End, the text at its top.
+    void readyAfterOpen();
     frmPrompt();
     ~frmPrompt() override;
     void wireEvents();
