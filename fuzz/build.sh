@@ -57,6 +57,9 @@ case "${1:-}" in
     osc)
         work=$(scratch "${FUZZ_WORK:-/tmp/lectavo-fuzz-osc}")
         cp -n fuzz/osc-seeds/* "$work/corpus/"
+        # Allocation stacks kept for every one of millions of small packets fill the sanitizer's
+        # stack store until the memory limit ends the run; a finding is rerun with them on.
+        export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=0}
         fuzz osc_packet_fuzz "$work" "${2:-1800}" -dict="$PWD/fuzz/osc.dict" -max_len=8192 -rss_limit_mb=2048
         ;;
     wav)
