@@ -69,6 +69,7 @@ RigMenu::RigMenu(QMenu& promptMenu) : QObject(&promptMenu)
     connect(mnuOperatorView, &QAction::triggered, this, &RigMenu::mnuOperatorView_Click);
     // Closing the view's window switches it off as well.
     connect(&frmOperator::instance(), &frmOperator::WantedChanged, mnuOperatorView, &QAction::setChecked);
+    connect(&frmOperator::instance(), &frmOperator::ScreensChanged, this, &RigMenu::refreshScreens, Qt::QueuedConnection);
 
     connect(qGuiApp, &QGuiApplication::screenAdded, this, &RigMenu::refreshScreens);
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, &RigMenu::refreshScreens, Qt::QueuedConnection);
@@ -85,6 +86,10 @@ void RigMenu::refresh()
 
 void RigMenu::refreshScreens()
 {
+    // On one screen the view has nowhere to stand but under the full-screen prompt: the item says
+    // so, and stays to be switched on for when a second screen comes.
+    mnuOperatorView->setText(frmOperator::hasScreen() ? QStringLiteral("&Operator View")
+                                                      : QStringLiteral("&Operator View (needs a second screen)"));
     for (QAction* item : m_screenGroup->actions())
         delete item;
     const QScreen* chosen = platform::promptScreen();
@@ -100,7 +105,11 @@ void RigMenu::refreshScreens()
         ticked = ticked || isChosen;
         item->setData(screen.choice);
         m_screenGroup->addAction(item);
-        connect(item, &QAction::triggered, this, [choice = screen.choice] { Module1::ChoosePromptScreen(choice); });
+        connect(item, &QAction::triggered, this, [choice = screen.choice] {
+            Module1::ChoosePromptScreen(choice);
+            // The prompt may now fill the view's screen, or have left one free for it.
+            frmOperator::instance().followScreens();
+        });
     }
 }
 

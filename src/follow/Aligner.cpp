@@ -26,6 +26,8 @@ constexpr int windowAhead = 30;
 // going back, or jumping out of the window, a run of words. Beyond these many words ahead, a move
 // needs as many different evidence words as evidenceFor() says.
 constexpr int nearAhead = 2;
+// Further ahead than this, within the window, the reader has skipped a line or two.
+constexpr int fewWordsAhead = 8;
 constexpr double nearScore = 1.0;
 constexpr double aheadScore = 2.0;
 constexpr int aheadMatched = 2;
@@ -106,7 +108,7 @@ int Aligner::evidenceFor(int distance)
     // phrase the script holds twice, lands anywhere: the further, the less likely by chance.
     if (distance <= nearAhead)
         return 1;
-    if (distance <= 8)
+    if (distance <= fewWordsAhead)
         return 2;
     if (distance <= 120)
         return 3;
@@ -269,22 +271,26 @@ bool Aligner::update(const QStringList& recent, int heardCount)
 
     const int from = std::max(0, m_position - windowBack);
     const int to = std::min(wordCount(), m_position + windowAhead);
-    const auto local = bestMatch(heard, from, to, false);
-    bool localAccepted = false;
-    if (local) {
-        if (local->next == m_position)
-            m_lastHeardAtPlace = heardCount;
-        const int ahead = local->next - m_position;
-        const bool accepted = local->distinct >= evidenceFor(distanceTo(local->next)) &&
-                              ((ahead >= 0 && ahead <= nearAhead && local->score >= nearScore) ||
-                               (ahead > nearAhead && local->score >= aheadScore && local->matched >= aheadMatched) ||
-                               (ahead < 0 && local->score >= backScore && local->matched >= backMatched));
-        // Words matched here a while ago, followed by words that match nothing here, keep the place
-        // but do not stop the search elsewhere: the reader may have skipped.
-        localAccepted = accepted && (local->fresh || local->next != m_position);
-        if (localAccepted && local->freshContent)
-            return moveTo(local->next, heardCount);
-    }
+    const std::optional<Match> local = bestMatch(heard, from, to, false);
+    if (local && local->next == m_position)
+        m_lastHeardAtPlace = heardCount;
+    // Beyond a few words ahead the reader has skipped a line or two: none may stand as well
+    // elsewhere, and as out of the window, a hit at a line's start needs a word less.
+    auto acceptable = [this](const Match& m) {
+        const int ahead = m.next - m_position;
+        const bool skip = ahead > fewWordsAhead;
+        const int evidence =
+            skip && nearParagraphStart(m.first) ? std::max(2, evidenceFor(ahead) - 1) : evidenceFor(distanceTo(m.next));
+        return m.distinct >= evidence && (!skip || m.rival <= m.score - uniqueMargin) &&
+               ((ahead >= 0 && ahead <= nearAhead && m.score >= nearScore) ||
+                (ahead > nearAhead && m.score >= aheadScore && m.matched >= aheadMatched) ||
+                (ahead < 0 && m.score >= backScore && m.matched >= backMatched));
+    };
+    // Words matched here a while ago, followed by words that match nothing here, keep the place
+    // but do not stop the search elsewhere: the reader may have skipped.
+    const bool localAccepted = local && acceptable(*local) && (local->fresh || local->next != m_position);
+    if (localAccepted && local->freshContent)
+        return moveTo(local->next, heardCount);
 
     // Nothing convincing nearby, or only a function word ("the", "and") newly matched here: the
     // reader may have skipped. A strong hit anywhere is held until a second one agrees with it.
@@ -301,7 +307,9 @@ bool Aligner::update(const QStringList& recent, int heardCount)
         std::swap(far, other);
     if (far && other)
         far->rival = std::max(far->rival, other->score);
-    if (far && local && std::abs(local->next - far->next) > rivalApart)
+    // The local match is a rival only when it explains the newest words too: matching the words
+    // said before a skip, it tells nothing against the place they went to.
+    if (far && local && local->freshContent && std::abs(local->next - far->next) > rivalApart)
         far->rival = std::max(far->rival, local->score);
     // The further the jump, the more different words it needs; a reader who skips resumes at the
     // start of a line, and two hits that agree are evidence together: either way a word less.

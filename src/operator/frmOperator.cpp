@@ -2,6 +2,8 @@
 
 #include "operator/OperatorCanvas.h"
 #include "operator/StoryList.h"
+#include "platform/Activation.h"
+#include "platform/Screen.h"
 #include "prompt/Actions.h"
 #include "prompt/PromptMarkers.h"
 #include "prompt/PromptTiming.h"
@@ -14,6 +16,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -151,6 +154,12 @@ frmOperator::frmOperator()
         if (isVisible())
             m_form->canvas.layoutChanged(rect);
     });
+    // A screen connected gives the view a place; one taken away may leave it none. The prompt
+    // settles on its screen first.
+    if (qGuiApp) {
+        connect(qGuiApp, &QGuiApplication::screenAdded, this, &frmOperator::followScreens, Qt::QueuedConnection);
+        connect(qGuiApp, &QGuiApplication::screenRemoved, this, &frmOperator::followScreens, Qt::QueuedConnection);
+    }
 }
 
 frmOperator::~frmOperator() = default;
@@ -173,10 +182,78 @@ void frmOperator::Unload()
 void frmOperator::Show()
 {
     Load();
-    if (!m_placed)
-        placeOnOperatorScreen();
+    // Never under the full-screen prompt, where nobody would see it: on a screen the prompt does
+    // not fill, or not at all until one is connected (followScreens).
+    QScreen* screen = freeScreen();
+    if (!screen) {
+        Hide();
+        return;
+    }
+    if (!m_placed || m_form->screen() == promptFills())
+        placeOn(*screen);
     m_form->show();
     Refresh();
+}
+
+QScreen* frmOperator::promptFills()
+{
+    frmPrompt& prompt = frmPrompt::instance();
+    return prompt.isVisible() ? prompt.form().screen() : platform::promptScreen();
+}
+
+QScreen* frmOperator::freeScreen()
+{
+    QScreen* prompt = promptFills();
+    QScreen* own = operatorScreen() ? operatorScreen()() : nullptr;
+    if (own && own != prompt)
+        return own;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary && primary != prompt)
+        return primary;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen != prompt)
+            return screen;
+    }
+    return nullptr;
+}
+
+bool frmOperator::hasScreen() { return freeScreen() != nullptr; }
+
+void frmOperator::followScreens()
+{
+    emit ScreensChanged();
+    if (!Wanted() || !frmPrompt::instance().isVisible())
+        return;
+    if (freeScreen())
+        Show();
+    else
+        Hide();
+}
+
+void frmOperator::giveKeyboardBack()
+{
+    // The presenter's keys and clicker act on the prompt; the view keeps the keyboard only while
+    // the operator types a duration into it.
+    if (m_form)
+        m_form->txtFit.clearFocus();
+    frmPrompt& prompt = frmPrompt::instance();
+    if (prompt.isVisible() && isVisible())
+        platform::activate(prompt.form());
+}
+
+bool frmOperator::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_form)
+        return false;
+    if (event->type() == QEvent::MouseButtonRelease && watched != &m_form->txtFit) {
+        // After the click has done its work (a button's action runs on this release).
+        QMetaObject::invokeMethod(this, &frmOperator::giveKeyboardBack, Qt::QueuedConnection);
+    } else if (event->type() == QEvent::KeyPress && watched == &m_form->txtFit &&
+               static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        giveKeyboardBack();
+        return true;
+    }
+    return false;
 }
 
 void frmOperator::Hide()
@@ -215,7 +292,21 @@ void frmOperator::wireEvents()
     connect(&f.cmdTop, &QPushButton::clicked, this, &frmOperator::cmdTop_Click);
     connect(&f.cmdEnd, &QPushButton::clicked, this, &frmOperator::cmdEnd_Click);
     connect(&f.cmdFit, &QPushButton::clicked, this, &frmOperator::cmdFit_Click);
-    connect(&f.txtFit, &QLineEdit::returnPressed, this, &frmOperator::cmdFit_Click);
+    connect(&f.txtFit, &QLineEdit::returnPressed, this, [this] {
+        cmdFit_Click();
+        giveKeyboardBack();
+    });
+    // Clicks act and leave the keyboard where the presenter's keys work: the buttons and the
+    // picture take no focus, and every release outside the duration entry gives the keyboard back.
+    for (QWidget* child : f.findChildren<QWidget*>()) {
+        child->setFocusPolicy(Qt::NoFocus);
+        child->installEventFilter(this);
+    }
+    // The entry takes the focus only from a click into it: the window activated by the desktop
+    // (its title bar, Alt+Tab) would otherwise hand it the keys the prompt's keys should be.
+    f.txtFit.setFocusPolicy(Qt::ClickFocus);
+    f.installEventFilter(this);
+    frmPrompt::instance().takeKeysFrom(f);
     connect(&f.stories, &StoryList::storyChosen, this, &frmOperator::lstStories_Click);
 }
 
@@ -249,18 +340,12 @@ std::function<QScreen*()>& frmOperator::operatorScreen()
 
 void frmOperator::setOperatorScreen(std::function<QScreen*()> screen) { operatorScreen() = std::move(screen); }
 
-void frmOperator::placeOnOperatorScreen()
+void frmOperator::placeOn(QScreen& screen)
 {
-    // The operator's screen is the one the main window stands on; the prompt may fill another.
-    QScreen* screen = operatorScreen() ? operatorScreen()() : nullptr;
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
+    const QRect area = screen.availableGeometry();
     QRect frame(0, 0, area.width() * 3 / 5, area.height() * 4 / 5);
     frame.moveCenter(area.center());
-    m_form->setScreen(screen);
+    m_form->setScreen(&screen);
     m_form->setGeometry(frame);
     m_placed = true;
 }

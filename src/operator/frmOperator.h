@@ -57,6 +57,13 @@ public:
     // Where the view first opens: on the screen this names (the main window's, which the start-up
     // wiring tells), the primary screen when it names none.
     static void setOperatorScreen(std::function<QScreen*()> screen);
+    // The screen the view takes: one the prompt does not fill (the operator's own when it can),
+    // none on a desktop of one screen.
+    static QScreen* freeScreen();
+    static bool hasScreen();
+    // Screens came or went, or the prompt moved to another: the view follows (it appears by itself
+    // on a screen newly connected, and goes while there is none).
+    void followScreens();
 
     // Brings the figures and the picture up to date now; the view otherwise does it by itself,
     // at most once per frame of its screen.
@@ -75,6 +82,10 @@ public:
 
 signals:
     void WantedChanged(bool on);
+    void ScreensChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     frmOperator();
@@ -82,7 +93,9 @@ private:
     void wireEvents();
     void promptShown(bool shown);
     void scheduleRefresh();
-    void placeOnOperatorScreen();
+    void placeOn(QScreen& screen);
+    void giveKeyboardBack();
+    static QScreen* promptFills();
     static std::function<QScreen*()>& operatorScreen();
 
     std::unique_ptr<OperatorForm> m_form;

@@ -109,6 +109,8 @@ void tst_Aligner::placesTheReader_data()
         << news << 0 << QStringLiteral("the engineers expect the work to finish next spring and that is") << 7 << 3;
     QTest::newRow("skip to the start of a line standing once re-locks on its first two words")
         << news << 0 << QStringLiteral("good evening the river carried") << 4 << 3;
+    QTest::newRow("skip of two lines re-locks once the new line's words fill the window")
+        << news << 1 << paragraphs[1] + QStringLiteral(" the river carried boats of timber down") << 4 << 7;
     QTest::newRow("two words from the middle of a far line are not enough")
         << news << 0 << QStringLiteral("good evening boats of timber") << 0 << 2;
     QTest::newRow("three words from the middle of a far line re-lock")

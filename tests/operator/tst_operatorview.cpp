@@ -210,6 +210,68 @@ private slots:
         QCOMPARE(names, QStringList({"scroll", "faster", "slower", "slower", "end", "top", "scroll", "scroll"}));
     }
 
+    // The view never keeps the presenter's keys: a click on it acts and gives the keyboard back,
+    // and while it is the active window the prompt's keys act on the prompt all the same; the
+    // duration entry takes them only while the operator types in it.
+    void thePromptsKeysActFromTheView()
+    {
+        ProgramFixture fx{QSize()};
+        fx.storePreference(QStringLiteral("Clicker"), QStringLiteral("True"));
+        showPromptAndView(fx, 200);
+        frmPrompt& p = thePrompt();
+        frmOperator& v = theView();
+        QVERIFY(AppState.ClickerKeysOn);
+        for (QPushButton* button : {&v.cmdScroll(), &v.cmdFaster(), &v.cmdTop(), &v.cmdFit()})
+            QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+        // Activated by the desktop, the view hands no control the keys.
+        v.form().activateWindow();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), v.form().windowHandle());
+        QVERIFY(!v.form().focusWidget());
+        QTest::keyClick(&v.form(), Qt::Key_F6);
+        QVERIFY(p.Timer().Enabled());
+        QTest::keyClick(&v.form(), Qt::Key_B); // the clicker's blank button
+        QVERIFY(!p.Timer().Enabled());
+        QTest::keyClick(&v.form(), Qt::Key_PageDown); // the clicker's Next
+        QVERIFY(p.Timer().Enabled());
+        QTest::keyClick(&v.form(), Qt::Key_M, Qt::ControlModifier);
+        QVERIFY(AppState.MirrorOn);
+        QTest::keyClick(&v.form(), Qt::Key_M, Qt::ControlModifier);
+        p.stopScrollDirectly();
+
+        // A click on a button acts, and the prompt has the keyboard again.
+        const int speed = p.Slider().value();
+        QTest::mouseClick(&v.cmdFaster(), Qt::LeftButton);
+        QCOMPARE(p.Slider().value(), speed + 1);
+        QTRY_COMPARE(QGuiApplication::focusWindow(), p.form().windowHandle());
+
+        // Typing a duration: the entry has the keys, and Escape gives them back without closing
+        // the prompt; Enter fits and gives them back.
+        v.form().activateWindow();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), v.form().windowHandle());
+        QTest::mouseClick(&v.txtFit(), Qt::LeftButton);
+        QVERIFY(v.txtFit().hasFocus());
+        QTest::keyClicks(&v.txtFit(), QStringLiteral("b1:30"));
+        QTest::keyClick(&v.txtFit(), Qt::Key_F6);
+        QVERIFY(!p.Timer().Enabled());
+        QCOMPARE(v.txtFit().text(), QStringLiteral("b1:30"));
+        QTest::keyClick(&v.txtFit(), Qt::Key_Escape);
+        QVERIFY(p.isVisible());
+        QVERIFY(!v.txtFit().hasFocus());
+        QTRY_COMPARE(QGuiApplication::focusWindow(), p.form().windowHandle());
+        v.form().activateWindow();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), v.form().windowHandle());
+        QTest::mouseClick(&v.txtFit(), Qt::LeftButton);
+        v.txtFit().setText(QStringLiteral("1:30"));
+        QTest::keyClick(&v.txtFit(), Qt::Key_Return);
+        QVERIFY(v.lblFit().text().startsWith(QStringLiteral("Speed ")));
+        QVERIFY(!v.txtFit().hasFocus());
+        QTRY_COMPARE(QGuiApplication::focusWindow(), p.form().windowHandle());
+        // No keys from the view while the prompt is not shown.
+        p.cmdClose_Click();
+        QTest::keyClick(&v.form(), Qt::Key_F6);
+        QVERIFY(!p.Timer().Enabled());
+    }
+
     // The running order beside the script: none without markers; with them a row for each story
     // with its read time at the prompt's speed and, for a target, over or under; the story on air
     // and the next marked; a click on a row goes there, and a run goes on at its speed.

@@ -1,6 +1,7 @@
 // The prompt's screen on a desktop of two screens of different sizes: the offscreen platform
 // reads them from two_screens.json ("Operator" 1024 x 768 primary, "Rig" 1280 x 720 right of it).
 #include "ScriptFixture.h"
+#include "operator/frmOperator.h"
 #include "prompt/Rig.h"
 
 #include <QJsonArray>
@@ -194,6 +195,51 @@ private slots:
         for (QAction* item : frmMain::instance().mnuPromptScreen().actions())
             ticked += item->isChecked() ? 1 : 0;
         QCOMPARE(ticked, 1);
+    }
+
+    // The Operator View never stands under the full-screen prompt: it takes a screen the prompt
+    // leaves free, follows when the prompt moves, and on one screen waits for a second.
+    void theOperatorViewTakesAScreenThePromptLeavesFree()
+    {
+        ProgramFixture fx{QSize()};
+        fx.storePreference(QStringLiteral("OperatorView"), QStringLiteral("True"));
+        frmMain::instance().Show();
+        showPromptWith(paragraphs(50));
+        frmPrompt& p = frmPrompt::instance();
+        frmOperator& view = frmOperator::instance();
+        QAction& item = frmMain::instance().mnuOperatorView();
+        // The defaults: the prompt on the primary screen, where the main window stands as well.
+        QTRY_COMPARE(p.form().screen()->name(), QStringLiteral("Operator"));
+        QVERIFY(view.isVisible());
+        QCOMPARE(view.form().screen()->name(), QStringLiteral("Rig"));
+        QVERIFY(QRect(1024, 0, 1280, 720).contains(view.form().geometry()));
+        QCOMPARE(item.text(), QStringLiteral("&Operator View"));
+
+        // The prompt sent to the view's screen: the view leaves it.
+        screenItem(QStringLiteral("Rig"))->trigger();
+        QTRY_COMPARE(p.form().screen()->name(), QStringLiteral("Rig"));
+        QTRY_COMPARE(view.form().screen()->name(), QStringLiteral("Operator"));
+        QVERIFY(QRect(0, 0, 1024, 768).contains(view.form().geometry()));
+
+        // One screen left: nowhere to stand but under the prompt, so not at all; the item says why.
+        setScreens(QJsonArray{bothScreens[0]});
+        QTRY_COMPARE(p.form().screen()->name(), QStringLiteral("Operator"));
+        QTRY_VERIFY(!view.isVisible());
+        QVERIFY(p.isVisible());
+        QTRY_COMPARE(item.text(), QStringLiteral("&Operator View (needs a second screen)"));
+        QVERIFY(item.isChecked());
+        // Switched off and on again meanwhile, it still waits.
+        item.trigger();
+        item.trigger();
+        QVERIFY(!view.isVisible());
+
+        // A second screen connected: the view appears there by itself.
+        setScreens(bothScreens);
+        QTRY_VERIFY(view.isVisible());
+        QVERIFY(view.form().screen() != p.form().screen());
+        QTRY_COMPARE(item.text(), QStringLiteral("&Operator View"));
+        p.cmdClose_Click();
+        view.Unload();
     }
 
     void cleanup()

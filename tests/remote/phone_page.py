@@ -19,7 +19,7 @@ from selenium import webdriver
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
-from selenium.common.exceptions import TimeoutException
+from selenium.common.exceptions import StaleElementReferenceException, TimeoutException
 from selenium.webdriver.support.ui import WebDriverWait
 
 TOKEN = "0f1e2d3c4b5a69788796a5b4c3d2e1f0"
@@ -183,9 +183,15 @@ try:
 
     # The running order: a row for each story, with its read time and, for a target, how far
     # over or under; the buttons and the rows go from story to story.
+    # The page draws the list afresh on every state push: a row read while it is replaced is read
+    # again.
     def story_rows(b):
-        return [(li.get_attribute("class") or "", li.text.replace("\n", " "))
-                for li in b.find_elements(By.CSS_SELECTOR, "#story-list li")]
+        while True:
+            try:
+                return [(li.get_attribute("class") or "", li.text.replace("\n", " "))
+                        for li in b.find_elements(By.CSS_SELECTOR, "#story-list li")]
+            except StaleElementReferenceException:
+                continue
 
     def expected_rows(s):
         rows = []

@@ -215,6 +215,35 @@ private slots:
         QVERIFY2(ms >= 0 && ms < 500, qPrintable(QString::number(ms)));
     }
 
+    // Connections that showed the token have places of their own, kept open between requests
+    // longer than a stranger's; beyond those places the answer still comes, and closes.
+    void placesForClientsWithTheToken()
+    {
+        freshProgram();
+        std::vector<std::unique_ptr<RawConnection>> clients;
+        for (int i = 0; i < 9; ++i) {
+            clients.push_back(std::make_unique<RawConnection>(program->port(), QHostAddress::LocalHost));
+            RawConnection& c = *clients.back();
+            QVERIFY(c.connected());
+            c.send(request(program->port(), token.toLatin1()));
+            QVERIFY(QTest::qWaitFor([&] { return c.answeredMs != 0; }, 3000));
+            QCOMPARE(c.status(), 200);
+            QCOMPARE(c.received.toLower().contains("connection: close"), i == 8);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return clients.back()->socket.state() == QAbstractSocket::UnconnectedState; }, 3000));
+        // A stranger's connection would be closed after 3 s without a request; these stay.
+        QTest::qWait(3500);
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(clients[i]->socket.state(), QAbstractSocket::ConnectedState);
+        // And the next request on one of them is answered.
+        RawConnection& again = *clients.front();
+        again.received.clear();
+        again.answeredMs = 0;
+        again.send(request(program->port(), token.toLatin1()));
+        QVERIFY(QTest::qWaitFor([&] { return again.answeredMs != 0; }, 3000));
+        QCOMPARE(again.status(), 200);
+    }
+
     // The Host rule holds for WebSockets as for every other request.
     void webSocketForForeignHost_data()
     {
