@@ -14,9 +14,10 @@ cd "$(dirname "$0")"
 command_name=${1:-run}
 shift || true
 
-# The remote control needs Qt's HTTP server and WebSockets and libqrencode; the voice follower Qt
-# Multimedia, PocketSphinx with its en-us model and espeak-ng; its benchmark and end-to-end check the
-# LibriVox reading in PocketSphinx's test data. The end-to-end suite needs two window
+# The DOCX and ODT readers need libzip; the remote control Qt's HTTP server and WebSockets and
+# libqrencode; the voice follower Qt Multimedia, PocketSphinx with its en-us model and espeak-ng;
+# its benchmark and end-to-end check the LibriVox reading in PocketSphinx's test data. The
+# end-to-end suite needs two window
 # managers (openbox, xfwm4), tint2, imagemagick and xclip; the voice tests espeak-ng and sox to make
 # readings; the phone page's test chromium with its driver and selenium; the install and package
 # tests the validators, dpkg-shlibdeps and lintian.
