@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the RTF reader, writes what it read and reads that back: the reader
 // must survive anything, and the writer's output must read back to the same text and write out
 // byte for byte the same again.
-#include "platform/AppError.h"
-#include "platform/rtf/Rtf.h"
+#include "document/AppError.h"
+#include "document/rtf/Rtf.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>

@@ -3,15 +3,16 @@
 // Shared set-up for tests of the windows: a fixed screen, a private settings file, and a program
 // state as fresh as at start-up.
 #include "app/frmMain.h"
-#include "state/AppState.h"
-#include "prompt/PromptPreferences.h"
-#include "prompt/ScriptOperations.h"
-#include "prompt/frmPrompt.h"
 #include "platform/CommonDialog.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
 #include "platform/Shell.h"
+#include "prompt/Bindings.h"
+#include "prompt/PromptPreferences.h"
+#include "prompt/ScriptOperations.h"
+#include "prompt/frmPrompt.h"
 #include "script/ScriptRecovery.h"
+#include "state/AppState.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -73,6 +74,8 @@ public:
         frmPrompt::instance().ReadPoint = {};
         frmPrompt::instance().CommonDialog1 = platform::CommonDialog();
         Module1::AppState = AppStateFields();
+        // The bindings of the settings file in use: none changed in a fresh one.
+        prompt::Bindings::instance().load();
         platform::setPromptScreenName(QString());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -11,7 +11,7 @@
 #include "app/frmMain.h"
 #include "platform/Settings.h"
 #include "platform/Shell.h"
-#include "platform/rtf/Rtf.h"
+#include "document/rtf/Rtf.h"
 #include "prompt/frmPrompt.h"
 
 #include <QAbstractTextDocumentLayout>

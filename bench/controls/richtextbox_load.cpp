@@ -4,7 +4,7 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/controls/bench_richtextbox_load [megabytes] [rounds]
 #include "../Statistics.h"
 #include "platform/RichTextBox.h"
-#include "platform/rtf/Rtf.h"
+#include "document/rtf/Rtf.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -3,7 +3,7 @@
 // control refuses prints "refused" and the time the refusal took. Prints milliseconds; run a
 // release build, offscreen will do:
 //   QT_QPA_PLATFORM=offscreen build/bench/controls/bench_richtextbox_paste [megabytes...]
-#include "platform/LayoutEstimate.h"
+#include "document/LayoutEstimate.h"
 #include "platform/RichTextBox.h"
 #include "platform/Shell.h"
 

@@ -3,13 +3,23 @@
 // reach a new line, re-lock after a skip, wander during ad-libs, movement during pauses, the
 // recogniser's and aligner's CPU and memory, and how soon following is ready after a load.
 //
-// bench_follow            a subset: each script once clean and under two other conditions
-// bench_follow --full     every script, two voices, 120/150/180 words a minute, every condition
-// --condition NAME keeps one condition only; --each prints every reading's figures too
+// Then the same figures for people reading (recordings kept beside the benchmark and the LibriVox
+// reading of the recogniser's test data), per recording: read straight, with lines skipped, and
+// with pink noise 15 and 10 dB below the voice.
+//
+// bench_follow            a subset: each script once clean and under two other conditions; the
+//                         recordings straight and at 10 dB
+// bench_follow --full     every script, two voices, 120/150/180 words a minute, every condition;
+//                         the recordings under every condition
+// --condition NAME keeps one condition only; --each prints every synthetic reading's figures too;
+// --real only the recordings; --synthetic only the synthetic readings; --reading NAME one
+// synthetic reading only; --directions only the rundown read without its bracketed directions,
+// beside the same rundown written without them (also printed after the synthetic readings)
 #include "Corpus.h"
 
 #include "follow/Follower.h"
 #include "prompt/VoiceSteering.h"
+#include "script/CueText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -122,14 +132,18 @@ double percentile(std::vector<double> v, double p)
     return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
 }
 
-Figures run(const bench::Reading& reading)
+// `blankDirections` false hands the follower the script as written, directions and all: the peer
+// that shows what leaving them out is worth.
+Figures run(const bench::Reading& reading, bool blankDirections = true)
 {
     Figures f;
     f.readings = 1;
     QElapsedTimer ready;
     ready.start();
     QString error;
-    auto follower = follow::Follower::create(reading.script, follow::ModelFiles::installed(), &error);
+    // As the prompt hands it over: directions in square brackets are not expected (blanked in place).
+    auto follower = follow::Follower::create(blankDirections ? script::withoutCueText(reading.script) : reading.script,
+                                             follow::ModelFiles::installed(), &error);
     f.readyMs = double(ready.nsecsElapsed()) / 1e6;
     if (!follower) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(reading.name), qPrintable(error));
@@ -245,8 +259,9 @@ int main(int argc, char** argv)
     const bool full = app.arguments().contains(QStringLiteral("--full"));
     QTextStream out(stdout);
     const QString cache = QDir::tempPath() + QStringLiteral("/lectavo-follow-corpus");
-    const QStringList scriptNames = {QStringLiteral("news"),    QStringLiteral("keynote"), QStringLiteral("technical"),
-                                     QStringLiteral("toast"),   QStringLiteral("weather"), QStringLiteral("verse")};
+    const QStringList scriptNames = {QStringLiteral("news"),   QStringLiteral("keynote"), QStringLiteral("technical"),
+                                     QStringLiteral("toast"),  QStringLiteral("weather"), QStringLiteral("verse"),
+                                     QStringLiteral("address")};
     const QList<bench::Voice> voices = {{QStringLiteral("en-us"), 120}, {QStringLiteral("en-us+f3"), 150},
                                         {QStringLiteral("en-us"), 180}, {QStringLiteral("en-us+f3"), 120},
                                         {QStringLiteral("en-us"), 150}, {QStringLiteral("en-us+f3"), 180}};
@@ -267,7 +282,7 @@ int main(int argc, char** argv)
                     jobs.append({scriptNames[k], v, c});
         } else {
             // Each script clean and under two other conditions, voices and speeds rotating.
-            jobs.append({scriptNames[k], voices[k], conditions[0]});
+            jobs.append({scriptNames[k], voices[k % voices.size()], conditions[0]});
             jobs.append({scriptNames[k], voices[(k + 1) % voices.size()], conditions[1 + (2 * k) % 6]});
             jobs.append({scriptNames[k], voices[(k + 2) % voices.size()], conditions[1 + (2 * k + 1) % 6]});
         }
@@ -275,6 +290,16 @@ int main(int argc, char** argv)
 
     if (!onlyCondition.isEmpty())
         jobs.removeIf([&](const Job& j) { return j.condition != onlyCondition; });
+    // One reading only, named as --each prints it ("keynote/en-us+f3/120").
+    const qsizetype reading = app.arguments().indexOf(QStringLiteral("--reading"));
+    if (reading > 0)
+        jobs.removeIf([&](const Job& j) {
+            return QStringLiteral("%1/%2/%3").arg(j.script, j.voice.name).arg(j.voice.wordsPerMinute) !=
+                   app.arguments().value(reading + 1);
+        });
+    const bool directionsOnly = app.arguments().contains(QStringLiteral("--directions"));
+    if (app.arguments().contains(QStringLiteral("--real")) || directionsOnly)
+        jobs.clear();
     out << "Following a voice: " << jobs.size() << " synthetic readings" << (full ? " (full corpus)" : " (subset; --full for all)")
         << "\nlatency: line start to the prompt showing it at the reading height; relock: after a skip, until the follower\n"
            "places the voice in the paragraph being spoken (median/worst); pauses: still after the first second / all, pixels moved\n\n";
@@ -301,10 +326,73 @@ int main(int argc, char** argv)
         if (byCondition.count(c))
             print(out, c, byCondition[c]);
     print(out, QStringLiteral("all"), all);
+
+    // Directions: a rundown whose lines carry "[ROLL VT]" and the like, read aloud without them,
+    // beside the same rundown written without them (the peer): the same audio, so following should
+    // not suffer from the words left out.
+    if (!app.arguments().contains(QStringLiteral("--real")) && onlyCondition.isEmpty()) {
+        QFile file(QStringLiteral(LECTAVO_FOLLOW_SCRIPTS "/rundown.txt"));
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "missing script rundown\n");
+            return 1;
+        }
+        const QString withDirections = QString::fromUtf8(file.readAll()).trimmed();
+        QStringList plainLines;
+        for (const QString& line : withDirections.split(QLatin1Char('\n')))
+            plainLines << script::withoutCueText(line).simplified();
+        const QString plain = plainLines.join(QLatin1Char('\n'));
+        out << "\ndirections: the rundown read without its bracketed directions; the script with them (+dir), without them\n"
+               "(-dir), and with them handed to the follower as words to be said (+raw)\n";
+        for (const QString& condition : {conditions[0], QStringLiteral("pauses"), QStringLiteral("skips")}) {
+            const bench::Voice& voice = voices[1];
+            print(out, condition + QStringLiteral("+dir"),
+                  run(bench::makeReading(QStringLiteral("rundown"), withDirections, voice, condition, cache)));
+            print(out, condition + QStringLiteral("-dir"),
+                  run(bench::makeReading(QStringLiteral("rundown"), plain, voice, condition, cache)));
+            print(out, condition + QStringLiteral("+raw"),
+                  run(bench::makeReading(QStringLiteral("rundown"), withDirections, voice, condition, cache), false));
+        }
+    }
+
+    if (!app.arguments().contains(QStringLiteral("--synthetic")) && !directionsOnly) {
+        QString error;
+        QList<bench::Recording> recordings = bench::recordings(QStringLiteral(LECTAVO_FOLLOW_VOICES), &error);
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        QStringList real = bench::realConditions();
+        if (!full)
+            real = {QStringLiteral("straight"), QStringLiteral("noise10")};
+        if (!onlyCondition.isEmpty())
+            real.removeIf([&](const QString& c) { return c != onlyCondition; });
+        double minutes = 0;
+        for (const bench::Recording& r : recordings)
+            minutes += double(r.audio.size()) / 16000.0 / 60.0;
+        out << "\nPeople reading: " << recordings.size() << " recordings, " << QString::number(minutes, 'f', 1)
+            << " min read straight (sources: bench/follow/voices/SOURCES.md)\n\n";
+        out << "recording condition readings min  ±1 %  exact% lat.md lat.90 missed relock(s) adlibs≤1       pauses still  cpu%  "
+               "ready\n";
+        std::map<QString, Figures> realByCondition;
+        for (bench::Recording& r : recordings) {
+            for (const QString& c : real) {
+                const Figures f = run(bench::makeReading(r, c));
+                rssAfterLoad = std::max(rssAfterLoad, statusKb("VmRSS:"));
+                realByCondition[c].add(f);
+                print(out, r.name + ' ' + c, f);
+            }
+            // Done with: the memory figure is the follower's, not the recordings'.
+            r.audio = {};
+        }
+        for (const QString& c : real)
+            if (realByCondition.count(c))
+                print(out, QStringLiteral("people ") + c, realByCondition[c]);
+    }
     out << "\nresident memory: " << rssAfterLoad / 1024 << " MB at most after a reading (" << statusKb("VmHWM:") / 1024
         << " MB peak, the synthesised audio included)\n";
-    out << "goals: ±1 >= 98 % overall, >= 95 % with skips, >= 97 % at 10 dB; latency < 0.3 s median, < 0.6 s p90;\n"
-           "       relock < 2 s median, < 4 s worst; ad-libs within 1 line in 95 %; no movement in pauses;\n"
-           "       < 10 % of one core and < 64 MB; ready within 1 s of a load (ms above)\n";
+    out << "goals: ±1 >= 98 % overall, >= 95 % with skips, >= 97 % at 10 dB; people read straight >= 99 %;\n"
+           "       latency < 0.3 s median, < 0.6 s p90 in every condition;\n"
+           "       relock < 2 s median, < 4 s worst; every ad-lib within 1 line; no movement in pauses;\n"
+           "       < 5 % of one core and < 64 MB; ready within 1 s of a load (ms above)\n";
     return 0;
 }

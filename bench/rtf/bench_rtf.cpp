@@ -1,8 +1,8 @@
 // Reading and writing throughput of the RTF library, beside pandoc and unrtf on the same files in
 // the same run. Figures only: machines are shared and noisy, so compare the ratios.
 #include "ScriptGenerator.h"
-#include "platform/AppError.h"
-#include "platform/rtf/Rtf.h"
+#include "document/AppError.h"
+#include "document/rtf/Rtf.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>

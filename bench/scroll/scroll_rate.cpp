@@ -14,7 +14,7 @@
 #include "Statistics.h"
 #include "app/Application.h"
 #include "app/frmMain.h"
-#include "app/frmOperator.h"
+#include "operator/frmOperator.h"
 #include "platform/Settings.h"
 #include "platform/Shell.h"
 #include "state/AppState.h"

@@ -1,6 +1,6 @@
 #include "app/Application.h"
 
-#include "platform/AppError.h"
+#include "document/AppError.h"
 #include "platform/Shell.h"
 
 #include <QFont>

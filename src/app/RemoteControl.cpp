@@ -10,17 +10,29 @@ namespace {
 // Ten pushes a second at most while the prompt scrolls.
 constexpr int pushIntervalMs = 100;
 
-remote::RemoteServer::Reply runRemoteAction(const remote::Command& command)
+prompt::ActionRequest remoteRequest(const remote::Command& command)
 {
     prompt::ActionParameters parameters;
     parameters.value = command.value;
     parameters.delta = command.delta;
     parameters.hidden = command.hidden;
     parameters.on = command.on;
+    parameters.index = command.index;
+    parameters.name = command.name;
+    return {command.action, parameters, prompt::ActionSource::Remote};
+}
+
+remote::RemoteServer::Reply runRemoteAction(const remote::Command& command)
+{
     // Messages are handled on the user-interface thread as they arrive, so actions run in the
-    // order they came in.
-    const prompt::ActionResult result =
-        prompt::Actions::instance().invoke({command.action, parameters, prompt::ActionSource::Remote});
+    // order they came in (toolbar and mirror changes that come too fast merged, the last winning).
+    const prompt::ActionResult result = prompt::Actions::instance().invoke(remoteRequest(command));
+    return {result.ok, result.message};
+}
+
+remote::RemoteServer::Reply checkRemoteAction(const remote::Command& command)
+{
+    const prompt::ActionResult result = prompt::Actions::instance().check(remoteRequest(command));
     return {result.ok, result.message};
 }
 
@@ -75,7 +87,7 @@ void RemoteControl::restart()
     m_problem.clear();
     const remote::RemoteSettings settings = remote::readRemoteSettings();
     if (settings.enabled) {
-        auto server = std::make_unique<remote::RemoteServer>(runRemoteAction, prompt::promptSnapshot);
+        auto server = std::make_unique<remote::RemoteServer>(runRemoteAction, checkRemoteAction, prompt::promptSnapshot);
         if (server->start(settings.port, settings.network, &m_problem)) {
             server->setToken(remote::pairingToken());
             connect(server.get(), &remote::RemoteServer::pairedClientsChanged, this, [this](int count) {

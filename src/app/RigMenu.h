@@ -7,7 +7,7 @@ class QActionGroup;
 class QMenu;
 
 // The Prompt menu's items for prompting rigs: "&Mirror Text", the "Prompt &Screen" submenu,
-// "&Clicker Keys", "&Remote Control…" and "&Operator View".
+// "&Clicker Keys", "&Remote Control…", "Co&ntrols…" and "&Operator View".
 class RigMenu : public QObject {
     Q_OBJECT
 public:
@@ -19,6 +19,7 @@ public:
     QAction* mnuOperatorView = nullptr;
     QAction* mnuClickerKeys = nullptr;
     QAction* mnuRemoteControl = nullptr;
+    QAction* mnuControls = nullptr;
 
     // Shows the stored state: the mirror, and the screens of the desktop with the chosen one (or
     // the primary) checked.
@@ -30,5 +31,6 @@ private:
     void mnuOperatorView_Click(bool checked);
     void mnuClickerKeys_Click(bool checked);
     void mnuRemoteControl_Click();
+    void mnuControls_Click();
     QActionGroup* m_screenGroup = nullptr;
 };

@@ -5,10 +5,19 @@
 #include "state/Preferences.h"
 
 #include <QActionGroup>
+#include <QLabel>
 #include <QMenu>
 
-VoiceMenu::VoiceMenu(QMenu& promptMenu) : QObject(&promptMenu)
+VoiceMenu::VoiceMenu(QMenu& promptMenu, QLabel& line) : QObject(&promptMenu)
 {
+    const auto sayProblem = [&line] {
+        const QString problem = VoiceFollowing::instance().problem();
+        line.setText(QStringLiteral("Follow Voice: ") + problem);
+        line.setVisible(!problem.isEmpty());
+    };
+    connect(&VoiceFollowing::instance(), &VoiceFollowing::stateChanged, &line, sayProblem);
+    connect(&VoiceFollowing::instance(), &VoiceFollowing::followingChanged, &line, sayProblem);
+
     promptMenu.addSeparator();
     mnuFollowVoice = promptMenu.addAction(QStringLiteral("&Follow Voice"));
     mnuFollowVoice->setObjectName(QStringLiteral("mnuFollowVoice"));

@@ -4,6 +4,7 @@
 
 class QAction;
 class QActionGroup;
+class QLabel;
 class QMenu;
 
 // The Prompt menu's items for following the presenter's voice: "&Follow Voice" and the
@@ -11,8 +12,9 @@ class QMenu;
 class VoiceMenu : public QObject {
     Q_OBJECT
 public:
-    // Adds the items to the end of `promptMenu`, after a separator.
-    explicit VoiceMenu(QMenu& promptMenu);
+    // Adds the items to the end of `promptMenu`, after a separator. `line`, a line of the main
+    // window, says why following cannot listen while that is so.
+    VoiceMenu(QMenu& promptMenu, QLabel& line);
 
     QAction* mnuFollowVoice = nullptr;
     QMenu* mnuMicrophone = nullptr;

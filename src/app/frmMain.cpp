@@ -1,23 +1,26 @@
 #include "app/frmMain.h"
 
-#include "widgets/Artwork.h"
-#include "widgets/FormLifetime.h"
-#include "app/frmAbout.h"
-#include "app/RigMenu.h"
-#include "app/frmOperator.h"
-#include "app/VoiceMenu.h"
+#include "app/MidiControl.h"
+#include "app/OscControl.h"
 #include "app/RemoteControl.h"
+#include "app/RigMenu.h"
+#include "app/VoiceMenu.h"
+#include "app/frmAbout.h"
+#include "operator/frmOperator.h"
 #include "app/frmRemote.h"
 #include "format/frmFont.h"
-#include "state/AppState.h"
-#include "state/Preferences.h"
 #include "prefs/frmSetup.h"
 #include "prompt/Actions.h"
+#include "prompt/Bindings.h"
 #include "prompt/Display.h"
-#include "prompt/frmPrompt.h"
 #include "prompt/PromptPreferences.h"
 #include "prompt/ScriptOperations.h"
+#include "prompt/frmPrompt.h"
 #include "script/ScriptRecovery.h"
+#include "state/AppState.h"
+#include "state/Preferences.h"
+#include "widgets/Artwork.h"
+#include "widgets/FormLifetime.h"
 
 #include "platform/Screen.h"
 #include <QApplication>
@@ -53,6 +56,25 @@ public:
         lblRecovery.setTextFormat(Qt::PlainText);
         lblRecovery.hide();
 
+        // At the banner's top, while following the voice is on and cannot listen.
+        lblVoice.setParent(&client);
+        lblVoice.setGeometry(8, 0, 545, 20);
+        lblVoice.setObjectName(QStringLiteral("lblVoice"));
+        lblVoice.setAutoFillBackground(true);
+        lblVoice.setIndent(4);
+        lblVoice.setTextFormat(Qt::PlainText);
+        lblVoice.hide();
+
+        // Above it, while the script's unsaved changes cannot be kept: the operator must know.
+        lblProtection.setParent(&client);
+        lblProtection.setGeometry(8, 161, 545, 40);
+        lblProtection.setObjectName(QStringLiteral("lblProtection"));
+        lblProtection.setAutoFillBackground(true);
+        lblProtection.setIndent(4);
+        lblProtection.setWordWrap(true);
+        lblProtection.setTextFormat(Qt::PlainText);
+        lblProtection.hide();
+
         struct ButtonPlace {
             QPushButton* button;
             const char* caption;
@@ -60,7 +82,7 @@ public:
             bool enabled;
         };
         const ButtonPlace buttons[] = {
-            {&cmdOpen, "Open File", 0, true},  {&cmdPrompt, "Show Prompt", 32, false}, {&cmdNew, "New File", 64, true},
+            {&cmdOpen, "Open File", 0, true},   {&cmdPrompt, "Show Prompt", 32, false}, {&cmdNew, "New File", 64, true},
             {&cmdSave, "Save File", 96, false}, {&cmdDemo, "Demonstration", 128, true}, {&cmdSetup, "Setup", 160, true},
             {&cmdExit, "Exit", 192, true},
         };
@@ -96,7 +118,7 @@ public:
         mnuClearPrompt = prompt->addAction(QStringLiteral("&Clear Prompt"));
         mnuClearPrompt->setEnabled(false);
         rig = new RigMenu(*prompt);
-        voice = new VoiceMenu(*prompt);
+        voice = new VoiceMenu(*prompt, lblVoice);
         QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
         help->setObjectName(QStringLiteral("mnuHelp"));
         mnuDemo = help->addAction(QStringLiteral("Demonstration..."));
@@ -109,6 +131,8 @@ public:
     QWidget client;
     QLabel Picture1;
     QLabel lblRecovery;
+    QLabel lblProtection;
+    QLabel lblVoice;
     QPushButton cmdOpen, cmdPrompt, cmdNew, cmdSave, cmdDemo, cmdSetup, cmdExit;
     QAction* mnuNew = nullptr;
     QAction* mnuOpen = nullptr;
@@ -137,6 +161,11 @@ private:
 frmMain::frmMain()
 {
     answerPromptRequests();
+    frmOperator::setOperatorScreen([this]() -> QScreen* { return isLoaded() ? form().screen() : nullptr; });
+    connect(&script::recovery::protection(), &script::recovery::Protection::changed, this, [this] {
+        if (m_form)
+            showProtection();
+    });
     // "show" from the keys' action table or the remote is this window's Show Prompt, which is
     // offered once there is a script to show.
     prompt::Actions::instance().setShowPrompt([this] {
@@ -159,7 +188,7 @@ void frmMain::answerPromptRequests()
 
 frmMain& frmMain::instance()
 {
-    static frmMain* main = new frmMain;   // lives for the whole run
+    static frmMain* main = new frmMain; // lives for the whole run
     return *main;
 }
 
@@ -215,6 +244,8 @@ QAction& frmMain::mnuSave() { return Load(), *m_form->mnuSave; }
 QAction& frmMain::mnuExit() { return Load(), *m_form->mnuExit; }
 QMenu& frmMain::mnuRecover() { return Load(), *m_form->mnuRecover; }
 QLabel& frmMain::lblRecovery() { return Load(), m_form->lblRecovery; }
+QLabel& frmMain::lblProtection() { return Load(), m_form->lblProtection; }
+QLabel& frmMain::lblVoice() { return Load(), m_form->lblVoice; }
 QAction& frmMain::mnuShowPrompt() { return Load(), *m_form->mnuShowPrompt; }
 QAction& frmMain::mnuClearPrompt() { return Load(), *m_form->mnuClearPrompt; }
 QAction& frmMain::mnuDemo() { return Load(), *m_form->mnuDemo; }
@@ -224,6 +255,7 @@ QMenu& frmMain::mnuPromptScreen() { return Load(), *m_form->rig->mnuPromptScreen
 QAction& frmMain::mnuOperatorView() { return Load(), *m_form->rig->mnuOperatorView; }
 QAction& frmMain::mnuClickerKeys() { return Load(), *m_form->rig->mnuClickerKeys; }
 QAction& frmMain::mnuRemoteControl() { return Load(), *m_form->rig->mnuRemoteControl; }
+QAction& frmMain::mnuControls() { return Load(), *m_form->rig->mnuControls; }
 
 void frmMain::wireEvents()
 {
@@ -249,11 +281,20 @@ void frmMain::wireEvents()
 void frmMain::Form_Load()
 {
     Module1::LoadPreferences();
+    // The operator's own controls, over the default keys.
+    prompt::Bindings::instance().load();
     m_form->rig->refresh();
     // The remote comes up with the program when it was left on.
     if (!RemoteControl::instance().listening())
         RemoteControl::instance().startFromSettings();
+    // OSC likewise, when the operator switched it on.
+    if (!OscControl::instance().listening())
+        OscControl::instance().startFromSettings();
+    // The MIDI device the operator chose, if any.
+    if (!MidiControl::instance().isOpen())
+        MidiControl::instance().startFromSettings();
     offerRecovery();
+    showProtection();
 }
 
 void frmMain::Form_Unload()

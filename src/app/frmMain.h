@@ -37,6 +37,9 @@ public:
     QAction& mnuExit();
     QMenu& mnuRecover();
     QLabel& lblRecovery();
+    // Shown while unsaved changes cannot be kept in a recovery copy.
+    QLabel& lblProtection();
+    QLabel& lblVoice();
     QAction& mnuShowPrompt();
     QAction& mnuClearPrompt();
     QAction& mnuDemo();
@@ -46,6 +49,7 @@ public:
     QAction& mnuOperatorView();
     QAction& mnuClickerKeys();
     QAction& mnuRemoteControl();
+    QAction& mnuControls();
 
     void Form_Load();
     void Form_Unload();
@@ -90,6 +94,7 @@ private:
     // The one-line notice of a script waiting for recovery, and the File menu's list of copies.
     void offerRecovery();
     void listRecoveryCopies();
+    void showProtection();
 
     std::unique_ptr<MainForm> m_form;
 };

@@ -1,6 +1,7 @@
 #include "app/frmRemote.h"
 
 #include "app/RemoteControl.h"
+#include "platform/Shell.h"
 #include "remote/QrCode.h"
 #include "remote/RemoteSettings.h"
 #include "widgets/Artwork.h"
@@ -19,6 +20,9 @@ public:
     {
         setObjectName(QStringLiteral("frmRemote"));
         setWindowTitle(QStringLiteral("Remote Control"));
+        // A small dialog of fixed size: nothing to minimise or maximise, only to close.
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint);
         setWindowIcon(artwork::icon());
         chkEnabled.setText(QStringLiteral("&Remote control on"));
         chkNetwork.setText(QStringLiteral("Reachable from phones and computers on this &network"));
@@ -45,6 +49,7 @@ public:
         grid->addWidget(&cmdShowCode, 7, 0);
         grid->addWidget(&cmdNewCode, 7, 1);
         grid->addWidget(&cmdClose, 7, 2);
+        grid->setSizeConstraint(QLayout::SetFixedSize);
     }
 
     QCheckBox chkEnabled{this};
@@ -112,7 +117,18 @@ void frmRemote::wireEvents()
 void frmRemote::chkEnabled_Click() { RemoteControl::instance().setEnabled(m_form->chkEnabled.isChecked()); }
 void frmRemote::chkNetwork_Click() { RemoteControl::instance().setNetwork(m_form->chkNetwork.isChecked()); }
 void frmRemote::cmdShowCode_Click() { refresh(); }
-void frmRemote::cmdNewCode_Click() { RemoteControl::instance().newCode(); }
+void frmRemote::cmdNewCode_Click()
+{
+    // One click would cut off every phone and show controller at once, perhaps mid-show: asked.
+    const int paired = RemoteControl::instance().pairedClients();
+    const QString now = paired == 1 ? QStringLiteral("1 device") : QStringLiteral("%1 devices").arg(paired);
+    if (!platform::askYesNo(QStringLiteral("A new code disconnects every phone and remote paired with the current one "
+                                           "(%1 now). Each must pair again with the new code.\n\nMake a new code?")
+                                .arg(now),
+                            QStringLiteral("New Code")))
+        return;
+    RemoteControl::instance().newCode();
+}
 void frmRemote::cmdClose_Click() { Unload(); }
 
 void frmRemote::refresh()

@@ -2,6 +2,7 @@
 
 #include "follow/LanguageModel.h"
 #include "follow/Pronunciations.h"
+#include "follow/WavFile.h"
 
 #include <QSet>
 #include <algorithm>
@@ -41,7 +42,7 @@ std::unique_ptr<Follower> Follower::create(const QString& plainText, const Model
 }
 
 Follower::Follower(SpokenScript script, std::unique_ptr<Recogniser> recogniser)
-    : m_script(std::move(script)), m_recogniser(std::move(recogniser)), m_aligner(m_script)
+    : m_script(std::move(script)), m_recogniser(std::move(recogniser)), m_aligner(m_script), m_pace(m_script)
 {
 }
 
@@ -65,13 +66,16 @@ bool Follower::feed(const std::int16_t* samples, std::size_t count)
     if (!heard.finished.isEmpty()) {
         m_finished += heard.finished;
         m_finishedCount += int(heard.finished.size());
-        if (m_finished.size() > Aligner::recentWords)
-            m_finished = m_finished.mid(m_finished.size() - Aligner::recentWords);
+        if (m_finished.size() > Aligner::heldWords)
+            m_finished = m_finished.mid(m_finished.size() - Aligner::heldWords);
     }
     const QStringList recent = m_finished + heard.partial;
-    const bool moved = m_aligner.update(recent, m_finishedCount + int(heard.partial.size()));
+    m_aligner.update(recent, m_finishedCount + int(heard.partial.size()));
     if (!heard.finished.isEmpty())
-        return m_aligner.utteranceEnded() || moved;
+        m_aligner.utteranceEnded();
+    const int shown = m_pace.advance(m_aligner.position(), double(count) / sampleRate, heard.inSpeech, m_aligner.lost());
+    const bool moved = shown != m_shown;
+    m_shown = shown;
     return moved;
 }
 
@@ -79,9 +83,9 @@ Follower::Place Follower::place() const
 {
     if (m_script.words.empty())
         return {};
-    const int word = std::min(m_aligner.position(), int(m_script.words.size()) - 1);
+    const int word = std::min(m_shown, int(m_script.words.size()) - 1);
     const SpokenWord& w = m_script.words[std::size_t(word)];
-    return {m_aligner.position(), w.paragraph, w.position};
+    return {m_shown, w.paragraph, w.position};
 }
 
 void Follower::placeAt(int textPosition)
@@ -89,6 +93,8 @@ void Follower::placeAt(int textPosition)
     const auto it = std::lower_bound(m_script.words.begin(), m_script.words.end(), textPosition,
                                      [](const SpokenWord& w, int p) { return w.position < p; });
     m_aligner.setPosition(int(it - m_script.words.begin()));
+    m_pace.reset(m_aligner.position());
+    m_shown = m_aligner.position();
 }
 
 } // namespace follow

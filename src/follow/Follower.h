@@ -1,6 +1,7 @@
 #pragma once
 
 #include "follow/Aligner.h"
+#include "follow/ReadingPace.h"
 #include "follow/Recogniser.h"
 #include "follow/SpokenText.h"
 
@@ -15,6 +16,8 @@ namespace follow {
 
 class Follower {
 public:
+    // Where the reader is: the aligner's place, carried on through the line at the reader's pace
+    // while the voice goes on (ReadingPace).
     struct Place {
         int word = 0;      // index of the next word to be said
         int paragraph = 0; // its paragraph
@@ -44,6 +47,8 @@ private:
     SpokenScript m_script;
     std::unique_ptr<Recogniser> m_recogniser;
     Aligner m_aligner;
+    ReadingPace m_pace;
+    int m_shown = 0;        // the word the place is at
     QStringList m_finished; // the newest words of ended utterances
     int m_finishedCount = 0;
     int m_level = 0;

@@ -1,5 +1,6 @@
 #include "follow/NumberWords.h"
 
+#include <QSet>
 #include <array>
 
 namespace follow {
@@ -118,6 +119,26 @@ QStringList decimalWords(const QString& digitsAfterPoint)
         if (c.isDigit())
             out << QString::fromLatin1(units[c.digitValue()]);
     return out;
+}
+
+bool isNumberWord(const QString& word)
+{
+    static const QSet<QString> words = [] {
+        QSet<QString> s;
+        for (const char* w : units)
+            s.insert(QString::fromLatin1(w));
+        for (const char* w : tens)
+            if (*w)
+                s.insert(QString::fromLatin1(w));
+        for (int n = 1; n <= 99; ++n)
+            for (const QString& w : ordinalWords(n))
+                s.insert(w);
+        for (const char* w : {"hundred", "thousand", "million", "billion", "trillion", "hundredth", "thousandth", "millionth",
+                              "oh", "point", "minus"})
+            s.insert(QString::fromLatin1(w));
+        return s;
+    }();
+    return words.contains(word);
 }
 
 } // namespace follow

@@ -15,5 +15,9 @@ QStringList ordinalWords(std::int64_t n);
 QList<QStringList> yearReadings(int year);
 // The digits after a decimal point, one by one: "point five", "point zero seven".
 QStringList decimalWords(const QString& digitsAfterPoint);
+// A word that only says part of a number ("twenty", "hundred", "first", "oh", "point"). Numbers
+// recur all through a script and the recogniser makes them up from noise, so they tell little
+// about where a reader is.
+bool isNumberWord(const QString& word);
 
 } // namespace follow

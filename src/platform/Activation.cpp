@@ -1,5 +1,7 @@
 #include "platform/Activation.h"
 
+#include "platform/LostWindows.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
@@ -46,6 +48,7 @@ void followActiveWindows()
     if (following || !qApp)
         return;
     following = true;
+    closeDialogsDestroyedFromOutside();
     QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, &noteActive);
     noteActive(QGuiApplication::focusWindow());
 }

@@ -1,7 +1,7 @@
 #include "platform/CommonDialog.h"
 
 #include "platform/Activation.h"
-#include "platform/AppError.h"
+#include "document/AppError.h"
 
 #include <QFileDialog>
 #include <QFileIconProvider>

@@ -1,12 +1,13 @@
 #include "platform/RichTextBox.h"
 
-#include "platform/AppError.h"
+#include "document/AppError.h"
+#include "document/ScriptLoad.h"
+#include "document/rtf/Rtf.h"
 #include "platform/Color.h"
 #include "platform/Keys.h"
 #include "platform/RichTextBoxAttributes.h"
-#include "platform/ScriptLoad.h"
+#include "platform/ScriptLoadOffThread.h"
 #include "platform/ScrollBar.h"
-#include "platform/rtf/Rtf.h"
 
 #include <QDir>
 #include <QMouseEvent>

@@ -2,9 +2,9 @@
 // MaxScriptLayoutHeight and MaxInsertLayoutHeight): a paste or drop too tall to lay out as it goes
 // in, or that would make the script too tall, is refused before anything changes, so is a change of
 // font or size that would, and a width too narrow for the script keeps the last width that fits.
-#include "platform/LayoutEstimate.h"
+#include "document/LayoutEstimate.h"
 #include "platform/RichTextBox.h"
-#include "platform/ScriptLayout.h"
+#include "document/ScriptLayout.h"
 #include "platform/Shell.h"
 
 #include <QFontMetricsF>

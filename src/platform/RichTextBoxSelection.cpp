@@ -2,7 +2,7 @@
 
 #include "platform/Color.h"
 #include "platform/RichTextBoxAttributes.h"
-#include "platform/rtf/Lengths.h"
+#include "document/rtf/Lengths.h"
 
 #include <QSet>
 #include <QTextBlock>

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 namespace platform {
 
@@ -23,12 +24,35 @@ QString& chosenName()
     return name;
 }
 
-QScreen* screenNamed(const QString& name)
+// "DP-1@1920,0 1920x1080": a screen's name with its place and size, for screens of one name.
+QString placedChoice(const QScreen& screen)
 {
-    if (name.isEmpty())
+    const QRect g = screen.geometry();
+    return QStringLiteral("%1@%2,%3 %4x%5").arg(screen.name()).arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
+}
+
+bool hasNamesake(const QScreen& screen)
+{
+    const QList<QScreen*> all = QGuiApplication::screens();
+    return std::any_of(all.cbegin(), all.cend(),
+                       [&screen](const QScreen* other) { return other != &screen && other->name() == screen.name(); });
+}
+
+QScreen* screenNamed(const QString& choice)
+{
+    if (choice.isEmpty())
         return nullptr;
-    for (QScreen* screen : QGuiApplication::screens()) {
-        if (screen->name() == name)
+    const QList<QScreen*> all = QGuiApplication::screens();
+    for (QScreen* screen : all) {
+        if (placedChoice(*screen) == choice)
+            return screen;
+    }
+    // The place may have changed (a monitor moved in the desktop's settings), or the choice was
+    // made with the name alone: the first screen of that name.
+    const qsizetype at = choice.lastIndexOf(QLatin1Char('@'));
+    const QString name = at > 0 ? choice.left(at) : choice;
+    for (QScreen* screen : all) {
+        if (screen->name() == choice || screen->name() == name)
             return screen;
     }
     return nullptr;
@@ -39,8 +63,11 @@ QList<ScreenInfo> screens()
 {
     const QScreen* primary = QGuiApplication::primaryScreen();
     QList<ScreenInfo> list;
-    for (const QScreen* screen : QGuiApplication::screens())
-        list.append({screen->name(), screen->geometry().size(), screen == primary});
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const bool namesakes = hasNamesake(*screen);
+        list.append({screen->name(), screen->geometry().size(), screen == primary, screen->geometry().topLeft(),
+                     namesakes ? placedChoice(*screen) : screen->name(), namesakes});
+    }
     return list;
 }
 

@@ -17,13 +17,18 @@ struct ScreenInfo {
     QString name;
     QSize size; // pixels
     bool primary = false;
+    QPoint position;        // of its top left corner on the desktop
+    QString choice;         // what setPromptScreenName() takes to choose this screen
+    bool namesakes = false; // another screen has the same name: its name alone does not tell it
 };
 
 // The screens of the desktop, in the order it reports them.
 QList<ScreenInfo> screens();
 
-// The screen the prompt window uses, chosen by name. A name that names no screen present (or an
-// empty one) means the primary screen; the choice stays and applies again should that screen
+// The screen the prompt window uses, chosen by name (ScreenInfo::choice). Where screens share a
+// name (two monitors of one model) the choice adds the screen's place and size; it falls back to
+// the first screen of the name should that place be gone. A name that names no screen present (or
+// an empty one) means the primary screen; the choice stays and applies again should that screen
 // come back.
 void setPromptScreenName(const QString& name);
 QString promptScreenName();

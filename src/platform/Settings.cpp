@@ -21,8 +21,8 @@ QString iniFileOf(const QString& application)
 {
     if (!testFile().isEmpty())
         return testFile();
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Lectavo/") +
-           application + QStringLiteral(".ini");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Lectavo/") + application +
+           QStringLiteral(".ini");
 }
 
 // The file a store may read and replace: the INI file itself, or the regular file a link at its
@@ -78,6 +78,33 @@ void write(const QString& application, const QString& section, const QString& ke
     if (!store)
         return;
     store->setValue(qualified(section, key), value);
+    store->sync();
+}
+
+QStringList keys(const QString& application, const QString& section)
+{
+    const auto store = open(application);
+    if (!store || store->status() != QSettings::NoError)
+        return {};
+    store->beginGroup(section);
+    return store->allKeys();
+}
+
+void remove(const QString& application, const QString& section, const QString& key)
+{
+    const auto store = open(application);
+    if (!store)
+        return;
+    store->remove(qualified(section, key));
+    store->sync();
+}
+
+void removeSection(const QString& application, const QString& section)
+{
+    const auto store = open(application);
+    if (!store)
+        return;
+    store->remove(section);
     store->sync();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace platform::settings {
 
@@ -12,6 +13,10 @@ namespace platform::settings {
 // no writes and stays as it is.
 QString read(const QString& application, const QString& section, const QString& key, const QString& defaultValue);
 void write(const QString& application, const QString& section, const QString& key, const QString& value);
+// The keys a section holds ("a/b" for nested ones), and removing one key or the whole section.
+QStringList keys(const QString& application, const QString& section);
+void remove(const QString& application, const QString& section, const QString& key);
+void removeSection(const QString& application, const QString& section);
 
 // Test seam: keep every application's values in this one INI file instead of the user's store.
 // An empty path returns to the real store.

@@ -2,9 +2,10 @@
 #include "prompt/Actions.h"
 
 #include "prompt/Display.h"
+#include "prompt/MarkerActions.h"
 #include "prompt/Rig.h"
-#include "prompt/VoiceFollowing.h"
 #include "prompt/ScriptOperations.h"
+#include "prompt/VoiceFollowing.h"
 #include "prompt/frmPrompt.h"
 #include "state/AppState.h"
 #include "state/Preferences.h"
@@ -21,7 +22,7 @@ namespace prompt {
 namespace {
 
 frmPrompt& thePrompt() { return frmPrompt::instance(); }
-bool scrolling() { return thePrompt().Timer().Enabled(); }
+bool scrolling() { return thePrompt().engine().running(); }
 
 // Speed steps stop at the ends of the slider's range rather than being ignored there.
 void stepSlider(int delta)
@@ -51,7 +52,7 @@ ActionResult reverse(const ActionParameters&)
 ActionResult stop(const ActionParameters&)
 {
     if (scrolling())
-        thePrompt().stopScrollDirectly();
+        thePrompt().engine().stop();
     return ActionResult::done();
 }
 
@@ -142,9 +143,14 @@ ActionResult clear(const ActionParameters&)
 {
     // Empties the script (as one step Ctrl+Z takes back, its unsaved changes kept for recovery)
     // and forgets its file name; the scroll is left alone and no end marker is added.
-    frmPrompt& p = thePrompt();
-    p.CommonDialog1.FileName.clear();
     Module1::EmptyScriptUndoably();
+    return ActionResult::done();
+}
+
+ActionResult undoClear(const ActionParameters&)
+{
+    if (!Module1::TakeBackEmptying())
+        return ActionResult::refused(QStringLiteral("there is no emptied script to bring back"));
     return ActionResult::done();
 }
 
@@ -175,32 +181,6 @@ ActionResult followVoice(const ActionParameters& parameters)
     return ActionResult::done();
 }
 
-// The widest step a delta may ask for: from one end of the range to the other.
-constexpr int widestSpeedDelta = prefs::scrollSpeedMaximum - prefs::scrollSpeedMinimum;
-
-std::optional<QString> parameterProblem(const ActionInfo& action, const ActionParameters& p)
-{
-    const QString name = QString::fromLatin1(action.name);
-    const bool speedGiven = p.value || p.delta;
-    if (action.parameter != ActionParameter::Speed && speedGiven)
-        return QStringLiteral("%1 takes no value or delta").arg(name);
-    if (action.parameter != ActionParameter::Hidden && p.hidden)
-        return QStringLiteral("%1 takes no hidden").arg(name);
-    if (action.parameter != ActionParameter::On && p.on)
-        return QStringLiteral("%1 takes no on").arg(name);
-    if (action.parameter == ActionParameter::Speed) {
-        if (p.value.has_value() == p.delta.has_value())
-            return QStringLiteral("speed takes either a value or a delta");
-        if (p.value && (*p.value < prefs::scrollSpeedMinimum || *p.value > prefs::scrollSpeedMaximum))
-            return QStringLiteral("speed value must lie between %1 and %2")
-                .arg(prefs::scrollSpeedMinimum)
-                .arg(prefs::scrollSpeedMaximum);
-        if (p.delta && std::abs(*p.delta) > widestSpeedDelta)
-            return QStringLiteral("speed delta must lie between %1 and %2").arg(-widestSpeedDelta).arg(widestSpeedDelta);
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 QString sourceName(ActionSource source)
@@ -216,12 +196,58 @@ QString sourceName(ActionSource source)
         return QStringLiteral("menu");
     case ActionSource::Remote:
         return QStringLiteral("remote");
+    case ActionSource::Osc:
+        return QStringLiteral("osc");
+    case ActionSource::Midi:
+        return QStringLiteral("midi");
     case ActionSource::Follower:
         return QStringLiteral("follower");
     case ActionSource::Program:
         break;
     }
     return QStringLiteral("program");
+}
+
+namespace {
+
+// A marker's name is a line of a running order, not a paragraph.
+constexpr qsizetype maxMarkerNameLength = 200;
+
+// The widest step a delta may ask for: from one end of the range to the other.
+constexpr int widestSpeedDelta = prefs::scrollSpeedMaximum - prefs::scrollSpeedMinimum;
+} // namespace
+
+std::optional<QString> parameterProblem(const ActionInfo& action, const ActionParameters& p)
+{
+    const QString name = QString::fromLatin1(action.name);
+    const bool speedGiven = p.value || p.delta;
+    if (action.parameter != ActionParameter::Speed && speedGiven)
+        return QStringLiteral("%1 takes no value or delta").arg(name);
+    if (action.parameter != ActionParameter::Hidden && p.hidden)
+        return QStringLiteral("%1 takes no hidden").arg(name);
+    if (action.parameter != ActionParameter::On && p.on)
+        return QStringLiteral("%1 takes no on").arg(name);
+    if (action.parameter != ActionParameter::Marker && p.index)
+        return QStringLiteral("%1 takes no index").arg(name);
+    if (action.parameter != ActionParameter::Marker && action.parameter != ActionParameter::Name && p.name)
+        return QStringLiteral("%1 takes no name").arg(name);
+    if (action.parameter == ActionParameter::Marker && p.index.has_value() == p.name.has_value())
+        return QStringLiteral("marker takes either an index or a name");
+    if (p.name && p.name->simplified().isEmpty())
+        return QStringLiteral("a marker's name must not be empty");
+    if (p.name && p.name->size() > maxMarkerNameLength)
+        return QStringLiteral("a marker's name must be at most %1 characters").arg(maxMarkerNameLength);
+    if (action.parameter == ActionParameter::Speed) {
+        if (p.value.has_value() == p.delta.has_value())
+            return QStringLiteral("speed takes either a value or a delta");
+        if (p.value && (*p.value < prefs::scrollSpeedMinimum || *p.value > prefs::scrollSpeedMaximum))
+            return QStringLiteral("speed value must lie between %1 and %2")
+                .arg(prefs::scrollSpeedMinimum)
+                .arg(prefs::scrollSpeedMaximum);
+        if (p.delta && std::abs(*p.delta) > widestSpeedDelta)
+            return QStringLiteral("speed delta must lie between %1 and %2").arg(-widestSpeedDelta).arg(widestSpeedDelta);
+    }
+    return std::nullopt;
 }
 
 const std::vector<ActionInfo>& actionTable()
@@ -241,6 +267,11 @@ const std::vector<ActionInfo>& actionTable()
         {"mirror", P::On, true, false, mirror},
         {"show", P::None, true, false, show},
         {"close", P::None, true, true, close},
+        {"nextMarker", P::None, true, true, nextMarker},
+        {"previousMarker", P::None, true, true, previousMarker},
+        {"marker", P::Marker, true, true, goToMarker},
+        {"setMarker", P::Name, true, true, setMarker},
+        {"removeMarker", P::None, true, true, removeMarker},
         // Only from inside the program: these open dialogs or files, or change the script.
         {"scroll", P::None, false, true, scroll},
         {"selectAll", P::None, false, true, selectAll},
@@ -248,6 +279,7 @@ const std::vector<ActionInfo>& actionTable()
         {"open", P::None, false, true, open},
         {"save", P::None, false, true, save},
         {"clear", P::None, false, true, clear},
+        {"undoClear", P::None, false, true, undoClear},
         {"next", P::None, false, true, next},
         {"previous", P::None, false, true, previous},
         {"followVoice", P::On, false, false, followVoice},
@@ -293,10 +325,22 @@ ActionResult Actions::invoke(const QString& name, ActionSource source, const Act
 ActionResult Actions::invoke(const ActionRequest& request)
 {
     Q_ASSERT(QThread::currentThread() == thread());
+    if (const ActionResult possible = check(request); !possible.ok)
+        return possible;
+    const ActionResult result = findAction(request.name)->run(request.parameters);
+    if (result.ok)
+        emit Invoked(request.name, request.source, request.parameters);
+    return result;
+}
+
+ActionResult Actions::check(const ActionRequest& request) const
+{
     const ActionInfo* action = findAction(request.name);
     if (!action)
         return ActionResult::refused(QStringLiteral("unknown action"));
-    if (request.source == ActionSource::Remote && !action->remote)
+    // What comes over a network only reaches the actions offered to the remote.
+    const bool fromNetwork = request.source == ActionSource::Remote || request.source == ActionSource::Osc;
+    if (fromNetwork && !action->remote)
         return ActionResult::refused(QStringLiteral("unknown action"));
     if (const auto problem = parameterProblem(*action, request.parameters))
         return ActionResult::refused(*problem);
@@ -304,14 +348,11 @@ ActionResult Actions::invoke(const ActionRequest& request)
     if (QApplication::activeModalWidget())
         return ActionResult::refused(QStringLiteral("a dialog is open in the program"));
     // The prompt's own keys, clicks and buttons only reach it while it is on screen.
-    const bool fromPromptWindow = request.source == ActionSource::Key || request.source == ActionSource::Mouse ||
-                                  request.source == ActionSource::Toolbar;
+    const bool fromPromptWindow =
+        request.source == ActionSource::Key || request.source == ActionSource::Mouse || request.source == ActionSource::Toolbar;
     if (action->needsShownPrompt && !fromPromptWindow && !thePrompt().isVisible())
         return ActionResult::refused(QStringLiteral("the prompt is not shown"));
-    const ActionResult result = action->run(request.parameters);
-    if (result.ok)
-        emit Invoked(request.name, request.source, request.parameters);
-    return result;
+    return ActionResult::done();
 }
 
 void Actions::post(ActionRequest request, std::function<void(const ActionResult&)> done)

@@ -1,13 +1,13 @@
 #include "prompt/Display.h"
 
-#include "state/AppState.h"
-#include "prompt/frmPrompt.h"
-#include "prompt/PromptLayout.h"
-#include "prompt/ReadingArea.h"
 #include "platform/Color.h"
 #include "platform/Screen.h"
+#include "prompt/PromptLayout.h"
+#include "prompt/ProtectionMark.h"
+#include "prompt/ReadingArea.h"
+#include "prompt/frmPrompt.h"
+#include "state/AppState.h"
 #include "state/Preferences.h"
-
 
 using Module1::AppState;
 
@@ -51,6 +51,7 @@ void SetToolbarHidden(bool hidden)
         p.Slider().setFocus();
     if (AppState.MirrorOn)
         LayOutReadingArea();
+    prompt::updateProtectionMark();
     FocusSpeedSlider();
 }
 
@@ -77,6 +78,7 @@ void ApplyDisplaySettings(bool applyColour)
     }
     if (AppState.MirrorOn)
         LayOutReadingArea();
+    prompt::updateProtectionMark();
 }
 
 void FocusSpeedSlider()

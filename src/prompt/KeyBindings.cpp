@@ -1,7 +1,5 @@
-// The prompt window's keys as data: remapping a key is a change of these tables.
+// The prompt window's default keys as data; the operator's changes lie over them (Bindings).
 #include "prompt/KeyBindings.h"
-
-#include "platform/Keys.h"
 
 namespace prompt {
 
@@ -17,6 +15,9 @@ enum KeyCode : int {
     vbKeyN = 78,
     vbKeyO = 79,
     vbKeyS = 83,
+    vbKeyF2 = 113,
+    vbKeyF3 = 114,
+    vbKeyZ = 90,
     vbKeyF4 = 115,
     vbKeyF5 = 116,
     vbKeyF6,
@@ -37,6 +38,7 @@ const KeyBinding promptKeyTable[] = {
     {vbKeyH, M::CtrlAlone, "toolbar", {}},
     {vbKeyM, M::CtrlAlone, "mirror", {}},
     {vbKeyN, M::CtrlAlone, "clear", {}},
+    {vbKeyZ, M::CtrlAlone, "undoClear", {}},
     {vbKeyEscape, M::Any, "close", {}},
     {vbKeyF4, M::Any, "followVoice", {}},
     {vbKeyF5, M::Any, "reverse", {}},
@@ -47,48 +49,23 @@ const KeyBinding promptKeyTable[] = {
     {vbKeyF10, M::Any, "speed", ActionParameters::speedDelta(10)},
     {vbKeyF11, M::Any, "slower", {}},
     {vbKeyF12, M::Any, "faster", {}},
+    // The script's markers: keys the text control and the clickers leave alone.
+    {vbKeyF2, M::Any, "setMarker", {}},
+    {vbKeyF2, M::ShiftAlone, "removeMarker", {}},
+    {vbKeyF3, M::Any, "nextMarker", {}},
+    {vbKeyF3, M::ShiftAlone, "previousMarker", {}},
 };
 
 // Clickers send PageDown for Next and PageUp for Previous; their show button alternates F5 (or
 // Shift+F5) and Escape; their blank button sends B or a period. None of them may close the prompt.
 const KeyBinding clickerKeyTable[] = {
-    {vbKeyPageDown, M::Any, "next", {}},
-    {vbKeyPageUp, M::Any, "previous", {}},
-    {vbKeyF5, M::Any, "forward", {}},
-    {vbKeyEscape, M::Any, "forward", {}},
-    {vbKeyB, M::Any, "stop", {}},
-    {vbKeyPeriod, M::Any, "stop", {}},
+    {vbKeyPageDown, M::Any, "next", {}},  {vbKeyPageUp, M::Any, "previous", {}}, {vbKeyF5, M::Any, "forward", {}},
+    {vbKeyEscape, M::Any, "forward", {}}, {vbKeyB, M::Any, "stop", {}},          {vbKeyPeriod, M::Any, "stop", {}},
 };
-
-const KeyBinding* findIn(std::span<const KeyBinding> table, int keyCode, int shiftMask)
-{
-    for (const KeyBinding& row : table) {
-        if (row.keyCode != keyCode)
-            continue;
-        if (row.modifiers == M::CtrlAlone && shiftMask != platform::vbCtrlMask)
-            continue;
-        return &row;
-    }
-    return nullptr;
-}
 
 } // namespace
 
 std::span<const KeyBinding> promptKeys() { return promptKeyTable; }
 std::span<const KeyBinding> clickerKeys() { return clickerKeyTable; }
-
-const KeyBinding* findKeyBinding(int keyCode, int shiftMask, bool clickerKeysOn)
-{
-    if (clickerKeysOn)
-        if (const KeyBinding* row = findIn(clickerKeyTable, keyCode, shiftMask))
-            return row;
-    return findIn(promptKeyTable, keyCode, shiftMask);
-}
-
-bool isClickerBinding(const KeyBinding* binding)
-{
-    const std::span<const KeyBinding> table = clickerKeyTable;
-    return binding && binding >= table.data() && binding < table.data() + table.size();
-}
 
 } // namespace prompt

@@ -6,8 +6,9 @@
 
 namespace prompt {
 
-// Which modifiers a key row asks for: any at all, or Ctrl and nothing else.
-enum class KeyModifiers { Any, CtrlAlone };
+// Which modifiers a key row asks for: any at all, or Ctrl or Shift and nothing else. A row for the
+// key with one modifier wins over the key's row for any.
+enum class KeyModifiers { Any, CtrlAlone, ShiftAlone };
 
 // One key of the prompt window and the action it invokes.
 struct KeyBinding {
@@ -17,15 +18,10 @@ struct KeyBinding {
     ActionParameters parameters;
 };
 
-// The prompt window's keys. With clicker keys on, the clicker's rows come first and the keys
-// they name act as a presenter's clicker or pedal sends them; every other key stays as it is.
+// The prompt window's default keys, the rows the bindings table starts from. With clicker keys
+// on, the clicker's rows come first and the keys they name act as a presenter's clicker or pedal
+// sends them; every other key stays as it is.
 std::span<const KeyBinding> promptKeys();
 std::span<const KeyBinding> clickerKeys();
-
-// The row a key press matches (modifier mask: 1 Shift, 2 Ctrl, 4 Alt), or none.
-const KeyBinding* findKeyBinding(int keyCode, int shiftMask, bool clickerKeysOn);
-// Whether the row is one of the clicker's: those keys are used up, the others go on to the
-// focused control as well.
-bool isClickerBinding(const KeyBinding* binding);
 
 } // namespace prompt

@@ -1,11 +1,11 @@
 // The operator's keys and mouse on the prompt window, and the focus keeper.
 #include "platform/Keys.h"
 #include "prompt/Actions.h"
-#include "prompt/KeyBindings.h"
-#include "state/AppState.h"
+#include "prompt/Bindings.h"
 #include "prompt/Display.h"
 #include "prompt/Rig.h"
 #include "prompt/frmPrompt.h"
+#include "state/AppState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,13 +14,14 @@ using Module1::AppState;
 
 bool frmPrompt::Form_KeyDown(int KeyCode, int Shift)
 {
-    const prompt::KeyBinding* key = prompt::findKeyBinding(KeyCode, Shift, AppState.ClickerKeysOn);
+    const auto key = prompt::Bindings::instance().forKey(KeyCode, Shift, AppState.ClickerKeysOn);
     if (!key)
         return false;
-    prompt::Actions::instance().invoke(QString::fromLatin1(key->action), prompt::ActionSource::Key, key->parameters);
-    // A clicker's keys are used up here: the slider would take PageDown as a page of speed, the
-    // script as a page of text or a typed letter.
-    return prompt::isClickerBinding(key);
+    const prompt::ActionResult result =
+        prompt::Actions::instance().invoke(key->target.action, prompt::ActionSource::Key, key->target.parameters);
+    // Ctrl+Z that brought back an emptied script goes no further: the script's own undo would take
+    // back one more step of its history.
+    return key->usedUp || (result.ok && key->target.action == QLatin1String("undoClear"));
 }
 
 void frmPrompt::RichTextBox1_MouseDown(int Button, int, int, int)

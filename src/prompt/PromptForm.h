@@ -2,11 +2,12 @@
 
 #include "prompt/frmPrompt.h"
 
-#include "platform/OverlayOnView.h"
+#include "scriptview/OverlayOnView.h"
 
 #include <QPointer>
 #include <QWidget>
 
+class QKeyEvent;
 class QWheelEvent;
 class QWindow;
 
@@ -17,6 +18,10 @@ class PromptForm : public QWidget {
 public:
     explicit PromptForm(frmPrompt& owner);
     ~PromptForm() override;
+
+    // The showing activates the window at once, before whatever its caller does next; the window
+    // manager's own activation of the same showing, whenever it comes, is not a second one.
+    void activateOnShowing();
 
     QLabel lblReverse;
     platform::Slider Slider;
@@ -39,7 +44,7 @@ public:
     // Where the slider stands, in the window's coordinates: always placed through this, since
     // over the script it is a child of the script's view. Declared after the slider and the
     // script, it goes first and takes the slider back into the window before the view goes.
-    platform::OverlayOnView sliderPlace;
+    scriptview::OverlayOnView sliderPlace;
 
 protected:
     bool event(QEvent* event) override;
@@ -50,11 +55,16 @@ private:
     bool wheelToFocus(QObject* watched, QWheelEvent* event);
     void focusWindowChanged(QWindow* now);
     void listInTaskBar(bool listed);
+    void keepAbovePanels(bool active);
+    bool arrowToSlider(QWidget* focus, const QKeyEvent* key);
+    bool keyInAnotherWindow(QWidget* widget, const QKeyEvent* key);
 
     frmPrompt& m_owner;
     QPointer<QWindow> m_lastFocusWindow;    // the program's window that has the focus, if any
     bool m_focusLeftProgram = false;        // another program has the focus
     bool m_activationPending = false;       // shown, and not yet activated since
+    bool m_activatedByShowing = false;      // activated by the showing; the desktop's activation is still to come
+    bool m_keptAbove = false;               // asked to stand above the desktop's other windows
     bool m_listedInTaskBar = false;         // listed while another program has the keyboard
     const QEvent* m_previewedKey = nullptr; // the key press the window has acted on, until it has gone by
 };

@@ -4,11 +4,10 @@
 
 namespace prompt {
 
-// The prompt as those who steer it from elsewhere see it: shown, scrolling, speed, mirrored,
-// toolbarHidden, position (0 to 1 of the scroll range), paragraph (0-based, the one at the
-// reading height), paragraphs, and the reading time: elapsed and left (seconds) and wpm. One
-// object, built afresh from the prompt each time; new fields
-// go here.
+// The prompt's state (see PromptState) as the remote and the show-control inputs send it: the
+// edge where the typed state becomes JSON.
 QJsonObject promptSnapshot();
+// Whether the prompt scrolls now: the one field those who steer it ask for at every message.
+bool promptScrolling();
 
 } // namespace prompt

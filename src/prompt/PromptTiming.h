@@ -34,6 +34,8 @@ public:
     bool moving() const;
     // The speed step whose run from here ends closest to `seconds` from now, and how far off it ends.
     std::optional<SpeedFit> fitToDuration(double seconds) const;
+    // The lines of the prompt's laid-out script with the words to be read on each.
+    const std::vector<LaidOutLine>& lines();
 
     // Test seam: the elapsed clock's time source in nanoseconds; empty, the steady clock.
     static void setClockForTesting(std::function<qint64()> nowNanoseconds);
@@ -54,12 +56,12 @@ private:
     PromptTiming();
     void noteDocument();
     void noteRunning();
-    const std::vector<LaidOutLine>& lines();
 
     ScrollClock m_clock;
     QPointer<QTextDocument> m_document;
     std::vector<LaidOutLine> m_lines;
     bool m_linesStale = true;
+    bool m_watchingEngine = false;
 };
 
 } // namespace prompt

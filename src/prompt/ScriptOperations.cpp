@@ -10,17 +10,42 @@
 #include "script/ScriptRecovery.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
 
 namespace Module1 {
 
 void AppendEndMarker() { script::appendEndMarker(frmPrompt::instance().RichTextBox1()); }
 
+namespace {
+
+// What Ctrl+N emptied, for as long as nothing else has changed the script since.
+struct Emptying {
+    QPointer<QTextDocument> document;
+    int undoSteps = -1; // the document's undo steps right after the emptying
+    QPoint view;        // where the view stood
+    int caret = 0;
+    QString dialogFileName;
+};
+
+Emptying& lastEmptying()
+{
+    static Emptying emptying;
+    return emptying;
+}
+
+} // namespace
+
 void EmptyScriptUndoably()
 {
-    platform::RichTextBox& box = frmPrompt::instance().RichTextBox1();
+    frmPrompt& prompt = frmPrompt::instance();
+    platform::RichTextBox& box = prompt.RichTextBox1();
+    Emptying before{box.document(), -1, box.scrollPos(), box.textCursor().position(), prompt.CommonDialog1.FileName};
+    prompt.CommonDialog1.FileName.clear();
     script::recovery::keepBeforeReplacing();
     script::forgetScriptFiles();
     QTextCursor cursor(box.document());
@@ -32,6 +57,33 @@ void EmptyScriptUndoably()
     cursor.setCharFormat(QTextCharFormat());
     box.setTextCursor(cursor);
     box.setCurrentCharFormat(QTextCharFormat());
+    before.undoSteps = box.document()->availableUndoSteps();
+    lastEmptying() = before;
+}
+
+bool TakeBackEmptying()
+{
+    frmPrompt& prompt = frmPrompt::instance();
+    platform::RichTextBox& box = prompt.RichTextBox1();
+    Emptying& emptying = lastEmptying();
+    QTextDocument* document = box.document();
+    // Anything since (a letter typed, a script opened) makes Ctrl+Z the script's own undo again.
+    if (!emptying.document || emptying.document != document || document->availableUndoSteps() != emptying.undoSteps ||
+        !document->isEmpty())
+        return false;
+    emptying.document = nullptr;
+    // The document's own step back: the text returns with its formats, and the script's undo
+    // history goes on from there. The control's undo would move the view to the restored text's
+    // end; the view returns to where the reader was instead.
+    QTextCursor restored(document);
+    document->undo(&restored);
+    QTextCursor caret(document);
+    caret.setPosition(std::min(emptying.caret, document->characterCount() - 1));
+    box.setTextCursor(caret);
+    box.setScrollPos(emptying.view);
+    prompt.readScrollPoint();
+    prompt.CommonDialog1.FileName = emptying.dialogFileName;
+    return true;
 }
 
 void SaveScript()
@@ -50,13 +102,27 @@ void frmPrompt::cmdOpen_Click()
     script::runFileOperation([this] {
         if (!script::openScript(RichTextBox1(), CommonDialog1, &form()))
             return;
-        cmdScroll().setEnabled(true);
-        cmdScroll().setText(startScrollCaption);
-        cmdTop().setEnabled(true);
-        cmdEnd().setEnabled(true);
-        ScrollPoint.y = 0;
-        sendScrollPoint();
+        readyAfterOpen();
     });
+}
+
+void frmPrompt::RichTextBox1_FileDropped(const QString& path)
+{
+    stopScrollDirectly();
+    script::runFileOperation([this, &path] {
+        script::openScriptFile(RichTextBox1(), CommonDialog1, path);
+        readyAfterOpen();
+    });
+}
+
+void frmPrompt::readyAfterOpen()
+{
+    cmdScroll().setEnabled(true);
+    cmdScroll().setText(startScrollCaption);
+    cmdTop().setEnabled(true);
+    cmdEnd().setEnabled(true);
+    ScrollPoint.y = 0;
+    sendScrollPoint();
 }
 
 void frmPrompt::cmdSave_Click() { Module1::SaveScript(); }

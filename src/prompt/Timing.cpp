@@ -83,6 +83,43 @@ Timing timing(std::span<const LaidOutLine> lines, const ScrollState& state)
     return t;
 }
 
+std::optional<double> secondsToScroll(std::int64_t pixels, std::int32_t sliderValue)
+{
+    const auto s = speedSetting(std::abs(sliderValue));
+    if (!s)
+        return std::nullopt;
+    const std::int64_t moves = ceilDiv(pixels, std::abs(s->step));
+    return double(ceilDiv(moves, movesPerMainTick(*s))) * s->interval / 1000.0;
+}
+
+std::vector<std::optional<double>> storySeconds(std::span<const std::int32_t> starts, std::int32_t end, std::int32_t sliderValue)
+{
+    std::vector<std::optional<double>> seconds;
+    seconds.reserve(starts.size());
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const std::int64_t until = i + 1 < starts.size() ? starts[i + 1] : end;
+        seconds.push_back(secondsToScroll(until - std::int64_t(starts[i]), sliderValue));
+    }
+    return seconds;
+}
+
+QString overUnderText(double seconds, double target)
+{
+    const double off = seconds - target;
+    if (!std::isfinite(off) || std::abs(off) < 0.5)
+        return QStringLiteral("on time");
+    return off > 0 ? QStringLiteral("+%1 over").arg(durationText(off)) : QStringLiteral("-%1 under").arg(durationText(-off));
+}
+
+int wordsBetween(std::span<const LaidOutLine> lines, double from, double to)
+{
+    auto it = std::partition_point(lines.begin(), lines.end(), [&](const LaidOutLine& l) { return l.top < from; });
+    int words = 0;
+    for (; it != lines.end() && it->top < to; ++it)
+        words += it->words;
+    return words;
+}
+
 std::optional<SpeedFit> fitToDuration(const ScrollState& state, double seconds)
 {
     if (!std::isfinite(seconds) || seconds < 0)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 // Reading time in human units, worked out from the laid-out script and the scroll engine's own
 // speed table: the engine moves a whole number of pixels per tick at a fixed tick interval, so
@@ -48,6 +49,23 @@ std::optional<double> secondsLeft(const ScrollState& state);
 std::optional<double> wordsPerMinute(std::span<const LaidOutLine> lines, const ScrollState& state);
 
 Timing timing(std::span<const LaidOutLine> lines, const ScrollState& state);
+
+// The time a forward run at the slider value's speed (its direction left aside) takes to move the
+// view by `pixels`: the engine's whole moves and main ticks, as secondsLeft counts them. Nothing at
+// speed 0.
+std::optional<double> secondsToScroll(std::int64_t pixels, std::int32_t sliderValue);
+
+// The read time of each story: from the scroll position that puts its marker at the reading
+// height to the next story's, the last to `end` (where the run stops). `starts` are in document
+// order; a story whose start stands at or past the next one's takes no time.
+std::vector<std::optional<double>> storySeconds(std::span<const std::int32_t> starts, std::int32_t end, std::int32_t sliderValue);
+
+// How a story's read time stands against its target, as the running order says it: "on time"
+// within half a second, else "+m:ss over" or "-m:ss under".
+QString overUnderText(double seconds, double target);
+
+// The words of the lines that start in [from, to) in document pixels.
+int wordsBetween(std::span<const LaidOutLine> lines, double from, double to);
 
 struct SpeedFit {
     std::int32_t sliderValue = 0;

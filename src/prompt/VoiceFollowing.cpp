@@ -3,12 +3,12 @@
 #include "follow/AudioInput.h"
 #include "follow/VoiceFollower.h"
 #include "platform/InputHold.h"
-#include "platform/Shell.h"
 #include "prompt/Actions.h"
 #include "prompt/VoiceIndicator.h"
 #include "prompt/frmPrompt.h"
-#include "state/AppState.h"
+#include "script/CueText.h"
 #include "script/EndMarker.h"
+#include "state/AppState.h"
 #include "state/Preferences.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -22,25 +22,44 @@ using Module1::AppState;
 
 namespace {
 
-// The script as the presenter reads it: the end marker is no part of the speech.
+// The script as the presenter reads it: the end marker is no part of the speech, nor are the
+// directions in square brackets (blanked in place, so that every word keeps its offset).
 QString spokenPart(const QString& plainText)
 {
     const qsizetype marker = plainText.lastIndexOf(script::endMarkerWord);
-    return marker < 0 ? plainText : plainText.left(marker);
+    const QString spoken = marker < 0 ? plainText : plainText.left(marker);
+    return prefs::readCueBrackets() ? script::withoutCueText(spoken) : spoken;
 }
 
 // The commands that move the text or set its speed.
 const QStringList& scrollingActions()
 {
-    static const QStringList names = {QStringLiteral("forward"), QStringLiteral("reverse"), QStringLiteral("stop"),
-                                      QStringLiteral("faster"),  QStringLiteral("slower"),  QStringLiteral("speed"),
-                                      QStringLiteral("top"),     QStringLiteral("end"),     QStringLiteral("scroll"),
-                                      QStringLiteral("next"),    QStringLiteral("previous"), QStringLiteral("open"),
-                                      QStringLiteral("clear")};
+    static const QStringList names = {QStringLiteral("forward"),   QStringLiteral("reverse"),  QStringLiteral("stop"),
+                                      QStringLiteral("faster"),    QStringLiteral("slower"),   QStringLiteral("speed"),
+                                      QStringLiteral("top"),       QStringLiteral("end"),      QStringLiteral("scroll"),
+                                      QStringLiteral("next"),      QStringLiteral("previous"), QStringLiteral("open"),
+                                      QStringLiteral("undoClear"), QStringLiteral("clear"),
+                                      // Going to a marker moves the text as Top does.
+                                      QStringLiteral("nextMarker"), QStringLiteral("previousMarker"), QStringLiteral("marker")};
     return names;
 }
 
-const QString messageTitle = QStringLiteral("Follow Voice");
+// The keys that step the speed on the slider or move the text in the script, wherever the focus
+// is in the prompt (a toolbar button passes Up and Down to the slider).
+bool movesTheText(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // The indicator's place: below the last button of the toolbar column, where nothing else stands.
 constexpr int indicatorTop = 592;
@@ -70,6 +89,7 @@ VoiceFollowing::VoiceFollowing()
                     scrollingActions().contains(name))
                     operatorTookOver();
             });
+    connect(&prompt::Actions::instance(), &prompt::Actions::OperatorTookOver, this, &VoiceFollowing::operatorTookOver);
     // The operator's wheel and clicks on the prompt pause following too. Watched for the whole run
     // rather than from each start: a filter put in place while a key is delivered (F4) would make
     // the toolkit hand that key to the filters after it a second time, switching following off again.
@@ -82,6 +102,8 @@ VoiceFollowing::~VoiceFollowing() = default;
 void VoiceFollowing::setFollowVoice(bool on)
 {
     prefs::writeFollowVoice(on);
+    if (!on)
+        m_problem.clear();
     if (on && m_on && m_paused) {
         resume();
         return;
@@ -99,7 +121,8 @@ void VoiceFollowing::toggleFollowVoice() { setFollowVoice(!isFollowing()); }
 
 void VoiceFollowing::operatorTookOver()
 {
-    if (!isFollowing())
+    // Without anything to listen with there is nothing to pause: the operator steers anyway.
+    if (!isFollowing() || !m_input)
         return;
     m_paused = true;
     m_steering.setTarget(std::nullopt);
@@ -112,8 +135,8 @@ void VoiceFollowing::resume()
 {
     frmPrompt& p = frmPrompt::instance();
     // Following again: a run the operator started gives way to the voice.
-    if (p.Timer().Enabled())
-        p.stopScrollDirectly();
+    if (p.engine().running())
+        p.engine().stop();
     m_paused = false;
     m_lastSetY = p.RichTextBox1().scrollPos().y();
     m_layout = currentLayout();
@@ -167,13 +190,12 @@ void VoiceFollowing::promptHidden() { stop(); }
 
 void VoiceFollowing::refuse(const QString& message)
 {
+    // Said where the operator looks, without a box: a box would take the keyboard from the prompt
+    // while the presenter is on air. Following stays switched on (F4 switches it off), and the
+    // next showing of the prompt, or F4 twice, tries again: a microphone may have been plugged in.
+    m_problem = message;
     stop();
-    m_on = false;
-    // Off as stored too: the next showing of the prompt does not repeat the same complaint.
-    if (m_recording.isEmpty())
-        prefs::writeFollowVoice(false);
-    emit followingChanged(false);
-    platform::messageBox(message, platform::MessageIcon::Stop, messageTitle);
+    emit followingChanged(isFollowing());
 }
 
 void VoiceFollowing::start()
@@ -182,19 +204,24 @@ void VoiceFollowing::start()
         return;
     frmPrompt& p = frmPrompt::instance();
     // The scroll engine and the voice would fight over the text: the engine stops.
-    if (p.Timer().Enabled())
-        p.stopScrollDirectly();
+    if (p.engine().running())
+        p.engine().stop();
     m_paused = false;
     m_lost = false;
     m_level = 0;
+    m_problem.clear();
+    if (!m_indicator)
+        m_indicator = new VoiceIndicator(&p.form());
+    m_silentChunks = 0;
     if (!m_follower) {
         m_follower = new follow::VoiceFollower(this);
         connect(m_follower, &follow::VoiceFollower::placed, this, &VoiceFollowing::place);
         connect(m_follower, &follow::VoiceFollower::failed, this, &VoiceFollowing::refuse);
         connect(m_follower, &follow::VoiceFollower::ready, this,
                 [this] { m_follower->placeAt(textAtReadingHeight()); });
-        connect(m_follower, &follow::VoiceFollower::heard, this, [this](int level, bool) {
+        connect(m_follower, &follow::VoiceFollower::heard, this, [this](int level, bool inSpeech) {
             m_level = level;
+            m_silentChunks = inSpeech ? 0 : m_silentChunks + 1;
             updateIndicator();
         });
         connect(m_follower, &follow::VoiceFollower::lostChanged, this, [this](bool lost) {
@@ -220,10 +247,6 @@ void VoiceFollowing::start()
         m_input.reset();
         refuse(error);
         return;
-    }
-    if (!m_indicator) {
-        auto* indicator = new VoiceIndicator(&p.form());
-        m_indicator = indicator;
     }
     // From here on, a view that moves without the steering was moved by the operator.
     m_lastSetY = p.RichTextBox1().scrollPos().y();
@@ -315,16 +338,16 @@ void VoiceFollowing::tick()
     }
     // The view moved, and not by this steering: the wheel, the scroll bar, Top, End or an opened
     // script. The operator wins.
-    if ((m_lastSetY && current != *m_lastSetY) || p.Timer().Enabled()) {
+    if ((m_lastSetY && current != *m_lastSetY) || p.engine().running()) {
         operatorTookOver();
         return;
     }
     const double seconds = double(m_clock.restart()) / 1000.0;
     const int pixels = m_steering.step(current, std::min(seconds, 0.1));
-    p.ScrollPoint.y = current;
+    p.engine().point.y = current;
     for (int i = 0; i < std::abs(pixels); ++i) {
-        p.ScrollPoint.y += pixels > 0 ? 1 : -1;
-        p.sendScrollPoint();
+        p.engine().point.y += pixels > 0 ? 1 : -1;
+        p.engine().sendPoint();
     }
     m_lastSetY = p.RichTextBox1().scrollPos().y();
 }
@@ -344,13 +367,16 @@ void VoiceFollowing::updateIndicator()
     if (!m_indicator)
         return;
     auto* indicator = static_cast<VoiceIndicator*>(m_indicator.data());
-    const bool shown = m_input && !AppState.ToolbarHidden;
+    const bool unavailable = m_on && !m_problem.isEmpty();
+    const bool shown = (m_input || unavailable) && !AppState.ToolbarHidden;
     if (shown) {
         indicator->move(AppState.ScreenWidth - indicatorFromRight, indicatorTop);
-        indicator->display(!isFollowing() ? VoiceIndicator::State::Paused
-                        : m_lost       ? VoiceIndicator::State::Lost
-                                       : VoiceIndicator::State::Listening,
-                        m_level);
+        indicator->display(unavailable      ? VoiceIndicator::State::Unavailable
+                           : !isFollowing() ? VoiceIndicator::State::Paused
+                           : m_lost         ? VoiceIndicator::State::Lost
+                           : isWaiting()    ? VoiceIndicator::State::Waiting
+                                            : VoiceIndicator::State::Listening,
+                           m_level, m_problem);
     }
     indicator->setVisible(shown);
     emit stateChanged();
@@ -362,7 +388,8 @@ bool VoiceFollowing::eventFilter(QObject* watched, QEvent* event)
     // Held input (a script is loading) is dropped, not a move of the operator's.
     if (platform::operatorInputHeld())
         return false;
-    if (isFollowing() && (type == QEvent::Wheel || type == QEvent::MouseButtonPress)) {
+    const bool movingKey = type == QEvent::KeyPress && movesTheText(static_cast<QKeyEvent*>(event)->key());
+    if (isFollowing() && (type == QEvent::Wheel || type == QEvent::MouseButtonPress || movingKey)) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && frmPrompt::instance().isLoaded() && widget->window() == &frmPrompt::instance().form())
             operatorTookOver();

@@ -35,6 +35,11 @@ public:
     bool isListening() const { return m_input != nullptr; }
     int level() const { return m_level; }
     bool isLost() const { return m_lost; }
+    // Why following, switched on, cannot listen ("There is no microphone to listen with."); empty
+    // while it can, or while it is off.
+    QString problem() const { return m_on ? m_problem : QString(); }
+    // Following, but the voice has been silent a while: the text rests on the last line heard.
+    bool isWaiting() const { return isFollowing() && isListening() && !m_lost && m_silentChunks >= waitingAfterChunks; }
 
     // "&Follow Voice" and F4: on, or off. On after a pause resumes from the line at the reading height.
     void setFollowVoice(bool on);
@@ -57,10 +62,13 @@ public:
 
     // The steering's clock, in milliseconds.
     static constexpr int tickMs = 10;
+    // So many chunks of sound (100 ms each) without speech, and the indicator says it waits: a
+    // breath between lines is shorter.
+    static constexpr int waitingAfterChunks = 15;
 
 signals:
     void followingChanged(bool following);
-    void stateChanged(); // listening, level or lost changed
+    void stateChanged(); // listening, level, waiting or lost changed
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -107,4 +115,6 @@ private:
     int m_placeParagraph = 0;
     int m_level = 0;
     bool m_lost = false;
+    QString m_problem;
+    int m_silentChunks = 0;
 };

@@ -3,27 +3,32 @@
 
 #include "platform/InputHold.h"
 #include "platform/Keys.h"
-#include "widgets/Artwork.h"
-#include "widgets/FormLifetime.h"
-#include "state/AppState.h"
-#include "state/Preferences.h"
 #include "prompt/Actions.h"
 #include "prompt/Display.h"
+#include "prompt/MarkerEntry.h"
 #include "prompt/PromptForm.h"
 #include "prompt/PromptLayout.h"
+#include "prompt/PromptMarkers.h"
 #include "prompt/PromptTiming.h"
 #include "prompt/ReadingArea.h"
 #include "prompt/Rig.h"
+#include "state/AppState.h"
+#include "state/Preferences.h"
+#include "widgets/Artwork.h"
+#include "widgets/FormLifetime.h"
 
 #include "platform/Screen.h"
 #include "platform/TaskBar.h"
+#include "platform/WindowStates.h"
 #include "script/ScriptRecovery.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QWheelEvent>
 #include <QWindow>
 #include <QScreen>
+#include <algorithm>
 
 using Module1::AppState;
 
@@ -36,10 +41,14 @@ struct ToolbarButton {
 
 // Top to bottom, as the toolbar reads (the order of prompt::buttonTops); tab order follows it.
 const ToolbarButton toolbarButtons[] = {
-    {&PromptForm::cmdScroll, "Start Scroll"}, {&PromptForm::cmdHide, "Hide"},
-    {&PromptForm::cmdTop, "Top"},             {&PromptForm::cmdEnd, "End"},
-    {&PromptForm::cmdAll, "Select All"},      {&PromptForm::cmdSetup, "Setup"},
-    {&PromptForm::cmdOpen, "Open New"},       {&PromptForm::cmdSave, "Save File"},
+    {&PromptForm::cmdScroll, "Start Scroll"},
+    {&PromptForm::cmdHide, "Hide"},
+    {&PromptForm::cmdTop, "Top"},
+    {&PromptForm::cmdEnd, "End"},
+    {&PromptForm::cmdAll, "Select All"},
+    {&PromptForm::cmdSetup, "Setup"},
+    {&PromptForm::cmdOpen, "Open New"},
+    {&PromptForm::cmdSave, "Save File"},
     {&PromptForm::cmdClose, "Close"},
 };
 static_assert(std::size(toolbarButtons) == prompt::toolbarButtonCount);
@@ -57,9 +66,10 @@ void placeToolbarColumns(PromptForm& f, const prompt::PromptLayout& l)
 } // namespace
 
 PromptForm::PromptForm(frmPrompt& owner)
-    : QWidget(nullptr, platform::outOfTaskBarWindowType() | Qt::FramelessWindowHint), lblReverse(this), Slider(this), lblForward(this), cmdScroll(this),
-      cmdHide(this), cmdTop(this), cmdEnd(this), cmdAll(this), cmdSetup(this), cmdOpen(this), cmdSave(this), cmdClose(this),
-      RichTextBox1(this), cueBackground(this), readerCue(this), Timer(this), Timer1(this), TimerFocus(this), sliderPlace(Slider, RichTextBox1), m_owner(owner)
+    : QWidget(nullptr, platform::outOfTaskBarWindowType() | Qt::FramelessWindowHint), lblReverse(this), Slider(this),
+      lblForward(this), cmdScroll(this), cmdHide(this), cmdTop(this), cmdEnd(this), cmdAll(this), cmdSetup(this), cmdOpen(this),
+      cmdSave(this), cmdClose(this), RichTextBox1(this), cueBackground(this), readerCue(this), Timer(this), Timer1(this),
+      TimerFocus(this), sliderPlace(Slider, RichTextBox1), m_owner(owner)
 {
     setWindowTitle(QStringLiteral("Lectavo 2.0 Main Prompt"));
     setWindowIcon(artwork::icon());
@@ -115,7 +125,11 @@ bool PromptForm::event(QEvent* event)
 {
     if (event->type() == QEvent::Show) {
         m_activationPending = true;
+        m_activatedByShowing = false;
         m_listedInTaskBar = false; // each showing starts out of the task bar (frmPrompt::Show)
+    } else if (event->type() == QEvent::Hide) {
+        // A hidden window loses the state with its other states; the next activation asks again.
+        m_keptAbove = false;
     }
     return QWidget::event(event);
 }
@@ -137,6 +151,7 @@ void PromptForm::focusWindowChanged(QWindow* now)
     if (!now) {
         m_focusLeftProgram = m_lastFocusWindow && m_lastFocusWindow->isVisible();
         m_lastFocusWindow = nullptr;
+        keepAbovePanels(false);
         // Desktops leave a window kept out of the task bar out of their window switcher too: while
         // the operator is in another program, the task bar and Alt+Tab lead back to the prompt.
         if (m_focusLeftProgram && isVisible())
@@ -146,12 +161,43 @@ void PromptForm::focusWindowChanged(QWindow* now)
     const bool fromOwnWindow = !m_focusLeftProgram;
     m_focusLeftProgram = false;
     m_lastFocusWindow = now;
-    if (now == windowHandle())
-        listInTaskBar(false);
-    if (now != windowHandle() || !(m_activationPending || fromOwnWindow))
+    keepAbovePanels(now == windowHandle());
+    if (now != windowHandle()) {
+        // The keyboard went to another window of the program first: coming back from it is an
+        // activation of its own.
+        m_activatedByShowing = false;
+        return;
+    }
+    listInTaskBar(false);
+    if (m_activatedByShowing) {
+        m_activatedByShowing = false;
+        return;
+    }
+    if (!(m_activationPending || fromOwnWindow))
         return;
     m_activationPending = false;
     m_owner.Form_Activate();
+}
+
+void PromptForm::activateOnShowing()
+{
+    if (!m_activationPending)
+        return;
+    m_activationPending = false;
+    m_activatedByShowing = true;
+    m_owner.Form_Activate();
+}
+
+void PromptForm::keepAbovePanels(bool active)
+{
+    // A window manager may stack a panel set to stay on top (tint2's panel_layer = top under
+    // xfwm4) above a full-screen window even while that window has the keyboard. The prompt asks
+    // to stand above as well while it is the active window, and gives the place up as soon as
+    // another window, its own dialogs included, takes the keyboard.
+    if (m_keptAbove == active || (active && !isVisible()))
+        return;
+    m_keptAbove = active;
+    platform::keepAboveOthers(*this, active);
 }
 
 bool PromptForm::eventFilter(QObject* watched, QEvent* event)
@@ -166,8 +212,10 @@ bool PromptForm::eventFilter(QObject* watched, QEvent* event)
     // A key that a control leaves unused travels up to its parents; act on it only once, where it
     // first arrives: at the focused control, or at the window itself when nothing has the focus.
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this)
+    if (!widget)
         return false;
+    if (widget->window() != this)
+        return keyInAnotherWindow(widget, static_cast<QKeyEvent*>(event));
     QWidget* focus = QApplication::focusWidget();
     // A key that opened a modal dialog comes up to the window once the dialog has closed, when the
     // focus may not be back yet: it has had its one action at the control already.
@@ -178,14 +226,57 @@ bool PromptForm::eventFilter(QObject* watched, QEvent* event)
     // Ctrl+M switches the mirror: held down, it switches once, not back and forth with each repeat.
     if (key->isAutoRepeat() && key->key() == Qt::Key_M && key->modifiers() == Qt::ControlModifier)
         return false;
-    const bool usedUp = m_owner.Form_KeyDown(platform::virtualKeyCode(*key), platform::shiftMask(key->modifiers()));
+    // A story's number or name typed to go to it: only where the script has markers.
+    const bool usedUp = prompt::MarkerEntry::instance().keyPressed(*key) ||
+                        m_owner.Form_KeyDown(platform::virtualKeyCode(*key), platform::shiftMask(key->modifiers()));
     // The rest of this key's way up follows at once; a later key may reuse the same address, so
     // the mark is cleared as soon as the event loop turns.
     m_previewedKey = event;
     QMetaObject::invokeMethod(
         this, [this] { m_previewedKey = nullptr; }, Qt::QueuedConnection);
     // Never consumed, so the control has its usual effect as well; only clicker keys are used up.
-    return usedUp;
+    return usedUp || arrowToSlider(focus, key);
+}
+
+bool PromptForm::arrowToSlider(QWidget* focus, const QKeyEvent* key)
+{
+    // Up and Down are the speed's keys (the slider's own steps). A toolbar button with the focus
+    // would only pass the focus on with them; they step the slider instead, so that an operator
+    // who tabbed onto a button still steers the speed, and following gives way at once.
+    const bool arrow = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
+    if (!arrow || key->modifiers() != Qt::NoModifier || !qobject_cast<QPushButton*>(focus) || focus->window() != this)
+        return false;
+    QKeyEvent step(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+    QCoreApplication::sendEvent(&Slider, &step);
+    return true;
+}
+
+void frmPrompt::takeKeysFrom(QWidget& window)
+{
+    if (!m_keyWindows.contains(&window))
+        m_keyWindows.append(&window);
+}
+
+bool frmPrompt::takesKeysFrom(const QWidget* window) const
+{
+    return std::any_of(m_keyWindows.begin(), m_keyWindows.end(), [window](const QPointer<QWidget>& w) { return w == window; });
+}
+
+bool PromptForm::keyInAnotherWindow(QWidget* widget, const QKeyEvent* key)
+{
+    // While the prompt is shown, its keys act from the program's windows that stand beside it
+    // (the Operator View): a click there must not leave the presenter's clicker dead. Not while a
+    // dialog is up, and not while the operator types into an entry of that window.
+    QWidget* window = widget->window();
+    if (!isVisible() || !m_owner.takesKeysFrom(window) || QApplication::activeModalWidget())
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    const bool firstReceiver = focus && focus->window() == window ? widget == focus : widget == window;
+    if (!firstReceiver || (focus && focus->testAttribute(Qt::WA_InputMethodEnabled)))
+        return false;
+    if (key->isAutoRepeat() && key->key() == Qt::Key_M && key->modifiers() == Qt::ControlModifier)
+        return false;
+    return m_owner.Form_KeyDown(platform::virtualKeyCode(*key), platform::shiftMask(key->modifiers()));
 }
 
 bool PromptForm::wheelToFocus(QObject* watched, QWheelEvent* event)
@@ -222,6 +313,13 @@ void PromptForm::closeEvent(QCloseEvent* event)
     m_owner.cmdClose_Click();
 }
 
+frmPrompt::frmPrompt()
+    : m_engine({[this]() -> platform::RichTextBox& { return RichTextBox1(); }, [this]() -> platform::Slider& { return Slider(); },
+                [this]() -> platform::Timer& { return Timer(); }, [this]() -> platform::Timer& { return Timer1(); },
+                [this]() -> QPushButton& { return cmdScroll(); }})
+{
+}
+
 frmPrompt& frmPrompt::instance()
 {
     static frmPrompt* prompt = new frmPrompt; // lives for the whole run
@@ -255,6 +353,9 @@ void frmPrompt::Show()
     // Full screen on the chosen screen; the primary when that one is not there.
     Module1::PlaceOnPromptScreen(*m_form);
     platform::bringToFront(*m_form);
+    // Showing is activation, whenever the window manager gets to it: what the caller does next
+    // (the demonstration then hides the toolbar) comes after the activation's layout.
+    m_form->activateOnShowing();
     VoiceFollowing::instance().promptShown();
 }
 
@@ -320,13 +421,20 @@ void frmPrompt::wireEvents()
     connect(&f.RichTextBox1, &platform::RichTextBox::MouseDown, this, &frmPrompt::RichTextBox1_MouseDown);
     connect(&f.RichTextBox1, &platform::RichTextBox::MouseUp, this, &frmPrompt::RichTextBox1_MouseUp);
     connect(&f.RichTextBox1, &platform::RichTextBox::SelChange, this, &frmPrompt::RichTextBox1_SelChange);
+    connect(&f.RichTextBox1, &platform::RichTextBox::FileDropped, this, &frmPrompt::RichTextBox1_FileDropped);
     // A screen taken away under the prompt: it moves to the chosen screen or the primary, lays
     // itself out again and the run goes on.
     platform::whenScreenRemoved(&f, [this] {
         if (isVisible())
             Module1::PlacePromptWindow();
     });
+    m_engine.watch();
     prompt::PromptTiming::instance().watch(*this);
+    prompt::PromptMarkers::instance().watch(*this);
+    // The follower hears of the operator's hands from the window's first load on (at start-up, the
+    // stored speed written into the slider): it watches the program's input for the whole run, and
+    // a filter put in place later, while a key is delivered, would see that key twice.
+    VoiceFollowing::instance();
 }
 
 void frmPrompt::Form_Load()
@@ -349,8 +457,8 @@ void frmPrompt::Form_Load()
     // the width those settings will give it now, so that a script opened before the window is
     // first shown is laid out once, at the width it is shown at.
     const prompt::PromptLayout l = prompt::promptLayout({QSize(W, H)});
-    const prompt::PromptLayout shown = prompt::promptLayout(
-        {QSize(W, H), AppState.ToolbarHidden, AppState.ReaderCueOn, AppState.CueHeight, AppState.MirrorOn});
+    const prompt::PromptLayout shown =
+        prompt::promptLayout({QSize(W, H), AppState.ToolbarHidden, AppState.ReaderCueOn, AppState.CueHeight, AppState.MirrorOn});
     f.RichTextBox1.resize(shown.script.width(), l.script.height());
     f.readerCue.move(l.readerCue.x(), f.readerCue.y());
     f.cueBackground.setGeometry(l.cueBackground);
@@ -377,5 +485,42 @@ void frmPrompt::Form_Activate()
 }
 
 void frmPrompt::cmdHide_Click() { Module1::SetToolbarHidden(true); }
+
+// The scroll engine's handlers under the window's names.
+void frmPrompt::ApplySpeed() { m_engine.applySpeed(); }
+void frmPrompt::Timer_Timer() { m_engine.tick(); }
+void frmPrompt::Timer1_Timer() { m_engine.secondTick(); }
+void frmPrompt::cmdScroll_Click() { m_engine.startStop(); }
+void frmPrompt::cmdEnd_Click() { m_engine.toEnd(); }
+void frmPrompt::sendScrollPoint() { m_engine.sendPoint(); }
+void frmPrompt::readScrollPoint() { m_engine.readPoint(); }
+void frmPrompt::stopScrollDirectly() { m_engine.stop(); }
+void frmPrompt::jumpTo(std::int32_t position) { m_engine.jumpTo(position); }
+
+void frmPrompt::cmdTop_Click()
+{
+    m_engine.toTop();
+    emit SentToTop();
+}
+
+// A speed set by hand (keys, wheel, a drag, the remote) ends following: the operator wins.
+void frmPrompt::Slider_Change()
+{
+    prompt::Actions::instance().noteOperatorTookOver();
+    m_engine.applySpeed();
+}
+void frmPrompt::Slider_Scroll()
+{
+    prompt::Actions::instance().noteOperatorTookOver();
+    m_engine.applySpeed();
+}
+
+void frmPrompt::cmdClose_Click()
+{
+    m_engine.stop();
+    prefs::writeScrollSpeed(Slider().value());
+    Hide();
+    emit Closed();
+}
 
 frmPrompt::~frmPrompt() = default;

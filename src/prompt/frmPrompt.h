@@ -5,9 +5,12 @@
 #include "platform/Shape.h"
 #include "platform/Slider.h"
 #include "platform/Timer.h"
+#include "prompt/ScrollEngine.h"
 
 #include <QLabel>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 #include <cstdint>
@@ -15,16 +18,14 @@
 
 class PromptForm;
 
-struct POINTAPI {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-};
-
 // The full-screen prompt window. The object lives for the whole run and keeps its fields; its
 // widgets exist while it is loaded. Reaching any control loads it (hidden), as the first use at
 // start-up does when the stored speed is written into the slider.
 class frmPrompt : public QObject {
     Q_OBJECT
+    // First of all: the names below refer to it.
+    prompt::ScrollEngine m_engine;
+
 public:
     static frmPrompt& instance();
 
@@ -35,6 +36,11 @@ public:
     void Hide();
     bool isVisible() const;
     QWidget& form();
+    // While the prompt is shown, its keys (the key table, the clicker's when on) act from `window`
+    // as well whenever that window is active, except while one of its entries takes text or a
+    // dialog is up. For the windows that stand beside the prompt, such as the Operator View.
+    void takeKeysFrom(QWidget& window);
+    bool takesKeysFrom(const QWidget* window) const;
 
     // Controls, valid while loaded; each loads the window first when it is not.
     QLabel& lblReverse();
@@ -68,11 +74,13 @@ public:
     void Form_Activate();
     void cmdHide_Click();
 
-    // Scroll engine. The Start/Stop button's caption always tells whether the prompt scrolls.
-    static inline const QString startScrollCaption = QStringLiteral("Start Scroll");
-    static inline const QString stopScrollCaption = QStringLiteral("Stop Scroll");
-    POINTAPI ScrollPoint;   // the accumulator: where the view should be, unclamped
-    POINTAPI ReadPoint;     // where the view was when last read back
+    // Scroll engine: the engine of its own (prompt::ScrollEngine), under the window's names for
+    // its accumulator and its handlers.
+    prompt::ScrollEngine& engine() { return m_engine; }
+    static inline const QString& startScrollCaption = prompt::startScrollCaption;
+    static inline const QString& stopScrollCaption = prompt::stopScrollCaption;
+    POINTAPI& ScrollPoint = m_engine.point;  // the accumulator: where the view should be, unclamped
+    POINTAPI& ReadPoint = m_engine.readBack; // where the view was when last read back
     void ApplySpeed();
     void Timer_Timer();
     void Timer1_Timer();
@@ -85,6 +93,9 @@ public:
     void sendScrollPoint();
     void readScrollPoint();
     void stopScrollDirectly();
+    // Moves the view to a scroll position (a marker) without stopping: a run goes on from there
+    // at its speed.
+    void jumpTo(std::int32_t position);
 
     // Operator input
     // Acts on a key through the key table; true when the key is used up (the clicker's keys).
@@ -98,6 +109,8 @@ public:
 
     // Opening and saving
     void cmdOpen_Click();
+    // A file dropped on the script: opened as the prompt's Open opens a chosen one.
+    void RichTextBox1_FileDropped(const QString& path);
     void cmdSave_Click();
 
 signals:
@@ -112,9 +125,12 @@ signals:
     void SentToTop();
 
 private:
-    frmPrompt() = default;
+    // What an Open leaves ready after a script came in: Start Scroll, Top and End, the text at its top.
+    void readyAfterOpen();
+    frmPrompt();
     ~frmPrompt() override;
     void wireEvents();
 
     std::unique_ptr<PromptForm> m_form;
+    QList<QPointer<QWidget>> m_keyWindows;
 };

@@ -4,39 +4,61 @@
 
 namespace remote {
 
-namespace {
-// IPv4 peers may show up as IPv4-mapped IPv6 addresses; one address, one record.
-QString keyOf(const QHostAddress& address)
+QString AuthThrottle::sourceOf(const QHostAddress& address)
 {
+    // IPv4 peers may show up as IPv4-mapped IPv6 addresses; one address, one source.
     bool isV4 = false;
     const quint32 v4 = address.toIPv4Address(&isV4);
-    return isV4 ? QHostAddress(v4).toString() : address.toString();
+    if (isV4)
+        return QHostAddress(v4).toString();
+    // One machine on an IPv6 network may use any address of its /64.
+    Q_IPV6ADDR bytes = address.toIPv6Address();
+    for (int i = 8; i < 16; ++i)
+        bytes[i] = 0;
+    return QHostAddress(bytes).toString() + QLatin1String("/64");
 }
-} // namespace
 
-bool AuthThrottle::mayTry(const QHostAddress& address, qint64 nowMs) const
+qint64 AuthThrottle::answerTime(const Pace& pace, qint64 nowMs, int free, qint64 intervalMs)
 {
-    const auto it = m_records.constFind(keyOf(address));
-    return it == m_records.constEnd() || nowMs >= it->blockedUntilMs;
+    return std::max(nowMs, pace.nextMs - (free - 1) * intervalMs);
 }
 
-void AuthThrottle::failed(const QHostAddress& address, qint64 nowMs)
+void AuthThrottle::advance(Pace& pace, qint64 nowMs, qint64 intervalMs)
 {
-    Record& r = m_records[keyOf(address)];
-    ++r.failures;
-    r.lastFailureMs = nowMs;
-    if (r.failures < freeFailures)
+    pace.nextMs = std::max(pace.nextMs, nowMs) + intervalMs;
+}
+
+std::optional<qint64> AuthThrottle::failed(const QHostAddress& address, qint64 nowMs)
+{
+    Pace& source = m_sources[sourceOf(address)];
+    const qint64 at = std::max(answerTime(source, nowMs, freePerSource, sourceIntervalMs),
+                               answerTime(m_overall, nowMs, freeOverall, overallIntervalMs));
+    const bool late = at > nowMs;
+    if (at - nowMs > longestWaitMs || (late && (source.waiting >= waitingPerSource || m_waitingOverall >= waitingOverall)))
+        return std::nullopt;
+    // Only answered guesses move the schedules on: a flood that is never answered must not push
+    // them ever later, or the pace would stay slow long after the flood stopped.
+    advance(source, nowMs, sourceIntervalMs);
+    advance(m_overall, nowMs, overallIntervalMs);
+    if (late) {
+        ++source.waiting;
+        ++m_waitingOverall;
+    }
+    return at;
+}
+
+void AuthThrottle::released(const QHostAddress& address)
+{
+    const auto it = m_sources.find(sourceOf(address));
+    if (it == m_sources.end() || it->waiting == 0)
         return;
-    const int doublings = std::min(r.failures - freeFailures, 16);
-    r.blockedUntilMs = nowMs + std::min(firstPauseMs << doublings, longestPauseMs);
+    --it->waiting;
+    --m_waitingOverall;
 }
-
-void AuthThrottle::succeeded(const QHostAddress& address) { m_records.remove(keyOf(address)); }
 
 void AuthThrottle::forgetOld(qint64 nowMs)
 {
-    m_records.removeIf([nowMs](const auto& entry) { const Record& r = entry.value();
-        return std::max(r.blockedUntilMs, r.lastFailureMs) + longestPauseMs < nowMs; });
+    m_sources.removeIf([nowMs](const auto& entry) { return entry.value().waiting == 0 && entry.value().nextMs < nowMs; });
 }
 
 } // namespace remote

@@ -7,7 +7,8 @@
 
 namespace remote {
 
-RemotePeer::RemotePeer(RemoteServer& server, QWebSocket* socket) : QObject(&server), m_server(server), m_socket(socket)
+RemotePeer::RemotePeer(RemoteServer& server, QWebSocket* socket, QTcpSocket* tcp)
+    : QObject(&server), m_server(server), m_socket(socket), m_tcp(tcp)
 {
     socket->setParent(this);
     // Qt's own limits stop a huge message early; anything above the remote's limit but below
@@ -15,14 +16,14 @@ RemotePeer::RemotePeer(RemoteServer& server, QWebSocket* socket) : QObject(&serv
     socket->setMaxAllowedIncomingFrameSize(16 * maxMessageBytes);
     socket->setMaxAllowedIncomingMessageSize(16 * maxMessageBytes);
     m_hello.setSingleShot(true);
-    connect(&m_hello, &QTimer::timeout, this, [this] {
-        m_socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("no hello"));
-    });
+    connect(&m_hello, &QTimer::timeout, this,
+            [this] { m_socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("no hello")); });
     m_hello.start(RemoteServer::helloTimeoutMs);
-    connect(&m_window, &QTimer::timeout, this, [this] { m_messagesInWindow = 0; });
-    m_window.start(1000);
+    m_clock.start();
     connect(socket, &QWebSocket::textMessageReceived, this, &RemotePeer::received);
     connect(socket, &QWebSocket::binaryMessageReceived, this, [this] {
+        if (m_refused)
+            return;
         if (m_paired)
             m_socket->sendTextMessage(errorReply(QStringLiteral("text messages only"), std::nullopt));
         else
@@ -39,9 +40,17 @@ void RemotePeer::setPaired()
     m_hello.stop();
 }
 
+void RemotePeer::refuse()
+{
+    m_refused = true;
+    m_hello.stop();
+}
+
 void RemotePeer::received(const QString& text)
 {
-    if (++m_messagesInWindow > maxMessagesPerSecond) {
+    if (m_refused)
+        return;
+    if (!m_rate.admit(m_clock.elapsed())) {
         m_socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("too many messages"));
         return;
     }

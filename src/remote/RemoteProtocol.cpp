@@ -13,6 +13,8 @@ namespace {
 
 // Action names are short words of letters; nothing else is worth looking up.
 constexpr qsizetype maxActionNameLength = 32;
+// A marker's name is a line of a running order; the program checks it again.
+constexpr qsizetype maxNameLength = 200;
 
 bool plausibleActionName(const QString& name)
 {
@@ -69,6 +71,17 @@ std::optional<QString> readParameters(const QJsonObject& object, std::initialize
             if (!n)
                 return QStringLiteral("%1 must be a whole number").arg(key);
             (key == QLatin1String("value") ? command.value : command.delta) = *n;
+        } else if (key == QLatin1String("index")) {
+            const auto n = wholeNumber(it.value());
+            if (!n)
+                return QStringLiteral("index must be a whole number");
+            command.index = *n;
+        } else if (key == QLatin1String("name")) {
+            if (!it.value().isString())
+                return QStringLiteral("name must be a string");
+            if (it.value().toString().size() > maxNameLength)
+                return QStringLiteral("name is too long");
+            command.name = it.value().toString();
         } else if (key == QLatin1String("hidden") || key == QLatin1String("on")) {
             if (!it.value().isBool())
                 return QStringLiteral("%1 must be true or false").arg(key);
@@ -119,7 +132,7 @@ ClientMessage parseClientMessage(const QByteArray& text)
     const QJsonValue action = object->value(QLatin1String("action"));
     if (!action.isString() || !plausibleActionName(action.toString()))
         return BadMessage{QStringLiteral("unknown action"), id};
-    ActionMessage message{Command{action.toString(), {}, {}, {}, {}}, id};
+    ActionMessage message{Command{action.toString(), {}, {}, {}, {}, {}, {}}, id};
     if (const auto bad = readParameters(*object, {QLatin1String("type"), QLatin1String("action"), QLatin1String("id")},
                                         message.command))
         return BadMessage{*bad, id};
@@ -130,7 +143,7 @@ std::variant<Command, BadMessage> parseActionBody(const QString& action, const Q
 {
     if (!plausibleActionName(action))
         return BadMessage{QStringLiteral("unknown action"), std::nullopt};
-    Command command{action, {}, {}, {}, {}};
+    Command command{action, {}, {}, {}, {}, {}, {}};
     if (body.trimmed().isEmpty())
         return command;
     QString problem;

@@ -20,6 +20,8 @@ struct Command {
     std::optional<int> delta;
     std::optional<bool> hidden;
     std::optional<bool> on;
+    std::optional<int> index;    // a marker's index
+    std::optional<QString> name; // a marker's name
 };
 
 // What a WebSocket client may send.

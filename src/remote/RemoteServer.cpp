@@ -2,11 +2,11 @@
 // anything is parsed, and nothing a client sends reaches a file, a setting or a shell.
 #include "remote/RemoteServer.h"
 
+#include "remote/HostRule.h"
 #include "remote/PairingToken.h"
 #include "remote/RemotePeer.h"
 
 #include <QFile>
-#include <QHostInfo>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QNetworkInterface>
@@ -21,18 +21,13 @@ namespace {
 
 using Status = QHttpServerResponder::StatusCode;
 
-// Bytes a plain HTTP connection may send per second before it is cut: far above what a phone or
-// a show controller sends, far below what could fill the memory.
-constexpr qint64 httpBytesPerSecond = 64 * 1024;
-
-// Hands each new socket to the server before the HTTP layer sees it, so that connections beyond
-// the limit are closed at once.
+// Hands each new socket to the limits before the HTTP layer sees it, so that room is made for it
+// and its watchers come first.
 class GuardedTcpServer : public QTcpServer {
 public:
     GuardedTcpServer(RemoteServer& owner, std::function<void(QTcpSocket*)> accept)
         : QTcpServer(&owner), m_accept(std::move(accept))
-    {
-    }
+    {}
 
 protected:
     void incomingConnection(qintptr descriptor) override
@@ -51,41 +46,29 @@ private:
     std::function<void(QTcpSocket*)> m_accept;
 };
 
-// The host part of a Host header, without the port.
-QString hostOf(const QByteArray& header)
-{
-    QString host = QString::fromLatin1(header).trimmed();
-    if (host.startsWith(QLatin1Char('['))) {
-        const qsizetype close = host.indexOf(QLatin1Char(']'));
-        return close > 0 ? host.mid(1, close - 1) : QString();
-    }
-    const qsizetype colon = host.lastIndexOf(QLatin1Char(':'));
-    return colon >= 0 ? host.left(colon) : host;
-}
-
-// Only addresses and this computer's own names: a page on some other name that happens to lead
-// here (DNS rebinding) is not the remote's page.
-bool hostAllowed(const QString& host)
-{
-    if (host.isEmpty())
-        return false;
-    if (!QHostAddress(host).isNull())
-        return true;
-    const QString local = QHostInfo::localHostName();
-    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
-           (!local.isEmpty() && (host.compare(local, Qt::CaseInsensitive) == 0 ||
-                                 host.compare(local + QLatin1String(".local"), Qt::CaseInsensitive) == 0));
-}
-
 QByteArray phonePage()
 {
     QFile page(QStringLiteral(":/remote/phone.html"));
     return page.open(QIODevice::ReadOnly) ? page.readAll() : QByteArray();
 }
 
-void writeJson(QHttpServerResponder& responder, const QByteArray& body, Status status)
+void writeJson(QHttpServerResponder& responder, const QByteArray& body, Status status, bool closing = false)
 {
-    responder.write(body, {{"Content-Type", "application/json"}, {"Cache-Control", "no-store"}}, status);
+    if (closing)
+        responder.write(body, {{"Content-Type", "application/json"}, {"Cache-Control", "no-store"}, {"Connection", "close"}},
+                        status);
+    else
+        responder.write(body, {{"Content-Type", "application/json"}, {"Cache-Control", "no-store"}}, status);
+}
+
+// The answer to a wrong token, written when its time has come: the request it answers is gone by
+// then, so it is written out whole here. The connection closes after it.
+QByteArray lateUnauthorised()
+{
+    const QByteArray body = errorReply(QStringLiteral("wrong or missing token"), std::nullopt);
+    return "HTTP/1.1 401 Unauthorized\r\nContent-Type: application/json\r\nCache-Control: no-store\r\n"
+           "WWW-Authenticate: Bearer\r\nConnection: close\r\nContent-Length: " +
+           QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
 void writeError(QHttpServerResponder& responder, const QString& message, Status status)
@@ -95,8 +78,8 @@ void writeError(QHttpServerResponder& responder, const QString& message, Status 
 
 } // namespace
 
-RemoteServer::RemoteServer(ActionHandler actions, StateProvider state, QObject* parent)
-    : QAbstractHttpServer(parent), m_actions(std::move(actions)), m_state(std::move(state))
+RemoteServer::RemoteServer(ActionHandler actions, ActionHandler check, StateProvider state, QObject* parent)
+    : QAbstractHttpServer(parent), m_actions(std::move(actions), std::move(check)), m_state(std::move(state))
 {
     m_clock.start();
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &RemoteServer::takeWebSockets);
@@ -111,7 +94,7 @@ RemoteServer::~RemoteServer()
 
 bool RemoteServer::start(quint16 port, bool network, QString* error)
 {
-    auto* listener = new GuardedTcpServer(*this, [this](QTcpSocket* socket) { acceptConnection(socket); });
+    auto* listener = new GuardedTcpServer(*this, [this](QTcpSocket* socket) { m_limits.admit(socket); });
     const QHostAddress address = network ? QHostAddress(QHostAddress::Any) : QHostAddress(QHostAddress::LocalHost);
     if (!listener->listen(address, port)) {
         if (error)
@@ -133,68 +116,22 @@ void RemoteServer::setToken(const QString& token)
             peer->socket().close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("new pairing code"));
 }
 
-int RemoteServer::liveConnections()
-{
-    m_sockets.removeIf([](const QPointer<QTcpSocket>& s) { return !s || s->state() == QAbstractSocket::UnconnectedState; });
-    return int(m_sockets.size());
-}
-
-void RemoteServer::acceptConnection(QTcpSocket* socket)
-{
-    if (liveConnections() >= maxConnections) {
-        socket->abort();
-        socket->deleteLater();
-        return;
-    }
-    m_sockets.append(socket);
-    // A plain HTTP connection that sends too much, or sits idle, is cut. These watchers are
-    // connected before the HTTP layer's, and a WebSocket upgrade disconnects them, which is
-    // right: the WebSocket has limits of its own.
-    auto* idle = new QTimer(socket);
-    idle->setSingleShot(true);
-    idle->setInterval(idleHttpTimeoutMs);
-    connect(idle, &QTimer::timeout, socket, &QTcpSocket::abort);
-    idle->start();
-    auto received = std::make_shared<qint64>(0);
-    connect(socket, &QTcpSocket::readyRead, socket, [socket, idle, received] {
-        idle->start();
-        *received += socket->bytesAvailable();
-        if (*received > httpBytesPerSecond)
-            socket->abort();
-    });
-    auto* window = new QTimer(socket);
-    connect(window, &QTimer::timeout, socket, [received] { *received = 0; });
-    window->start(1000);
-}
-
 void RemoteServer::takeWebSockets()
 {
     while (hasPendingWebSocketConnections()) {
         std::unique_ptr<QWebSocket> socket = nextPendingWebSocketConnection();
         if (!socket)
             continue;
-        // The TCP watchers went with the upgrade; stop the idle timer that still runs.
-        for (const auto& tcp : std::as_const(m_sockets))
-            if (tcp && tcp->peerPort() == socket->peerPort() && tcp->peerAddress() == socket->peerAddress())
-                for (QTimer* timer : tcp->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
-                    timer->stop();
+        QTcpSocket* tcp = m_limits.socketOf(socket->peerAddress(), socket->peerPort());
+        // The request was checked before the upgrade; the URL the WebSocket made of it once more.
         const QUrl url = socket->requestUrl();
-        const QString origin = socket->origin();
-        bool refused = url.path() != QLatin1String("/ws") || !hostAllowed(url.host());
-        // Browsers always say where a page came from: only the remote's own page may connect.
-        // Programs that send no Origin pair with the token like everyone else.
-        if (!origin.isEmpty()) {
-            const QUrl from(origin);
-            refused = refused || from.scheme() != QLatin1String("http") ||
-                      from.host().compare(url.host(), Qt::CaseInsensitive) != 0 || from.port(80) != url.port(80);
-        }
-        refused = refused || !m_throttle.mayTry(socket->peerAddress(), now());
-        if (refused) {
+        if (!tcp || url.path() != QLatin1String("/ws") || !hostAllowed(url.host())) {
             socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("refused"));
             socket.release()->deleteLater();
             continue;
         }
-        auto* peer = new RemotePeer(*this, socket.release());
+        m_limits.upgraded(tcp);
+        auto* peer = new RemotePeer(*this, socket.release(), tcp);
         m_peers.append(peer);
         connect(peer, &QObject::destroyed, this, [this] {
             m_peers.removeIf([](const QPointer<RemotePeer>& p) { return !p; });
@@ -203,19 +140,41 @@ void RemoteServer::takeWebSockets()
     }
 }
 
+void RemoteServer::helloFailed(RemotePeer& peer)
+{
+    const QHostAddress from = peer.socket().peerAddress();
+    peer.refuse();
+    const std::optional<qint64> at = m_throttle.failed(from, now());
+    if (!at || *at <= now()) {
+        peer.socket().close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("not paired"));
+        return;
+    }
+    // Closed late, as a wrong token over HTTP is answered late; what it sends meanwhile is not heard.
+    QPointer<RemotePeer> waiting(&peer);
+    QTimer::singleShot(*at - now(), this, [this, waiting, from] {
+        m_throttle.released(from);
+        if (waiting)
+            waiting->socket().close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("not paired"));
+    });
+}
+
 void RemoteServer::handleText(RemotePeer& peer, const QByteArray& text)
 {
     const ClientMessage message = parseClientMessage(text);
     if (!peer.paired()) {
         const auto* hello = std::get_if<Hello>(&message);
-        const QHostAddress from = peer.socket().peerAddress();
-        if (!hello || !m_throttle.mayTry(from, now()) || !tokensMatch(hello->token, m_token)) {
-            if (hello)
-                m_throttle.failed(from, now());
+        if (!hello) {
             peer.socket().close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("not paired"));
             return;
         }
-        m_throttle.succeeded(from);
+        if (!tokensMatch(hello->token, m_token)) {
+            helloFailed(peer);
+            return;
+        }
+        if (!m_limits.pair(peer.tcpSocket())) {
+            peer.socket().close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("too many clients"));
+            return;
+        }
         peer.setPaired();
         peer.socket().sendTextMessage(stateMessage(m_state()));
         emit pairedClientsChanged(pairedClients());
@@ -230,7 +189,7 @@ void RemoteServer::handleText(RemotePeer& peer, const QByteArray& text)
         return;
     }
     const auto& action = std::get<ActionMessage>(message);
-    const Reply reply = m_actions(action.command);
+    const Reply reply = m_actions.submit(action.command);
     peer.socket().sendTextMessage(reply.ok ? okReply(action.id) : errorReply(reply.message, action.id));
 }
 
@@ -258,39 +217,68 @@ int RemoteServer::pairedClients() const
     return count;
 }
 
-bool RemoteServer::authorised(const QHttpServerRequest& request, QTcpSocket* socket)
+RemoteServer::Token RemoteServer::authorise(const QHttpServerRequest& request, QTcpSocket* socket)
 {
-    QHttpServerResponder responder = makeResponder(request, socket);
-    const QHostAddress from = request.remoteAddress();
-    if (!m_throttle.mayTry(from, now())) {
-        writeError(responder, QStringLiteral("too many wrong tokens; try again later"), Status::TooManyRequests);
-        return false;
-    }
     const QByteArray header = request.value("Authorization");
     const QByteArray scheme = "Bearer ";
     const bool bearer = header.size() > scheme.size() && header.left(scheme.size()).compare(scheme, Qt::CaseInsensitive) == 0;
-    if (bearer && tokensMatch(QString::fromLatin1(header.mid(scheme.size()).trimmed()), m_token)) {
-        m_throttle.succeeded(from);
-        return true;
+    // The right token is heard whatever others sent before it.
+    if (bearer && tokensMatch(QString::fromLatin1(header.mid(scheme.size()).trimmed()), m_token))
+        return Token::Right;
+    const QHostAddress from = request.remoteAddress();
+    const std::optional<qint64> at = m_throttle.failed(from, now());
+    if (!at) {
+        socket->abort();
+        return Token::Wrong;
     }
-    m_throttle.failed(from, now());
-    responder.write(errorReply(QStringLiteral("wrong or missing token"), std::nullopt),
-                    {{"Content-Type", "application/json"}, {"WWW-Authenticate", "Bearer"}}, Status::Unauthorized);
-    return false;
+    if (*at <= now()) {
+        QHttpServerResponder responder = makeResponder(request, socket);
+        responder.write(errorReply(QStringLiteral("wrong or missing token"), std::nullopt),
+                        {{"Content-Type", "application/json"}, {"WWW-Authenticate", "Bearer"}}, Status::Unauthorized);
+        m_limits.answered(socket);
+        return Token::Wrong;
+    }
+    m_limits.wait(socket);
+    QPointer<QTcpSocket> waiting(socket);
+    QTimer::singleShot(*at - now(), this, [this, waiting, from] {
+        m_throttle.released(from);
+        if (!waiting || waiting->state() != QAbstractSocket::ConnectedState)
+            return;
+        waiting->write(lateUnauthorised());
+        waiting->disconnectFromHost();
+    });
+    return Token::Wrong;
+}
+
+QString RemoteServer::upgradeRefusal(const QHttpServerRequest& request) const
+{
+    if (request.url().path() != QLatin1String("/ws") || request.method() != QHttpServerRequest::Method::Get)
+        return QStringLiteral("not found");
+    // The same rule as for every other request: a page on some other name is not the remote's.
+    const QByteArray host = request.value("Host");
+    if (!hostAllowed(hostOfHeader(host)))
+        return QStringLiteral("unknown host");
+    if (!originAllowed(request.value("Origin"), host))
+        return QStringLiteral("foreign origin");
+    return QString();
 }
 
 bool RemoteServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     m_throttle.forgetOld(now());
+    // A connection waiting for the late answer to its wrong token is not heard meanwhile.
+    if (m_limits.kind(socket) == ConnectionLimits::Kind::Waiting)
+        return true;
     const QString path = request.url().path();
     const auto method = request.method();
     // Qt's HTTP server turns a WebSocket request into a WebSocket when it is reported handled
-    // here; one left unhandled gets the missing handler's 404 and is closed.
+    // here; one left unhandled gets the missing handler's answer and is closed.
     if (request.value("Upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
-        return path == QLatin1String("/ws") && method == QHttpServerRequest::Method::Get;
-    if (!hostAllowed(hostOf(request.value("Host")))) {
+        return upgradeRefusal(request).isEmpty();
+    if (!hostAllowed(hostOfHeader(request.value("Host")))) {
         QHttpServerResponder responder = makeResponder(request, socket);
         writeError(responder, QStringLiteral("unknown host"), Status::Forbidden);
+        m_limits.answered(socket);
         return true;
     }
     if (path == QLatin1String("/") && method == QHttpServerRequest::Method::Get) {
@@ -305,12 +293,14 @@ bool RemoteServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
                          {"Referrer-Policy", "no-referrer"},
                          {"Cache-Control", "no-store"}},
                         Status::Ok);
+        m_limits.answered(socket);
         return true;
     }
     const QLatin1String api("/api/");
     if (!path.startsWith(api)) {
         QHttpServerResponder responder = makeResponder(request, socket);
         writeError(responder, QStringLiteral("not found"), Status::NotFound);
+        m_limits.answered(socket);
         return true;
     }
     const QString name = path.mid(api.size());
@@ -318,38 +308,50 @@ bool RemoteServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
     if ((isState && method != QHttpServerRequest::Method::Get) || (!isState && method != QHttpServerRequest::Method::Post)) {
         QHttpServerResponder responder = makeResponder(request, socket);
         writeError(responder, QStringLiteral("method not allowed"), Status::MethodNotAllowed);
+        m_limits.answered(socket);
         return true;
     }
-    if (!authorised(request, socket))
+    if (authorise(request, socket) != Token::Right)
         return true;
-    QHttpServerResponder responder = makeResponder(request, socket);
+    // Kept open for the next request while a place is free; otherwise closed after this answer.
+    const bool kept = m_limits.prove(socket);
+    const auto answer = [&](const QByteArray& body, Status status) {
+        QHttpServerResponder responder = makeResponder(request, socket);
+        writeJson(responder, body, status, !kept);
+        if (!kept)
+            socket->disconnectFromHost();
+    };
     if (isState) {
-        writeJson(responder, stateMessage(m_state()), Status::Ok);
+        answer(stateMessage(m_state()), Status::Ok);
         return true;
     }
     if (request.body().size() > maxMessageBytes) {
-        writeError(responder, QStringLiteral("message too large"), Status::PayloadTooLarge);
+        answer(errorReply(QStringLiteral("message too large"), std::nullopt), Status::PayloadTooLarge);
         return true;
     }
     const auto parsed = parseActionBody(name, request.body());
     if (const auto* bad = std::get_if<BadMessage>(&parsed)) {
         const bool unknown = bad->message == QLatin1String("unknown action");
-        writeError(responder, bad->message, unknown ? Status::NotFound : Status::BadRequest);
+        answer(errorReply(bad->message, std::nullopt), unknown ? Status::NotFound : Status::BadRequest);
         return true;
     }
-    const Reply reply = m_actions(std::get<Command>(parsed));
+    const Reply reply = m_actions.submit(std::get<Command>(parsed));
     if (reply.ok)
-        writeJson(responder, okReply(std::nullopt), Status::Ok);
+        answer(okReply(std::nullopt), Status::Ok);
     else
-        writeError(responder, reply.message,
-                   reply.message == QLatin1String("unknown action") ? Status::NotFound : Status::BadRequest);
+        answer(errorReply(reply.message, std::nullopt),
+               reply.message == QLatin1String("unknown action") ? Status::NotFound : Status::BadRequest);
     return true;
 }
 
 void RemoteServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     QHttpServerResponder responder = makeResponder(request, socket);
-    writeError(responder, QStringLiteral("not found"), Status::NotFound);
+    const QString refusal = upgradeRefusal(request);
+    if (refusal == QLatin1String("unknown host") || refusal == QLatin1String("foreign origin"))
+        writeError(responder, refusal, Status::Forbidden);
+    else
+        writeError(responder, QStringLiteral("not found"), Status::NotFound);
 }
 
 QUrl pageAddress(quint16 port, bool network, const QString& token)

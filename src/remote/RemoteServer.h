@@ -1,6 +1,8 @@
 #pragma once
 
+#include "remote/ActionCoalescer.h"
 #include "remote/AuthThrottle.h"
+#include "remote/ConnectionLimits.h"
 #include "remote/RemoteProtocol.h"
 
 #include <QAbstractHttpServer>
@@ -19,23 +21,19 @@ namespace remote {
 class RemotePeer;
 
 // The remote control's server: the phone page, a small HTTP API and a WebSocket, on one port.
-// It knows nothing of the prompt: actions go out through the handler, the state comes in through
-// the provider, both on the thread the server lives on (the user-interface thread).
+// It knows nothing of the prompt: actions go out through the handler (after the checker said
+// whether they could be made now, for those that wait to be merged), the state comes in through
+// the provider, all on the thread the server lives on (the user-interface thread).
 class RemoteServer : public QAbstractHttpServer {
     Q_OBJECT
 public:
-    static constexpr int maxConnections = 16;
     static constexpr int helloTimeoutMs = 5000;
-    static constexpr int idleHttpTimeoutMs = 10000;
 
-    struct Reply {
-        bool ok = true;
-        QString message;
-    };
+    using Reply = ActionReply;
     using ActionHandler = std::function<Reply(const Command&)>;
     using StateProvider = std::function<QJsonObject()>;
 
-    RemoteServer(ActionHandler actions, StateProvider state, QObject* parent = nullptr);
+    RemoteServer(ActionHandler actions, ActionHandler check, StateProvider state, QObject* parent = nullptr);
     ~RemoteServer() override;
 
     // Listens on the port, on the loopback address alone or (network) on every address. False,
@@ -61,20 +59,22 @@ protected:
 
 private:
     friend class RemotePeer;
-    void acceptConnection(QTcpSocket* socket);
-    int liveConnections();
     void takeWebSockets();
     void handleText(RemotePeer& peer, const QByteArray& text);
-    bool authorised(const QHttpServerRequest& request, QTcpSocket* socket);
+    void helloFailed(RemotePeer& peer);
+    enum class Token { Right, Wrong };
+    Token authorise(const QHttpServerRequest& request, QTcpSocket* socket);
+    // Why a WebSocket may not open from this request, or "" when it may.
+    QString upgradeRefusal(const QHttpServerRequest& request) const;
     qint64 now() const { return m_clock.elapsed(); }
 
-    ActionHandler m_actions;
+    ActionCoalescer m_actions;
     StateProvider m_state;
     QString m_token;
     quint16 m_port = 0;
     AuthThrottle m_throttle;
+    ConnectionLimits m_limits;
     QElapsedTimer m_clock;
-    QList<QPointer<QTcpSocket>> m_sockets;
     QList<QPointer<RemotePeer>> m_peers;
     QByteArray m_lastState;
 };

@@ -1,9 +1,9 @@
 #include "script/EndMarker.h"
 
 #include "platform/RichTextBox.h"
-#include "platform/ScriptLoad.h"
-#include "platform/rtf/PictureProperties.h"
-#include "platform/rtf/Rtf.h"
+#include "document/ScriptLoad.h"
+#include "document/rtf/PictureProperties.h"
+#include "document/rtf/Rtf.h"
 #include "script/ScriptRecovery.h"
 
 #include <QTextBlock>

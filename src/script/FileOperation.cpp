@@ -1,6 +1,6 @@
 #include "script/FileOperation.h"
 
-#include "platform/AppError.h"
+#include "document/AppError.h"
 #include "platform/Shell.h"
 #include "platform/RichTextBox.h"
 #include "script/ScriptOwnFiles.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ScriptLoad.h"
+#include "document/ScriptLoad.h"
 
 #include <QString>
 #include <functional>

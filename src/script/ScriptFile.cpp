@@ -1,6 +1,6 @@
 #include "script/ScriptFile.h"
 
-#include "platform/AppError.h"
+#include "document/AppError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,9 @@
 #include "script/ScriptRecovery.h"
 
-#include "platform/AppError.h"
+#include "document/AppError.h"
 #include "platform/RichTextBox.h"
 
+#include <QMap>
 #include <QPointer>
 #include <QTimer>
 #include <memory>
@@ -15,10 +16,15 @@ struct Keeper {
     std::unique_ptr<RecoveryStore> store;
     QPointer<platform::RichTextBox> script;
     std::unique_ptr<QTimer> countdown;
-    QString copyPath;      // the current script's copy; empty until it has one
-    bool unsaved = false;  // changes since it was loaded, saved or last kept
+    QString copyPath;     // the current script's copy; empty until it has one
+    bool unsaved = false; // changes since it was loaded, saved or last kept
     bool programChange = false;
     QString testFolder;
+    // Copies of scripts replaced since, which could not be written when they were replaced: by
+    // path, the RTF they are to hold.
+    QMap<QString, QByteArray> pending;
+    std::unique_ptr<QTimer> retry;
+    QString lastProblem; // of the last write that failed, until a later one succeeds
 };
 
 Keeper& keeper()
@@ -27,26 +33,89 @@ Keeper& keeper()
     return k;
 }
 
-void keepNow()
+void retryLater();
+
+// Writes the copies of replaced scripts that could not be written before. False while any fails.
+bool writePending()
+{
+    Keeper& k = keeper();
+    for (auto it = k.pending.begin(); it != k.pending.end();) {
+        try {
+            store().write(it.key(), it.value());
+            it = k.pending.erase(it);
+        } catch (const platform::AppError& e) {
+            k.lastProblem = e.description;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Says whether all unsaved changes are in copies, and keeps trying while they are not.
+void reportProtection(bool failed)
+{
+    Keeper& k = keeper();
+    if (!failed && k.pending.isEmpty())
+        k.lastProblem.clear();
+    protection().setProblem(k.lastProblem);
+    if (!k.lastProblem.isEmpty())
+        retryLater();
+    else if (k.retry)
+        k.retry->stop();
+}
+
+// Writes the watched script's copy now. False when it could not be written: the changes stay
+// unsaved, to be tried again, and `attempted` (when given) receives the RTF that was not written.
+bool writeCurrent(QByteArray* attempted = nullptr)
 {
     Keeper& k = keeper();
     if (k.countdown)
         k.countdown->stop();
     if (!k.unsaved || !k.script)
-        return;
+        return true;
     k.unsaved = false;
     // An emptied script has nothing to lose; its earlier copy, if any, stays as it was.
     if (k.script->document()->isEmpty())
-        return;
+        return true;
+    QByteArray rtf;
     try {
         if (k.copyPath.isEmpty())
             k.copyPath = store().newCopyPath();
-        store().write(k.copyPath, k.script->TextRTF().toLatin1());
-    } catch (const platform::AppError&) {
-        // A full disk or an unwritable data folder must not stop the operator; the next change
-        // tries again.
+        rtf = k.script->TextRTF().toLatin1();
+        store().write(k.copyPath, rtf);
+        k.pending.remove(k.copyPath);
+        return true;
+    } catch (const platform::AppError& e) {
+        // A full disk or an unwritable data folder must not stop the operator: the copy is tried
+        // again, with whatever the script holds by then.
+        k.lastProblem = e.description;
         k.unsaved = true;
+        if (attempted)
+            *attempted = rtf;
+        return false;
     }
+}
+
+void keepNow()
+{
+    const bool written = writePending() && writeCurrent();
+    reportProtection(!written);
+}
+
+void retryLater()
+{
+    Keeper& k = keeper();
+    if (!k.retry) {
+        k.retry = std::make_unique<QTimer>();
+        k.retry->setSingleShot(true);
+        k.retry->setInterval(retryDelayMs);
+        QObject::connect(k.retry.get(), &QTimer::timeout, [] {
+            // The script itself may be unchanged since the failure; it is still unsaved.
+            keepNow();
+        });
+    }
+    if (!k.retry->isActive())
+        k.retry->start();
 }
 
 void scriptChanged()
@@ -87,10 +156,16 @@ void watch(platform::RichTextBox& script)
 
 void keepBeforeReplacing()
 {
-    keepNow();
     Keeper& k = keeper();
+    const bool pendingWritten = writePending();
+    QByteArray rtf;
+    const bool written = writeCurrent(&rtf);
+    // The script goes; what could not be written of it waits in memory for the disk.
+    if (!written && !rtf.isEmpty())
+        k.pending.insert(k.copyPath, rtf);
     k.copyPath.clear();
     k.unsaved = false;
+    reportProtection(!pendingWritten || !written);
 }
 
 void scriptLoaded(const QString& copyPath)
@@ -100,6 +175,7 @@ void scriptLoaded(const QString& copyPath)
         k.countdown->stop();
     k.copyPath = copyPath;
     k.unsaved = false;
+    reportProtection(false);
 }
 
 void scriptSaved()
@@ -107,10 +183,13 @@ void scriptSaved()
     Keeper& k = keeper();
     if (k.countdown)
         k.countdown->stop();
-    if (!k.copyPath.isEmpty())
+    if (!k.copyPath.isEmpty()) {
         store().remove(k.copyPath);
+        k.pending.remove(k.copyPath);
+    }
     k.copyPath.clear();
     k.unsaved = false;
+    reportProtection(false);
 }
 
 ProgramChange::ProgramChange() : m_outer(keeper().programChange) { keeper().programChange = true; }
@@ -121,10 +200,29 @@ void setFolderForTesting(const QString& folder)
     Keeper& k = keeper();
     if (k.countdown)
         k.countdown->stop();
+    if (k.retry)
+        k.retry->stop();
     k.testFolder = folder;
     k.store.reset();
     k.copyPath.clear();
     k.unsaved = false;
+    k.pending.clear();
+    k.lastProblem.clear();
+    protection().setProblem(QString());
+}
+
+void Protection::setProblem(const QString& problem)
+{
+    if (problem == m_problem)
+        return;
+    m_problem = problem;
+    emit changed();
+}
+
+Protection& protection()
+{
+    static Protection* watch = new Protection; // lives for the whole run
+    return *watch;
 }
 
 } // namespace script::recovery

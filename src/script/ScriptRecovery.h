@@ -2,6 +2,8 @@
 
 #include "script/RecoveryStore.h"
 
+#include <QObject>
+
 namespace platform {
 class RichTextBox;
 }
@@ -12,7 +14,8 @@ namespace script::recovery {
 // last change (never on every key), and at once before the script is replaced or the program
 // ends. A script that is saved has its copy removed. The program's own changes (loading a file,
 // adding the end marker) are not unsaved changes. Nothing here ever interrupts the operator: a
-// copy that cannot be written is skipped.
+// copy that cannot be written (a full or read-only disk) is tried again every few seconds until
+// it is written, and protection() says meanwhile that the changes are not protected.
 
 // The script control to watch; its changes start the countdown to the next copy.
 void watch(platform::RichTextBox& script);
@@ -42,6 +45,26 @@ private:
 };
 
 RecoveryStore& store();
+
+// Whether every unsaved change made so far is in a recovery copy. Not while a copy could not be
+// written: then problem() says why, and the copy is being tried again.
+class Protection : public QObject {
+    Q_OBJECT
+public:
+    bool isProtected() const { return m_problem.isEmpty(); }
+    QString problem() const { return m_problem; }
+    void setProblem(const QString& problem);
+
+signals:
+    void changed();
+
+private:
+    QString m_problem;
+};
+Protection& protection();
+
+// How long after a failed copy it is tried again.
+inline constexpr int retryDelayMs = 2000;
 
 // How long after the last change a copy is written.
 inline constexpr int keepDelayMs = 2000;

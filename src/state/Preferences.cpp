@@ -94,6 +94,13 @@ bool readClicker()
     return booleanFromText(text).value_or(defaultClicker);
 }
 
+bool readCueBrackets()
+{
+    const QString text =
+        Module1::ReadPreference(cueBracketsKey, defaultCueBrackets ? QStringLiteral("True") : QStringLiteral("False"));
+    return booleanFromText(text).value_or(defaultCueBrackets);
+}
+
 void writeReaderCueOn(bool on)
 {
     Module1::WritePreference(readerCueOnKey, on ? QStringLiteral("True") : QStringLiteral("False"));
@@ -106,6 +113,7 @@ void writeOperatorView(bool on) { writeSwitch(operatorViewKey, on); }
 void writePromptScreen(const QString& name) { Module1::WritePreference(promptScreenKey, name); }
 void writeFollowVoice(bool on) { Module1::WritePreference(followVoiceKey, on ? QStringLiteral("True") : QStringLiteral("False")); }
 void writeMicrophone(const QString& id) { Module1::WritePreference(microphoneKey, id); }
+void writeCueBrackets(bool on) { writeSwitch(cueBracketsKey, on); }
 void writeClicker(bool on) { Module1::WritePreference(clickerKey, on ? QStringLiteral("True") : QStringLiteral("False")); }
 
 } // namespace prefs

@@ -50,6 +50,10 @@ inline constexpr bool defaultOperatorView = false;
 // Presenter clickers and pedals steer the prompt with their keys ("True"/"False", absent: off).
 inline const QString clickerKey = QStringLiteral("Clicker");
 inline constexpr bool defaultClicker = false;
+// Text in square brackets is a direction for the talent, not words to be read ("True"/"False",
+// absent: on); off for scripts whose brackets are meant to be read.
+inline const QString cueBracketsKey = QStringLiteral("CueBrackets");
+inline constexpr bool defaultCueBrackets = true;
 
 // Following the presenter's voice, and the microphone it listens to ("" the system's default).
 inline const QString followVoiceKey = QStringLiteral("FollowVoice");
@@ -68,6 +72,7 @@ bool readOperatorView();
 bool readFollowVoice();
 QString readMicrophone();
 bool readClicker();
+bool readCueBrackets();
 
 // Each preference written as the program has always stored it ("True"/"False", decimal numbers).
 void writeReaderCueOn(bool on);
@@ -80,5 +85,6 @@ void writeOperatorView(bool on);
 void writeFollowVoice(bool on);
 void writeMicrophone(const QString& id);
 void writeClicker(bool on);
+void writeCueBrackets(bool on);
 
 } // namespace prefs

@@ -101,6 +101,16 @@ save_script_as() {
     die "nothing was saved at $1"
 }
 
+# wait_for_file_holding PATH TEXT -> succeeds once PATH holds TEXT: a save is written after its
+# dialog closes, later still on a busy machine.
+wait_for_file_holding() {
+    for _ in $(seq 1 100); do
+        grep -q -- "$2" "$1" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # program_alive -> succeeds while the program under test runs
 program_alive() { kill -0 "$pid" 2>/dev/null; }
 
@@ -110,9 +120,28 @@ PANEL_HEIGHT=30
 
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
+# split_into_monitors: E2E_MONITORS ("WxH+X+Y WxH+X+Y", the first the primary) cuts the virtual
+# display into that many monitors, as RandR reports two screens side by side: the window manager
+# and the program see two screens on one X screen.
+split_into_monitors() {
+    [ -n "${E2E_MONITORS:-}" ] || return 0
+    command -v xrandr >/dev/null || { echo "SKIP: xrandr is needed for several monitors"; exit 77; }
+    local i=0 output geometry w h x y
+    for geometry in $E2E_MONITORS; do
+        IFS='x+' read -r w h x y <<<"$geometry"
+        # The display's own output goes with the first monitor, which makes it the primary one.
+        [ $i -eq 0 ] && output=$(xrandr | awk '/ connected/{print $1; exit}') || output=none
+        xrandr --setmonitor "Monitor-$i" "$w/$((w / 4))x$h/$((h / 4))+$x+$y" "$output" >/dev/null ||
+            die "xrandr could not make monitor $geometry"
+        i=$((i + 1))
+    done
+    [ "$(xrandr --listmonitors | head -n 1 | awk '{print $2}')" = "$i" ] || die "the display has not $i monitors: $(xrandr --listmonitors)"
+}
+
 # start_desktop: the window manager "$desktop" and a tint2 panel along the bottom of the screen,
 # when the scenario runs on a desktop; nothing on a bare display.
 start_desktop() {
+    split_into_monitors
     [ "$desktop" = bare ] && return 0
     case "$desktop" in
         openbox) openbox >"$work/wm.log" 2>&1 & ;;
@@ -129,11 +158,14 @@ start_desktop() {
     wm_running || die "$desktop did not start: $(tail -n 5 "$work/wm.log")"
     mkdir -p "$work/tint2"
     # A panel of task buttons only, with no clock, so that its picture changes only with its tasks.
+    # It stands below other windows unless E2E_PANEL_LAYER says "top" (tint2's own default
+    # configuration) or "normal".
     cat > "$work/tint2/tint2rc" <<RC
 panel_items = T
 panel_position = bottom center horizontal
 panel_size = 100% $PANEL_HEIGHT
 panel_background_id = 0
+panel_layer = ${E2E_PANEL_LAYER:-bottom}
 taskbar_mode = single_desktop
 task_text = 1
 task_icon = 1

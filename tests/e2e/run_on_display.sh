@@ -11,7 +11,20 @@ trap 'rm -rf "$work"' EXIT
 unset QT_QPA_PLATFORM
 export HOME=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# E2E_MONITORS ("WxH+X+Y ...", the first the primary) cuts the display into that many monitors,
+# as a desktop of several screens has them (the Operator View needs a screen the prompt leaves free).
+if [ -n "${E2E_MONITORS:-}" ]; then
+    command -v xrandr >/dev/null || { echo "SKIP: xrandr is needed for several monitors"; exit 77; }
+fi
+export E2E_MONITORS=${E2E_MONITORS:-}
 timeout 170 xvfb-run -a -n "$((100 + RANDOM % 800))" -s "-noreset -screen 0 ${E2E_SCREEN:-1280x800}x24" bash -c '
+    i=0
+    for geometry in $E2E_MONITORS; do
+        IFS="x+" read -r w h x y <<<"$geometry"
+        [ $i -eq 0 ] && output=$(xrandr | awk "/ connected/{print \$1; exit}") || output=none
+        xrandr --setmonitor "Monitor-$i" "$w/$((w / 4))x$h/$((h / 4))+$x+$y" "$output" >/dev/null
+        i=$((i + 1))
+    done
     openbox >/dev/null 2>&1 &
     tint2 >/dev/null 2>&1 &
     sleep 0.5

@@ -5,7 +5,7 @@
 // Run on a display: run_on_display.sh path/to/tst_timingondisplay
 #include "app/Application.h"
 #include "app/frmMain.h"
-#include "app/frmOperator.h"
+#include "operator/frmOperator.h"
 #include "platform/Settings.h"
 #include "platform/Shell.h"
 #include "prompt/Display.h"

@@ -19,17 +19,38 @@ const QStringList paragraphs = {
     QStringLiteral("and that is all from us tonight thank you for watching"),
 };
 
-const SpokenScript& script()
+// A short speech whose phrase of address (a name with a number) stands near the start and again
+// near the end.
+const QStringList address = {
+    QStringLiteral("good morning and thank you all for coming"),
+    QStringLiteral("a special welcome to the members of local four twelve"),
+    QStringLiteral("we gathered here to talk about the new contract"),
+    QStringLiteral("the hospital wants longer shifts and fewer nurses"),
+    QStringLiteral("our answer has always been the same"),
+    QStringLiteral("safe staffing saves lives"),
+    QStringLiteral("we have written to the board three times this year"),
+    QStringLiteral("each time they promised a reply within a month"),
+    QStringLiteral("no reply has ever come"),
+    QStringLiteral("so today we ask the city council to step in"),
+    QStringLiteral("the council meets again on the first of june"),
+    QStringLiteral("bring your families and your neighbours"),
+    QStringLiteral("thank you to the members of local four twelve"),
+    QStringLiteral("see you all on the steps of city hall"),
+};
+
+const SpokenScript& script(const QString& name = QStringLiteral("news"))
 {
-    static const SpokenScript s = spokenScript(paragraphs.join(QLatin1Char('\n')));
-    return s;
+    static const SpokenScript news = spokenScript(paragraphs.join(QLatin1Char('\n')));
+    static const SpokenScript speech = spokenScript(address.join(QLatin1Char('\n')));
+    return name == QLatin1String("address") ? speech : news;
 }
 
 // The index of a paragraph's word-th word (a word past its end is the next paragraph's first).
-int wordIndex(int paragraph, int word)
+int wordIndex(int paragraph, int word, const QString& name = QStringLiteral("news"))
 {
-    for (int i = 0; i < int(script().words.size()); ++i)
-        if (script().words[i].paragraph == paragraph)
+    const SpokenScript& s = script(name);
+    for (int i = 0; i < int(s.words.size()); ++i)
+        if (s.words[i].paragraph == paragraph)
             return i + word;
     return -1;
 }
@@ -39,13 +60,14 @@ QStringList words(const QString& text) { return text.split(QLatin1Char(' '), Qt:
 // The reader says the words one by one; the aligner sees the newest few each time, as it does
 // when the recogniser's hypothesis grows.
 struct Reading {
-    Aligner aligner{script()};
+    explicit Reading(const QString& name = QStringLiteral("news")) : aligner(script(name)) {}
+    Aligner aligner;
     QStringList heard;
     void say(const QStringList& spoken)
     {
         for (const QString& w : spoken) {
             heard << w;
-            aligner.update(heard.mid(std::max<qsizetype>(0, heard.size() - Aligner::recentWords)), int(heard.size()));
+            aligner.update(heard.mid(std::max<qsizetype>(0, heard.size() - Aligner::heldWords)), int(heard.size()));
         }
     }
 };
@@ -57,6 +79,8 @@ class tst_Aligner : public QObject {
 private slots:
     void placesTheReader_data();
     void placesTheReader();
+    void noisyHypothesesHoldTheLine_data();
+    void noisyHypothesesHoldTheLine();
     void pauseHoldsStill();
     void lostAfterLongAdLib();
     void skipNeedsASecondHit();
@@ -65,57 +89,131 @@ private slots:
 
 void tst_Aligner::placesTheReader_data()
 {
+    QTest::addColumn<QString>("scriptName");
     QTest::addColumn<int>("startParagraph");
     QTest::addColumn<QString>("spoken");
     QTest::addColumn<int>("expectedParagraph");
     QTest::addColumn<int>("expectedWord");
+    const QString news = QStringLiteral("news");
 
-    QTest::newRow("reading on") << 0 << paragraphs[0] + ' ' + paragraphs[1] << 2 << 0;
+    QTest::newRow("reading on") << news << 0 << paragraphs[0] + ' ' + paragraphs[1] << 2 << 0;
     QTest::newRow("ad-lib after a line holds the place")
-        << 1 << paragraphs[1] + QStringLiteral(" so let me tell you something funny about my dog yesterday") << 2 << 0;
+        << news << 1 << paragraphs[1] + QStringLiteral(" so let me tell you something funny about my dog yesterday") << 2 << 0;
     QTest::newRow("ad-lib mid line holds the place")
-        << 1 << QStringLiteral("tonight the mayor announced well you know what he is like honestly") << 1 << 4;
-    QTest::newRow("a missed and a misheard word") << 1 << QStringLiteral("tonight the mayor a new plan four the old railway station")
-                                                  << 2 << 0;
-    QTest::newRow("skip forward three lines") << 1 << paragraphs[1] + ' ' + paragraphs[4] + QStringLiteral(" we sing together")
-                                              << 5 << 3;
+        << news << 1 << QStringLiteral("tonight the mayor announced well you know what he is like honestly") << 1 << 4;
+    QTest::newRow("a missed and a misheard word")
+        << news << 1 << QStringLiteral("tonight the mayor a new plan four the old railway station") << 2 << 0;
+    QTest::newRow("skip forward three lines")
+        << news << 1 << paragraphs[1] + ' ' + paragraphs[4] + QStringLiteral(" we sing together") << 5 << 3;
     QTest::newRow("skip forward past the window")
-        << 0 << QStringLiteral("the engineers expect the work to finish next spring and that is") << 7 << 3;
-    QTest::newRow("skip to a line standing once re-locks on its first words")
-        << 0 << QStringLiteral("good evening the river carried") << 4 << 3;
+        << news << 0 << QStringLiteral("the engineers expect the work to finish next spring and that is") << 7 << 3;
+    QTest::newRow("skip to the start of a line standing once re-locks on its first two words")
+        << news << 0 << QStringLiteral("good evening the river carried") << 4 << 3;
+    QTest::newRow("skip of two lines re-locks once the new line's words fill the window")
+        << news << 1 << paragraphs[1] + QStringLiteral(" the river carried boats of timber down") << 4 << 7;
+    QTest::newRow("two words from the middle of a far line are not enough")
+        << news << 0 << QStringLiteral("good evening boats of timber") << 0 << 2;
+    QTest::newRow("three words from the middle of a far line re-lock")
+        << news << 0 << QStringLiteral("good evening boats of timber down to the sea") << 5 << 0;
     QTest::newRow("skip to a line re-locks although the last line still matches")
-        << 1 << paragraphs[1] + QStringLiteral(" the engineers expect") << 6 << 3;
+        << news << 1 << paragraphs[1] + QStringLiteral(" the engineers expect the work") << 6 << 5;
     QTest::newRow("skip into a chorus waits for words that tell its copies apart")
-        << 0 << QStringLiteral("good evening we sing together") << 0 << 2;
+        << news << 0 << QStringLiteral("good evening we sing together") << 0 << 2;
     QTest::newRow("skip into the second chorus ends on the line after it")
-        << 0 << QStringLiteral("good evening we sing together we sing forever under the silver moon the engineers expect") << 6 << 3;
+        << news << 0 << QStringLiteral("good evening we sing together we sing forever under the silver moon the engineers expect")
+        << 6 << 3;
     QTest::newRow("a line's first words far behind need a second hit")
-        << 6 << QStringLiteral("the engineers good evening and") << 6 << 2;
+        << news << 6 << QStringLiteral("the engineers good evening and") << 6 << 2;
     QTest::newRow("ad-lib sharing words with the middle of a far line holds the place")
-        << 1 << QStringLiteral("tonight the mayor announced and we want the work to finish soon") << 1 << 4;
-    QTest::newRow("sentence read again") << 2
+        << news << 1 << QStringLiteral("tonight the mayor announced and we want the work to finish soon") << 1 << 4;
+    QTest::newRow("sentence read again") << news << 2
                                          << QStringLiteral("the station will become a public market with room the station "
                                                            "will become a public")
                                          << 2 << 6;
     QTest::newRow("chorus after the river is the second one")
-        << 4 << paragraphs[4] + QStringLiteral(" we sing together we sing forever") << 5 << 6;
+        << news << 4 << paragraphs[4] + QStringLiteral(" we sing together we sing forever") << 5 << 6;
     QTest::newRow("chorus after the market is the first one")
-        << 2 << paragraphs[2] + QStringLiteral(" we sing together we sing forever") << 3 << 6;
-    QTest::newRow("function words alone do not move it") << 6 << QStringLiteral("and the of to the a") << 6 << 0;
-    QTest::newRow("one stray content word far ahead does not move it") << 0 << QStringLiteral("watching") << 0 << 0;
-    QTest::newRow("other reading of a number") << 2 << QStringLiteral("with room for two hundred traders") << 3 << 0;
+        << news << 2 << paragraphs[2] + QStringLiteral(" we sing together we sing forever") << 3 << 6;
+    QTest::newRow("function words alone do not move it") << news << 6 << QStringLiteral("and the of to the a") << 6 << 0;
+    QTest::newRow("one stray content word far ahead does not move it") << news << 0 << QStringLiteral("watching") << 0 << 0;
+    QTest::newRow("other reading of a number") << news << 2 << paragraphs[2] << 3 << 0;
+
+    // A phrase the script holds twice: the copy by the reader is the one, and a copy far away needs
+    // more than a name and a number to pull the prompt there.
+    const QString speech = QStringLiteral("address");
+    QTest::newRow("repeated phrase near the start") << speech << 1 << address[1] << 2 << 0;
+    QTest::newRow("repeated phrase near the end") << speech << 11 << address[11] + ' ' + address[12] << 13 << 0;
+    QTest::newRow("repeated phrase far ahead said in an ad-lib holds the place")
+        << speech << 4 << address[4] + QStringLiteral(" and hello again to the members of local four twelve") << 5 << 0;
+    QTest::newRow("repeated phrase far behind said in an ad-lib holds the place")
+        << speech << 10 << address[10] + QStringLiteral(" i see the members of local four twelve") << 11 << 0;
+    QTest::newRow("short repeated phrase in an ad-lib mid line holds the place")
+        << speech << 6 << QStringLiteral("we have written to the board local four twelve") << 6 << 6;
+    QTest::newRow("short repeated phrase in an ad-lib after a line holds the place")
+        << speech << 7 << address[7] + QStringLiteral(" local four twelve") << 8 << 0;
+    // Skips of three to ten lines re-lock on the third word that tells where.
+    QTest::newRow("skip of three lines") << speech << 2
+                                         << address[2] + QStringLiteral(" we have written to the board three times") << 6 << 8;
+    QTest::newRow("skip of six lines") << speech << 2 << address[2] + QStringLiteral(" so today we ask the city") << 9 << 6;
+    QTest::newRow("skip of ten lines") << speech << 0 << address[0] + ' ' + address[11] << 12 << 0;
+    QTest::newRow("skip of six lines into the middle of a line on two words waits")
+        << speech << 2 << address[2] + QStringLiteral(" city council") << 3 << 0;
+    QTest::newRow("numbers alone far ahead do not move it") << speech << 2 << QStringLiteral("four twelve three first") << 2 << 0;
 }
 
 void tst_Aligner::placesTheReader()
 {
+    QFETCH(QString, scriptName);
     QFETCH(int, startParagraph);
     QFETCH(QString, spoken);
     QFETCH(int, expectedParagraph);
     QFETCH(int, expectedWord);
-    Reading reading;
-    reading.aligner.setPosition(wordIndex(startParagraph, 0));
+    Reading reading(scriptName);
+    reading.aligner.setPosition(wordIndex(startParagraph, 0, scriptName));
     reading.say(words(spoken));
-    QCOMPARE(reading.aligner.position(), wordIndex(expectedParagraph, expectedWord));
+    QCOMPARE(reading.aligner.position(), wordIndex(expectedParagraph, expectedWord, scriptName));
+}
+
+void tst_Aligner::noisyHypothesesHoldTheLine_data()
+{
+    // In noise the recogniser's hypothesis of an utterance changes as it goes, and it makes up
+    // words of the script from the noise, most often from its other lines. Each step is the
+    // hypothesis as it stands after a chunk of sound (';' between steps).
+    QTest::addColumn<int>("startParagraph");
+    QTest::addColumn<QString>("hypotheses");
+    QTest::addColumn<int>("expectedParagraph");
+    QTest::addColumn<int>("expectedWord");
+    QTest::newRow("words of a far line made up between true ones")
+        << 2 << QStringLiteral("we;we gathered;we gathered city hall;we gathered city hall here to;we gathered here to talk") << 2
+        << 5;
+    QTest::newRow("a made-up pair from a line further on does not move it")
+        << 4 << QStringLiteral("our;our answer;our answer has board three;our answer has reply within") << 4 << 2;
+    QTest::newRow("a revised hypothesis moves on when the true words come")
+        << 3
+        << QStringLiteral(
+               "the;the hospital;the hospital was;the hospital wants longer;the hospital wants longer shifts and fewer")
+        << 3 << 7;
+    QTest::newRow("noise words alone between lines hold the place")
+        << 5
+        << QStringLiteral("safe staffing saves lives;safe staffing saves lives the;safe staffing saves lives the a of;"
+                          "safe staffing saves lives the a of month the")
+        << 6 << 0;
+}
+
+void tst_Aligner::noisyHypothesesHoldTheLine()
+{
+    QFETCH(int, startParagraph);
+    QFETCH(QString, hypotheses);
+    QFETCH(int, expectedParagraph);
+    QFETCH(int, expectedWord);
+    const QString name = QStringLiteral("address");
+    Aligner aligner(script(name));
+    aligner.setPosition(wordIndex(startParagraph, 0, name));
+    for (const QString& h : hypotheses.split(QLatin1Char(';'))) {
+        const QStringList hypothesis = words(h);
+        aligner.update(hypothesis.mid(std::max<qsizetype>(0, hypothesis.size() - Aligner::heldWords)), int(hypothesis.size()));
+    }
+    QCOMPARE(aligner.position(), wordIndex(expectedParagraph, expectedWord, name));
 }
 
 void tst_Aligner::pauseHoldsStill()
@@ -126,7 +224,7 @@ void tst_Aligner::pauseHoldsStill()
     QCOMPARE(before, wordIndex(1, 3));
     // Silence: the recogniser hands on the same words chunk after chunk.
     for (int chunk = 0; chunk < 60; ++chunk)
-        QVERIFY(!reading.aligner.update(reading.heard.mid(reading.heard.size() - Aligner::recentWords), int(reading.heard.size())));
+        QVERIFY(!reading.aligner.update(reading.heard.mid(reading.heard.size() - Aligner::heldWords), int(reading.heard.size())));
     QCOMPARE(reading.aligner.position(), before);
     QVERIFY(!reading.aligner.lost());
 }

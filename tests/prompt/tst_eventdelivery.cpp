@@ -206,6 +206,30 @@ private slots:
         QTRY_COMPARE(p.sliderGeometry().x(), AppState.ScreenWidth - 64);
     }
 
+    // Under X the window manager activates the shown prompt when it gets to it, after the
+    // demonstration has hidden the toolbar: that activation is the showing's own, done already,
+    // and the slider stays off the screen with the rest of the toolbar.
+    void theDemonstrationsToolbarStaysHiddenWhenTheDesktopActivatesLate()
+    {
+        ProgramFixture fx;
+        frmMain::instance().Show();
+        frmMain::instance().LoadDemonstration();
+        frmPrompt& p = thePrompt();
+        QVERIFY(AppState.ToolbarHidden);
+        QVERIFY(p.sliderGeometry().x() >= AppState.ScreenWidth);
+        emit qApp->focusWindowChanged(nullptr); // the main window has gone
+        emit qApp->focusWindowChanged(p.form().windowHandle());
+        QVERIFY(p.sliderGeometry().x() >= AppState.ScreenWidth);
+        // A later return from another window of the program is an activation again.
+        QWidget ownWindow;
+        ownWindow.show();
+        ownWindow.activateWindow();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), ownWindow.windowHandle());
+        ownWindow.hide();
+        p.form().activateWindow();
+        QTRY_COMPARE(p.sliderGeometry().x(), AppState.ScreenWidth - 64);
+    }
+
     void theFocusReturnsToTheSliderAfterEditSelectedText_data()
     {
         QTest::addColumn<QString>("closedBy");

@@ -1,6 +1,7 @@
 // The prompt's screen on a desktop of two screens of different sizes: the offscreen platform
 // reads them from two_screens.json ("Operator" 1024 x 768 primary, "Rig" 1280 x 720 right of it).
 #include "ScriptFixture.h"
+#include "operator/frmOperator.h"
 #include "prompt/Rig.h"
 
 #include <QJsonArray>
@@ -158,9 +159,92 @@ private slots:
         p.stopScrollDirectly();
     }
 
+    // Two monitors of one model report one name: the menu tells them apart by place and size,
+    // ticks the one chosen alone, and the choice names the one it means.
+    void screensOfOneNameAreToldApart()
+    {
+        ProgramFixture fx{QSize()};
+        // The offscreen platform keeps screens by name: the second of a name is added on its own.
+        setScreens(QJsonArray{bothScreens[0], screenJson(QStringLiteral("Twin"), 2304, 1920, 1080)});
+        setScreens(QJsonArray{bothScreens[0], screenJson(QStringLiteral("Twin"), 1024, 1280, 720),
+                              screenJson(QStringLiteral("Twin"), 2304, 1920, 1080)});
+        QTRY_COMPARE(QGuiApplication::screens().size(), 3);
+        frmMain::instance().Show();
+        emit frmMain::instance().mnuPromptScreen().aboutToShow();
+        const QList<QAction*> items = frmMain::instance().mnuPromptScreen().actions();
+        QCOMPARE(items.size(), 3);
+        QCOMPARE(items[1]->text(), QStringLiteral("Twin (1920 x 1080 at 2304, 0)"));
+        QCOMPARE(items[2]->text(), QStringLiteral("Twin (1280 x 720 at 1024, 0)"));
+        showPromptWith(paragraphs(50));
+        frmPrompt& p = frmPrompt::instance();
+
+        items[2]->trigger();
+        // The second of the name: the name alone would find the first.
+        QCOMPARE(fx.storedPreference(QStringLiteral("PromptScreen")), QStringLiteral("Twin@1024,0 1280x720"));
+        QTRY_COMPARE(p.form().geometry(), QRect(1024, 0, 1280, 720));
+        QVERIFY(items[2]->isChecked());
+        QVERIFY(!items[1]->isChecked());
+        QVERIFY(!items[0]->isChecked());
+
+        // The next start finds the same one.
+        ProgramFixture::reset();
+        frmMain::instance().Show();
+        showPromptWith(paragraphs(50));
+        QTRY_COMPARE(frmPrompt::instance().form().geometry(), QRect(1024, 0, 1280, 720));
+        int ticked = 0;
+        for (QAction* item : frmMain::instance().mnuPromptScreen().actions())
+            ticked += item->isChecked() ? 1 : 0;
+        QCOMPARE(ticked, 1);
+    }
+
+    // The Operator View never stands under the full-screen prompt: it takes a screen the prompt
+    // leaves free, follows when the prompt moves, and on one screen waits for a second.
+    void theOperatorViewTakesAScreenThePromptLeavesFree()
+    {
+        ProgramFixture fx{QSize()};
+        fx.storePreference(QStringLiteral("OperatorView"), QStringLiteral("True"));
+        frmMain::instance().Show();
+        showPromptWith(paragraphs(50));
+        frmPrompt& p = frmPrompt::instance();
+        frmOperator& view = frmOperator::instance();
+        QAction& item = frmMain::instance().mnuOperatorView();
+        // The defaults: the prompt on the primary screen, where the main window stands as well.
+        QTRY_COMPARE(p.form().screen()->name(), QStringLiteral("Operator"));
+        QVERIFY(view.isVisible());
+        QCOMPARE(view.form().screen()->name(), QStringLiteral("Rig"));
+        QVERIFY(QRect(1024, 0, 1280, 720).contains(view.form().geometry()));
+        QCOMPARE(item.text(), QStringLiteral("&Operator View"));
+
+        // The prompt sent to the view's screen: the view leaves it.
+        screenItem(QStringLiteral("Rig"))->trigger();
+        QTRY_COMPARE(p.form().screen()->name(), QStringLiteral("Rig"));
+        QTRY_COMPARE(view.form().screen()->name(), QStringLiteral("Operator"));
+        QVERIFY(QRect(0, 0, 1024, 768).contains(view.form().geometry()));
+
+        // One screen left: nowhere to stand but under the prompt, so not at all; the item says why.
+        setScreens(QJsonArray{bothScreens[0]});
+        QTRY_COMPARE(p.form().screen()->name(), QStringLiteral("Operator"));
+        QTRY_VERIFY(!view.isVisible());
+        QVERIFY(p.isVisible());
+        QTRY_COMPARE(item.text(), QStringLiteral("&Operator View (needs a second screen)"));
+        QVERIFY(item.isChecked());
+        // Switched off and on again meanwhile, it still waits.
+        item.trigger();
+        item.trigger();
+        QVERIFY(!view.isVisible());
+
+        // A second screen connected: the view appears there by itself.
+        setScreens(bothScreens);
+        QTRY_VERIFY(view.isVisible());
+        QVERIFY(view.form().screen() != p.form().screen());
+        QTRY_COMPARE(item.text(), QStringLiteral("&Operator View"));
+        p.cmdClose_Click();
+        view.Unload();
+    }
+
     void cleanup()
     {
-        if (QGuiApplication::screens().size() == 1)
+        if (QGuiApplication::screens().size() != 2)
             setScreens(bothScreens);
     }
 };

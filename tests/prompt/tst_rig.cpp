@@ -174,7 +174,9 @@ private slots:
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(captions, QStringList({QStringLiteral("Show &Prompt"), QStringLiteral("&Clear Prompt"), QStringLiteral("-"),
                                         QStringLiteral("&Mirror Text"), QStringLiteral("Prompt &Screen"),
-                                        QStringLiteral("&Clicker Keys"), QStringLiteral("&Remote Control…"), QStringLiteral("&Operator View"),
+                                        QStringLiteral("&Clicker Keys"), QStringLiteral("&Remote Control…"), QStringLiteral("Co&ntrols…"),
+                                        // The test's desktop has one screen, which the prompt fills.
+                                        QStringLiteral("&Operator View (needs a second screen)"),
                                         QStringLiteral("-"), QStringLiteral("&Follow Voice"), QStringLiteral("Microphone")}));
     }
 

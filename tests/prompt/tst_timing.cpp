@@ -11,6 +11,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QJsonObject>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <cmath>
 
@@ -273,6 +274,107 @@ private slots:
         }
     }
 
+    // Directions in square brackets are not words to be read: on a layout of the same text with
+    // and without them, the words per minute are the same; with CueBrackets off the brackets are
+    // text like any other and their words count.
+    void directionsAreNoWords_data()
+    {
+        QTest::addColumn<QString>("withDirections");
+        QTest::addColumn<QString>("without");
+        QTest::newRow("a direction of its own")
+            << QStringLiteral("Good evening [PAUSE] and welcome") << QStringLiteral("Good evening and welcome");
+        QTest::newRow("several words, a format change inside")
+            << QStringLiteral("Tonight: [ROLL VT ONE] the news [LOOK TO CAMERA 2] and sport")
+            << QStringLiteral("Tonight: the news and sport");
+        QTest::newRow("glued to a word") << QStringLiteral("Hello[BREATH]there friends") << QStringLiteral("Hello there friends");
+    }
+    void directionsAreNoWords()
+    {
+        QFETCH(QString, withDirections);
+        QFETCH(QString, without);
+        const auto wordsOf = [](const QString& text, bool cueBrackets, bool bold) {
+            QTextDocument document;
+            QFont font(QStringLiteral("DejaVu Sans"));
+            font.setPixelSize(20);
+            document.setDefaultFont(font);
+            document.setPlainText(text);
+            if (bold) {
+                // A run of another format across the bracket: the rule reads the paragraph's text.
+                QTextCursor cursor(&document);
+                cursor.setPosition(int(text.indexOf(QLatin1Char('['))) + 2);
+                cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+                QTextCharFormat format;
+                format.setFontWeight(QFont::Bold);
+                cursor.mergeCharFormat(format);
+            }
+            document.setTextWidth(2000);
+            document.documentLayout()->documentSize();
+            int words = 0;
+            for (const LaidOutLine& line : prompt::laidOutLines(document, cueBrackets))
+                words += line.words;
+            return words;
+        };
+        const int expected = int(without.split(QLatin1Char(' '), Qt::SkipEmptyParts).size());
+        QCOMPARE(wordsOf(without, true, false), expected);
+        QCOMPARE(wordsOf(withDirections, true, false), expected);
+        QCOMPARE(wordsOf(withDirections, true, true), expected);
+        QVERIFY(wordsOf(withDirections, false, false) != expected);
+        // The same words per minute on a constructed layout of one line each.
+        const std::vector<LaidOutLine> read = {{0, 40, wordsOf(withDirections, true, false)}};
+        const std::vector<LaidOutLine> plain = {{0, 40, expected}};
+        QCOMPARE(prompt::wordsPerMinute(read, state(0, 5000, 20, 400, 20)),
+                 prompt::wordsPerMinute(plain, state(0, 5000, 20, 400, 20)));
+    }
+
+    // A story's read time is the engine's: whole moves and main ticks from its marker to the
+    // next, as secondsLeft counts a run to the bottom.
+    void storySeconds_data()
+    {
+        QTest::addColumn<int>("v");
+        for (int v : {1, 10, 37, 51, 53, -20})
+            QTest::addRow("speed %d", v) << v;
+    }
+    void storySeconds()
+    {
+        QFETCH(int, v);
+        const std::vector<std::int32_t> starts = {0, 517, 518, 2400};
+        const std::int32_t end = 3001;
+        const auto seconds = prompt::storySeconds(starts, end, v);
+        QCOMPARE(seconds.size(), starts.size());
+        const int forward = std::abs(v);
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            const std::int32_t until = i + 1 < starts.size() ? starts[i + 1] : end;
+            QCOMPARE(seconds[i], prompt::secondsToScroll(until - starts[i], forward));
+        }
+        // The first story, run on its own to the end of the script, is the run secondsLeft foresees.
+        const auto whole = prompt::storySeconds(std::vector<std::int32_t>{0}, end, v);
+        QCOMPARE(whole[0], prompt::secondsLeft(state(0, end, forward)));
+        // A pixel's story takes one tick; a story of no height none.
+        const auto setting = prompt::speedSetting(forward);
+        QCOMPARE(seconds[1], std::optional<double>(setting->interval / 1000.0));
+        QCOMPARE(prompt::secondsToScroll(0, v), std::optional<double>(0.0));
+        // At speed 0 nothing.
+        QCOMPARE(prompt::storySeconds(starts, end, 0)[0], std::optional<double>());
+    }
+
+    void overUnder_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<double>("target");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("over") << 95.2 << 90.0 << QStringLiteral("+0:05 over");
+        QTest::newRow("under") << 60.0 << 90.0 << QStringLiteral("-0:30 under");
+        QTest::newRow("on time") << 90.4 << 90.0 << QStringLiteral("on time");
+        QTest::newRow("an hour over") << 3700.0 << 90.0 << QStringLiteral("+1:00:10 over");
+    }
+    void overUnder()
+    {
+        QFETCH(double, seconds);
+        QFETCH(double, target);
+        QFETCH(QString, expected);
+        QCOMPARE(prompt::overUnderText(seconds, target), expected);
+    }
+
     // Time left against the real engine: set a position and speed, read the prediction, then run
     // the engine's own ticks until the run stops.
     void timeLeftAgreesWithTheEngine_data()
@@ -332,6 +434,38 @@ private slots:
         const auto wpm = prompt::PromptTiming::instance().timing().wordsPerMinute;
         QVERIFY(wpm);
         const double expected = 6 / lineHeight * (1000.0 / 31) * 60;
+        QVERIFY2(std::abs(*wpm - expected) < 1e-6, qPrintable(QStringLiteral("%1 against %2").arg(*wpm).arg(expected)));
+    }
+
+    // The CueBrackets preference: absent or "True", directions are no words of the prompt's words
+    // per minute; "False", the brackets are read as any other text.
+    void theCueBracketsPreference_data()
+    {
+        QTest::addColumn<QString>("stored"); // "" absent
+        QTest::addColumn<int>("wordsPerLine");
+        QTest::newRow("absent") << QString() << 3;
+        QTest::newRow("True") << QStringLiteral("True") << 3;
+        QTest::newRow("False") << QStringLiteral("False") << 4;
+    }
+    void theCueBracketsPreference()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, wordsPerLine);
+        ProgramFixture fx;
+        if (!stored.isEmpty())
+            fx.storePreference(QStringLiteral("CueBrackets"), stored);
+        QStringList text;
+        for (int i = 0; i < 200; ++i)
+            text << QStringLiteral("Go [VT] now %1").arg(i); // one line each
+        text << QStringLiteral("__END__");
+        showPromptWith(text.join(QLatin1Char('\n')));
+        frmPrompt& p = thePrompt();
+        p.RichTextBox1().setScrollPos(QPoint(0, 2000));
+        p.Slider().setValue(20);
+        const double lineHeight = p.RichTextBox1().document()->firstBlock().layout()->lineAt(0).height();
+        const auto wpm = prompt::PromptTiming::instance().timing().wordsPerMinute;
+        QVERIFY(wpm);
+        const double expected = wordsPerLine / lineHeight * (1000.0 / 31) * 60;
         QVERIFY2(std::abs(*wpm - expected) < 1e-6, qPrintable(QStringLiteral("%1 against %2").arg(*wpm).arg(expected)));
     }
 

@@ -3,10 +3,13 @@
 #include "ScriptFixture.h"
 #include "prompt/Actions.h"
 #include "prompt/VoiceFollowing.h"
+#include "prompt/VoiceIndicator.h"
 #include "prompt/VoiceSteering.h"
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QtEndian>
@@ -64,6 +67,7 @@ private slots:
     void f4AndTheMenuSwitchIt();
     void anUnusableInputIsExplained();
     void inputThatMovesNothingKeepsFollowing();
+    void theIndicatorSaysWhatItDoes();
     void steeringIsSmoothAndStopsAtTheLine_data();
     void steeringIsSmoothAndStopsAtTheLine();
 };
@@ -74,6 +78,9 @@ void tst_VoiceFollowing::manualInputPauses_data()
     QTest::newRow("F6") << "F6";
     QTest::newRow("arrow down") << "Down";
     QTest::newRow("arrow up") << "Up";
+    QTest::newRow("arrow up on the Hide button") << "Up on Hide";
+    QTest::newRow("arrow down on the Close button") << "Down on Close";
+    QTest::newRow("page down in the script") << "PageDown in script";
     QTest::newRow("speed key F12") << "F12";
     QTest::newRow("wheel over the script") << "wheel";
     QTest::newRow("slider dragged") << "slider";
@@ -105,6 +112,16 @@ void tst_VoiceFollowing::manualInputPauses()
         QTest::keyClick(slider, Qt::Key_Up);
     } else if (input == QLatin1String("F12")) {
         QTest::keyClick(slider, Qt::Key_F12);
+    } else if (input.contains(QLatin1String(" on "))) {
+        // The focus ring on a toolbar button, where Tab leaves it.
+        QPushButton* button = input.endsWith(QLatin1String("Hide")) ? &thePrompt().cmdHide() : &thePrompt().cmdClose();
+        button->setFocus();
+        QTest::keyClick(button, input.startsWith(QLatin1String("Up")) ? Qt::Key_Up : Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), button);
+        QCOMPARE(thePrompt().Slider().value(), speed + (input.startsWith(QLatin1String("Up")) ? -1 : 1));
+    } else if (input == QLatin1String("PageDown in script")) {
+        thePrompt().RichTextBox1().setFocus();
+        QTest::keyClick(&thePrompt().RichTextBox1(), Qt::Key_PageDown);
     } else if (input == QLatin1String("wheel")) {
         turnWheel(thePrompt().RichTextBox1().viewport(), -1);
     } else if (input == QLatin1String("slider")) {
@@ -177,15 +194,44 @@ void tst_VoiceFollowing::anUnusableInputIsExplained()
     following().useRecording(fixture.dir.filePath(QStringLiteral("missing.wav")));
     const QString script = paragraphs(20);
     showPromptWith(script);
-    QVERIFY(!following().isFollowing());
     QVERIFY(!following().isListening());
-    QCOMPARE(fixture.messages.size(), std::size_t(1));
-    QVERIFY(fixture.messages[0].text.contains(QStringLiteral("missing.wav")));
-    QCOMPARE(fixture.messages[0].title, QStringLiteral("Follow Voice"));
-    // Nothing else changed: the prompt shows the script, stopped.
+    // Said without a box, which would take the keyboard from the prompt: the indicator turns red
+    // with the reason, and the main window has it in a line.
+    QCOMPARE(fixture.messages.size(), std::size_t(0));
+    QVERIFY(following().problem().contains(QStringLiteral("missing.wav")));
+    auto* indicator = thePrompt().form().findChild<VoiceIndicator*>();
+    QVERIFY(indicator);
+    QVERIFY(indicator->isVisible());
+    QCOMPARE(indicator->state(), VoiceIndicator::State::Unavailable);
+    QCOMPARE(indicator->reason(), following().problem());
+    QLabel& line = frmMain::instance().lblVoice();
+    QVERIFY(!line.isHidden());
+    QVERIFY(line.text().contains(QStringLiteral("missing.wav")));
+    // Nothing else changed: the prompt shows the script, stopped, and its keys work.
     QVERIFY(thePrompt().isVisible());
     QCOMPARE(thePrompt().RichTextBox1().toPlainText(), script);
     QVERIFY(!thePrompt().Timer().Enabled());
+    QWidget* slider = &thePrompt().Slider();
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_F6);
+    QVERIFY(thePrompt().Timer().Enabled());
+    QTest::keyClick(slider, Qt::Key_F6);
+    // F4 switches following off, and the notice goes with it; on again, it tries again.
+    QTest::keyClick(slider, Qt::Key_F4);
+    QVERIFY(!following().isFollowing());
+    QVERIFY(following().problem().isEmpty());
+    QVERIFY(!indicator->isVisible());
+    QVERIFY(line.isHidden());
+    QTest::keyClick(slider, Qt::Key_F4);
+    QVERIFY(following().isFollowing());
+    QVERIFY(!following().isListening());
+    QVERIFY(indicator->isVisible());
+    QCOMPARE(indicator->state(), VoiceIndicator::State::Unavailable);
+    QVERIFY(!line.isHidden());
+    QCOMPARE(fixture.messages.size(), std::size_t(0));
+    // Closed, the prompt leaves the line in the main window.
+    QTest::keyClick(slider, Qt::Key_Escape);
+    QVERIFY(!line.isHidden());
 }
 
 void tst_VoiceFollowing::inputThatMovesNothingKeepsFollowing()
@@ -201,6 +247,33 @@ void tst_VoiceFollowing::inputThatMovesNothingKeepsFollowing()
     QTest::keyClick(slider, Qt::Key_M, Qt::ControlModifier);
     QVERIFY(AppState.MirrorOn);
     QVERIFY(following().isFollowing());
+}
+
+void tst_VoiceFollowing::theIndicatorSaysWhatItDoes()
+{
+    ProgramFixture fixture;
+    following().useRecording(silentRecording(fixture.dir.path()));
+    showPromptWith(paragraphs(40));
+    auto* indicator = thePrompt().form().findChild<VoiceIndicator*>(QStringLiteral("voiceIndicator"));
+    QVERIFY(indicator);
+    QTRY_VERIFY(indicator->isVisible());
+    // A recording of silence: listening, and after a breath's length, waiting for the voice.
+    QTRY_COMPARE_WITH_TIMEOUT(indicator->state(), VoiceIndicator::State::Waiting, 5000);
+    QVERIFY(following().isWaiting());
+    QCOMPARE(indicator->toolTip(), QStringLiteral("Waiting: the voice has stopped"));
+    QCOMPARE(indicator->accessibleName(), indicator->toolTip());
+    // The operator takes over: paused, in words too.
+    turnWheel(thePrompt().RichTextBox1().viewport(), -1);
+    QCOMPARE(indicator->state(), VoiceIndicator::State::Paused);
+    QVERIFY(!following().isWaiting());
+    QCOMPARE(indicator->toolTip(), QStringLiteral("Paused: the operator has taken over"));
+    // Every state has words of its own.
+    QStringList words;
+    for (const auto state : {VoiceIndicator::State::Listening, VoiceIndicator::State::Waiting, VoiceIndicator::State::Lost,
+                             VoiceIndicator::State::Paused})
+        words << VoiceIndicator::words(state);
+    words.removeDuplicates();
+    QCOMPARE(words.size(), 4);
 }
 
 void tst_VoiceFollowing::steeringIsSmoothAndStopsAtTheLine_data()

@@ -93,7 +93,17 @@ private slots:
         Client phone(port);
         QVERIFY(phone.open());
         QVERIFY(phone.hello(oldToken));
+        QTRY_COMPARE(RemoteControl::instance().pairedClients(), 1);
 
+        // Asked first, No the default: the code and the paired phone stay.
+        dialog.cmdNewCode().click();
+        QCOMPARE(fx.questions.size(), size_t(1));
+        QVERIFY2(fx.questions.back().text.contains(QStringLiteral("1 device")), qPrintable(fx.questions.back().text));
+        QCOMPARE(storedRemote(fx, QStringLiteral("Token")), oldToken);
+        QVERIFY(!phone.waitClosed(300));
+        QCOMPARE(RemoteControl::instance().pairedClients(), 1);
+
+        fx.answers.push_back(true);
         dialog.cmdNewCode().click();
 
         const QString newToken = storedRemote(fx, QStringLiteral("Token"));

@@ -2,6 +2,7 @@
 // runs as its own process, the test is its client.
 #include "RemoteClient.h"
 #include "prompt/Timing.h"
+#include "remote/AuthThrottle.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -36,10 +37,12 @@ class tst_RemoteProgram : public QObject {
         // The script named on the command line is still loading as the server starts to answer;
         // until it is in, Show is refused for want of a script.
         Reply shown;
-        QVERIFY(QTest::qWaitFor([&] {
-            shown = client->act("show");
-            return shown.ok || !shown.message.contains(QStringLiteral("no script is loaded"));
-        }, 20000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                shown = client->act("show");
+                return shown.ok || !shown.message.contains(QStringLiteral("no script is loaded"));
+            },
+            20000));
         QVERIFY2(shown.ok, qPrintable(shown.message));
         QVERIFY(client->waitForState([](const QJsonObject& s) { return s["shown"].toBool(); }));
     }
@@ -84,7 +87,8 @@ private slots:
         row("slower", {"speed", "slower"}, {withValue(20), QJsonObject()}, {{"speed", 19}});
         row("speed delta", {"speed", "speed"}, {withValue(20), QJsonObject{{"delta", -30}}}, {{"speed", -10}});
         row("toolbar hidden", {"toolbar"}, {QJsonObject{{"hidden", true}}}, {{"toolbarHidden", true}});
-        row("toolbar toggles", {"toolbar", "toolbar"}, {QJsonObject{{"hidden", true}}, QJsonObject()}, {{"toolbarHidden", false}});
+        row("toolbar toggles", {"toolbar", "toolbar"}, {QJsonObject{{"hidden", true}}, QJsonObject()},
+            {{"toolbarHidden", false}});
         row("mirror on", {"mirror"}, {QJsonObject{{"on", true}}}, {{"mirrored", true}});
         row("end then top", {"end", "top"}, {QJsonObject(), QJsonObject()}, {{"position", 0.0}});
         row("close", {"close"}, {QJsonObject()}, {{"shown", false}, {"scrolling", false}});
@@ -107,6 +111,70 @@ private slots:
             return true;
         }),
                  qPrintable(client->lastStateText()));
+    }
+
+    // The running order over the WebSocket: markers set by name at the reading height, the state's
+    // stories with their targets, going to one by name and by index and to the previous one,
+    // while stopped and while the run goes on at its speed.
+    void storiesOverTheRemote()
+    {
+        freshProgram();
+        QVERIFY(client->act("setMarker", QJsonObject{{"name", "Open"}}).ok);
+        // A third of the way down, at full speed, for the middle story.
+        QVERIFY(client->act("speed", withValue(53)).ok);
+        QVERIFY(client->act("forward").ok);
+        QVERIFY2(client->waitForState([](const QJsonObject& s) { return s["paragraph"].toInt() > 100; }),
+                 qPrintable(client->lastStateText()));
+        QVERIFY(client->act("stop").ok);
+        QVERIFY(client->act("speed", withValue(10)).ok);
+        QVERIFY(client->act("setMarker", QJsonObject{{"name", "Middle"}}).ok);
+        QVERIFY(client->act("end").ok);
+        QVERIFY(client->act("setMarker", QJsonObject{{"name", "Close [0:30]"}}).ok);
+        QVERIFY2(client->waitForState([](const QJsonObject& s) { return s["markers"].toArray().size() == 3; }),
+                 qPrintable(client->lastStateText()));
+        const QJsonArray markers = stateNow()["markers"].toArray();
+        QCOMPARE(markers[0].toObject()["name"].toString(), QStringLiteral("Open"));
+        QCOMPARE(markers[0].toObject()["target"], QJsonValue(QJsonValue::Null));
+        QCOMPARE(markers[2].toObject()["name"].toString(), QStringLiteral("Close"));
+        QCOMPARE(markers[2].toObject()["target"].toDouble(), 30.0);
+        QVERIFY(markers[0].toObject()["seconds"].toDouble() > 0);
+        const int middleParagraph = markers[1].toObject()["paragraph"].toInt();
+        QVERIFY(middleParagraph > markers[0].toObject()["paragraph"].toInt());
+        QVERIFY(markers[2].toObject()["paragraph"].toInt() > middleParagraph);
+        const auto atStory = [](int index, int paragraph) {
+            return [index, paragraph](const QJsonObject& s) {
+                return s["marker"] == QJsonValue(index) && s["paragraph"].toInt() == paragraph;
+            };
+        };
+
+        QVERIFY(client->act("marker", QJsonObject{{"name", "open"}}).ok);
+        const int openParagraph = markers[0].toObject()["paragraph"].toInt();
+        QVERIFY2(client->waitForState(atStory(0, openParagraph)), qPrintable(client->lastStateText()));
+        QVERIFY(client->act("forward").ok);
+        QVERIFY(client->act("marker", QJsonObject{{"index", 1}}).ok);
+        QVERIFY2(client->waitForState([&](const QJsonObject& s) {
+            return atStory(1, middleParagraph)(s) && s["scrolling"].toBool() && s["speed"].toInt() == 10;
+        }),
+                 qPrintable(client->lastStateText()));
+        QVERIFY(client->act("previousMarker").ok);
+        QVERIFY2(
+            client->waitForState([&](const QJsonObject& s) { return atStory(0, openParagraph)(s) && s["scrolling"].toBool(); }),
+            qPrintable(client->lastStateText()));
+        QVERIFY(client->act("stop").ok);
+        QVERIFY(client->act("removeMarker").ok);
+        QVERIFY2(client->waitForState([](const QJsonObject& s) { return s["markers"].toArray().size() == 2; }),
+                 qPrintable(client->lastStateText()));
+
+        // Requests that make no sense change nothing and say why.
+        const Reply both = client->act("marker", QJsonObject{{"name", "Close"}, {"index", 0}});
+        QVERIFY(!both.ok);
+        QVERIFY2(both.message.contains(QStringLiteral("either an index or a name")), qPrintable(both.message));
+        QVERIFY(!client->act("marker", QJsonObject{{"index", 5}}).ok);
+        QVERIFY(!client->act("marker", QJsonObject{{"name", "Sport"}}).ok);
+        QVERIFY(!client->act("marker", QJsonObject{{"name", 12}}).ok);
+        QVERIFY(!client->act("nextMarker", QJsonObject{{"name", "Close"}}).ok);
+        QVERIFY(!client->act("setMarker", QJsonObject{{"name", QString(300, QLatin1Char('x'))}}).ok);
+        QCOMPARE(stateNow()["markers"].toArray().size(), 2);
     }
 
     // End brings the end mark into view: the view stands at the end of its range, with one of the
@@ -152,8 +220,9 @@ private slots:
         freshProgram();
         const QList<int> speeds = {1, 7, 33, 50, 51, 53, -10, -52};
         // Once the script is laid out on the prompt's screen, the view stands at the top.
-        QVERIFY2(client->waitForState([](const QJsonObject& s) { return s["paragraphs"].toInt() >= 300 && s["position"] == 0.0; }),
-                 qPrintable(client->lastStateText()));
+        QVERIFY2(
+            client->waitForState([](const QJsonObject& s) { return s["paragraphs"].toInt() >= 300 && s["position"] == 0.0; }),
+            qPrintable(client->lastStateText()));
         QJsonObject top = stateNow();
         QCOMPARE(top["elapsed"].toDouble(), 0.0);
 
@@ -239,6 +308,30 @@ private slots:
         QCOMPARE(stateNow()["elapsed"].toDouble(), 0.0);
     }
 
+    // Toolbar and mirror changes faster than the prompt should lay the script out are merged, each
+    // answered at once: the prompt ends in the state the last of them asked for, toggles counted.
+    void mergedChangesEndInTheLastState()
+    {
+        freshProgram();
+        const QList<QJsonObject> toolbar = {{{"hidden", true}}, {}, {{"hidden", false}}, {}, {}, {{"hidden", true}}, {}};
+        const QList<QJsonObject> mirror = {{}, {{"on", false}}, {}, {{"on", true}}, {}, {}, {}};
+        for (qsizetype i = 0; i < toolbar.size(); ++i) {
+            QVERIFY(client->act("toolbar", toolbar[i]).ok);
+            QVERIFY(client->act("mirror", mirror[i]).ok);
+            QVERIFY(client->act("speed", withValue(int(i))).ok);
+        }
+        // Hidden, then toggled: shown. On, then toggled three times: off.
+        QVERIFY2(client->waitForState([](const QJsonObject& s) {
+            return !s["toolbarHidden"].toBool() && !s["mirrored"].toBool() && s["speed"].toInt() == 6;
+        }),
+                 qPrintable(client->lastStateText()));
+        // And stays there once the merged changes are made.
+        QTest::qWait(500);
+        const QJsonObject state = stateNow();
+        QCOMPARE(state["toolbarHidden"].toBool(), false);
+        QCOMPARE(state["mirrored"].toBool(), false);
+    }
+
     void http()
     {
         freshProgram();
@@ -269,7 +362,8 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::newRow("unknown action") << QByteArray("POST") << QByteArray("/api/jump") << QByteArray() << 404;
         QTest::newRow("files are not offered") << QByteArray("POST") << QByteArray("/api/save") << QByteArray() << 404;
-        QTest::newRow("value out of range") << QByteArray("POST") << QByteArray("/api/speed") << QByteArray("{\"value\":54}") << 400;
+        QTest::newRow("value out of range") << QByteArray("POST") << QByteArray("/api/speed") << QByteArray("{\"value\":54}")
+                                            << 400;
         QTest::newRow("malformed JSON") << QByteArray("POST") << QByteArray("/api/speed") << QByteArray("{\"value\":") << 400;
         QTest::newRow("wrong type") << QByteArray("POST") << QByteArray("/api/mirror") << QByteArray("{\"on\":\"yes\"}") << 400;
         QTest::newRow("over 4 KB") << QByteArray("POST") << QByteArray("/api/faster") << QByteArray(5000, ' ') << 413;
@@ -299,7 +393,8 @@ private slots:
         QTest::newRow("malformed JSON") << QByteArray("{\"type\":\"action\",") << false;
         QTest::newRow("unknown action") << QByteArray("{\"type\":\"action\",\"action\":\"jump\",\"id\":5}") << true;
         QTest::newRow("out of range") << QByteArray("{\"type\":\"action\",\"action\":\"speed\",\"value\":-54,\"id\":5}") << true;
-        QTest::newRow("over 4 KB") << QByteArray("{\"type\":\"action\",\"action\":\"faster\",\"id\":5,\"x\":\"") + QByteArray(5000, 'x') + "\"}"
+        QTest::newRow("over 4 KB") << QByteArray("{\"type\":\"action\",\"action\":\"faster\",\"id\":5,\"x\":\"") +
+                                          QByteArray(5000, 'x') + "\"}"
                                    << false;
         QTest::newRow("unknown type") << QByteArray("{\"type\":\"shutdown\",\"id\":5}") << true;
         QTest::newRow("not for the remote") << QByteArray("{\"type\":\"action\",\"action\":\"clear\",\"id\":5}") << true;
@@ -324,7 +419,9 @@ private slots:
     {
         freshProgram();
         QCOMPARE(httpRequest(program->port(), "GET", "/api/state", "", QString()).status, 401);
-        QCOMPARE(httpRequest(program->port(), "POST", "/api/faster", "", QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f1")).status, 401);
+        QCOMPARE(
+            httpRequest(program->port(), "POST", "/api/faster", "", QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f1")).status,
+            401);
         Client wrong(program->port());
         QVERIFY(wrong.open());
         QVERIFY(!wrong.hello(QStringLiteral("guess")));
@@ -333,14 +430,18 @@ private slots:
         Client silent(program->port());
         QVERIFY(silent.open());
         QVERIFY(silent.waitClosed(8000));
-        // Guessing on is slowed down: the address is turned away, even with the right token...
-        for (int i = 0; i < 4; ++i)
+        // Guessing on is slowed down: beyond the few answered at once, wrong tokens are answered late...
+        for (int i = 0; i < remote::AuthThrottle::freePerSource; ++i)
             httpRequest(program->port(), "GET", "/api/state", "", QStringLiteral("nope"));
-        QCOMPARE(httpRequest(program->port(), "GET", "/api/state", "", token).status, 429);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(httpRequest(program->port(), "GET", "/api/state", "", QStringLiteral("nope")).status, 401);
+        QVERIFY2(clock.elapsed() >= 500, qPrintable(QString::number(clock.elapsed())));
+        // ...but the right token is answered at once, over HTTP and the WebSocket alike.
+        QCOMPARE(httpRequest(program->port(), "GET", "/api/state", "", token).status, 200);
         Client meanwhile(program->port());
-        QVERIFY(!meanwhile.open() || !meanwhile.hello(token));
-        // ...until the pause is over.
-        QTRY_COMPARE_WITH_TIMEOUT(httpRequest(program->port(), "GET", "/api/state", "", token).status, 200, 5000);
+        QVERIFY(meanwhile.open());
+        QVERIFY(meanwhile.hello(token));
         // Those already paired were never disturbed.
         QVERIFY(client->act("faster").ok);
     }
@@ -366,15 +467,20 @@ private slots:
             QVERIFY(clients.back()->hello(token));
         }
         Client seventeenth(program->port());
-        QVERIFY(!seventeenth.open() || seventeenth.waitClosed());
-        QCOMPARE(httpRequest(program->port(), "GET", "/api/state", "", token).status, 0); // refused too
+        QVERIFY(seventeenth.open());
+        QVERIFY(!seventeenth.hello(token));
+        QVERIFY(seventeenth.waitClosed());
+        // A request with the token is still answered: HTTP has places of its own.
+        QCOMPARE(httpRequest(program->port(), "GET", "/api/state", "", token).status, 200);
         // One leaves, another may come: once the program has seen the socket close, which a busy
         // machine may take seconds to get to.
         clients.pop_back();
-        QVERIFY(QTest::qWaitFor([&] {
-            Client next(program->port());
-            return next.open() && next.hello(token);
-        }, 30000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                Client next(program->port());
+                return next.open() && next.hello(token);
+            },
+            30000));
         QVERIFY(client->act("faster").ok);
     }
 

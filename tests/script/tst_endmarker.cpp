@@ -1,5 +1,5 @@
 #include "ScriptTestSupport.h"
-#include "platform/rtf/Rtf.h"
+#include "document/rtf/Rtf.h"
 #include "script/EndMarker.h"
 
 #include <QBuffer>

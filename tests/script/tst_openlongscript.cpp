@@ -4,7 +4,7 @@
 // come back to its event loop.
 #include "ScriptTestSupport.h"
 
-#include "platform/ScriptLoad.h"
+#include "document/ScriptLoad.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QProgressDialog>
@@ -174,6 +174,7 @@ private slots:
         QObject::connect(&ticking, &QTimer::timeout, [&] { ++ticks; });
         ticking.start(10);
         bool dialogSeen = false;
+        int titleRoom = 0;
         bool waitCursorShown = false;
         int ticksBeforeDialog = 0;
         std::size_t questionsWhileLoading = 0;
@@ -185,6 +186,8 @@ private slots:
                 return;
             dialogSeen = true;
             ticksBeforeDialog = ticks;
+            // Room for the whole title beside a title bar's icon and buttons, whatever the label.
+            titleRoom = progress->width() - progress->fontMetrics().horizontalAdvance(progress->windowTitle());
             waitCursorShown = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
             // A second Open clicked now asks nothing: the click waits out the load.
             questionsWhileLoading = dialog.questions.size();
@@ -207,6 +210,7 @@ private slots:
         // The dialog waits half a second: a 10 ms timer ran all that time.
         QVERIFY2(ticksBeforeDialog >= 10, qPrintable(QString::number(ticksBeforeDialog)));
         QVERIFY(waitCursorShown);
+        QVERIFY2(titleRoom >= 180, qPrintable(QString::number(titleRoom)));
         QCOMPARE(questionsWhileLoading, std::size_t(0));
         QVERIFY(!shownLoadProgress());
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);

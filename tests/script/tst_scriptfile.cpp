@@ -1,5 +1,5 @@
 #include "ScriptTestSupport.h"
-#include "platform/AppError.h"
+#include "document/AppError.h"
 #include "script/ScriptFile.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/AppError.h"
+#include "document/AppError.h"
 #include "platform/CommonDialog.h"
 
 #include <QApplication>

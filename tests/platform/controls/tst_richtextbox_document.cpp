@@ -1,6 +1,6 @@
 #include "RichTextBoxFixture.h"
 
-#include "platform/AppError.h"
+#include "document/AppError.h"
 
 #include <QAccessible>
 #include <QFontDatabase>

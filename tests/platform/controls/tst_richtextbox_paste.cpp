@@ -2,7 +2,7 @@
 // is what a save writes and a reopen brings back.
 
 #include "RichTextBoxFixture.h"
-#include "platform/rtf/DocumentSummary.h"
+#include "document/rtf/DocumentSummary.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "RichTextBoxFixture.h"
 
 #include "PaintCounter.h"
-#include "platform/ScriptLayout.h"
+#include "document/ScriptLayout.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QSignalSpy>

@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""Makes the real-voice readings of the follow benchmark from their sources (see SOURCES.md).
+
+Each reading is NAME.flac (16 kHz mono), NAME.txt (the script, one line a paragraph) and
+NAME.lines (when each line is read: start and end in seconds, one line a paragraph).
+
+  prepare.py ljspeech SOURCE_FOLDER   the LJ Speech clips LJ001-0001..0032 with metadata.csv
+  prepare.py sonnets SOURCE_FOLDER    sonnet1..3.wav, sonnet1..3.txt and sonnet1..3.words
+
+Clips read one after another are joined with a short silence, so each line's start is known
+exactly. A reading of several lines in one clip (the sonnets) gets its line times from the word
+times of a decoding with the text's own model (NAME.words: "start end word" lines), each line
+starting where its first recognised word does.
+"""
+import difflib, os, re, subprocess, sys, tempfile, wave, struct
+
+RATE = 16000
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def to_raw(path):
+    out = subprocess.run(['sox', path, '-t', 'raw', '-r', str(RATE), '-e', 'signed', '-b', '16', '-c', '1', '-'],
+                         check=True, capture_output=True).stdout
+    return list(struct.unpack('<%dh' % (len(out) // 2), out))
+
+
+def onset(samples, threshold=400):
+    for i in range(0, len(samples) - 160, 160):
+        if max(abs(x) for x in samples[i:i + 160]) > threshold:
+            return i
+    return 0
+
+
+def write(name, samples, lines, times):
+    with tempfile.NamedTemporaryFile(suffix='.wav') as tmp:
+        w = wave.open(tmp.name, 'wb')
+        w.setnchannels(1), w.setsampwidth(2), w.setframerate(RATE)
+        w.writeframes(struct.pack('<%dh' % len(samples), *samples))
+        w.close()
+        subprocess.run(['sox', tmp.name, '-C', '8', os.path.join(HERE, name + '.flac')], check=True)
+    with open(os.path.join(HERE, name + '.txt'), 'w') as f:
+        f.write('\n'.join(lines) + '\n')
+    with open(os.path.join(HERE, name + '.lines'), 'w') as f:
+        f.writelines('%.2f %.2f\n' % t for t in times)
+
+
+def joined(clips, gap=0.35):
+    """clips: (samples, text) read in order; returns samples, texts, (start, end) of each."""
+    audio = [0] * int(0.5 * RATE)
+    times = []
+    for samples, _ in clips:
+        begin = len(audio)
+        audio += samples
+        times.append(((begin + onset(samples)) / RATE, len(audio) / RATE))
+        audio += [0] * int(gap * RATE)
+    audio += [0] * RATE
+    return audio, [t for _, t in clips], times
+
+
+def ljspeech(folder):
+    texts = {}
+    for row in open(os.path.join(folder, 'metadata.csv'), encoding='utf-8'):
+        parts = row.rstrip('\n').split('|')
+        texts[parts[0]] = parts[1]
+    ids = ['LJ001-%04d' % i for i in range(1, 33)]
+    audio, lines, times = joined([(to_raw(os.path.join(folder, i + '.wav')), texts[i]) for i in ids])
+    write('ljspeech', audio, lines, times)
+
+
+def words(text):
+    return re.findall(r"[a-z']+", text.lower().replace('\u2019', "'"))
+
+
+def sonnets(folder):
+    audio, lines, times = [0] * int(0.5 * RATE), [], []
+    for n in (1, 2, 3):
+        verse = [l.strip() for l in open(os.path.join(folder, 'sonnet%d.txt' % n), encoding='utf-8') if l.strip()]
+        heard = [l.split() for l in open(os.path.join(folder, 'sonnet%d.words' % n))]
+        samples = to_raw(os.path.join(folder, 'sonnet%d.wav' % n))
+        script = [(k, w) for k, l in enumerate(verse) for w in words(l)]
+        match = difflib.SequenceMatcher(None, [w for _, w in script], [h[2] for h in heard], autojunk=False)
+        first = {}
+        for block in match.get_matching_blocks():
+            for j in range(block.size):
+                line = script[block.a + j][0]
+                first.setdefault(line, float(heard[block.b + j][0]))
+        if len(first) != len(verse):
+            sys.exit('sonnet %d: no word of lines %s recognised' % (n, sorted(set(range(len(verse))) - set(first))))
+        # The title before the first line is left out: the script starts with the verse.
+        cut = max(0.0, first[0] - 0.2)
+        offset = len(audio) / RATE - cut
+        samples = samples[int(cut * RATE):]
+        starts = [first[k] + offset for k in range(len(verse))]
+        ends = starts[1:] + [offset + len(samples) / RATE]
+        audio += samples + [0] * int(0.8 * RATE)
+        lines += verse
+        times += list(zip(starts, ends))
+    write('sonnets', audio, lines, times)
+
+
+if __name__ == '__main__':
+    {'ljspeech': ljspeech, 'sonnets': sonnets}[sys.argv[1]](sys.argv[2])
