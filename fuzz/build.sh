@@ -46,6 +46,8 @@ case "${1:-}" in
     run)
         work=$(scratch "${FUZZ_WORK:-/tmp/lectavo-fuzz}")
         find "${CORPUS:-../shared/rtf-corpus}" -name '*.rtf' -size -256k -exec cp -n {} "$work/corpus/" \;
+        # Files with bookmarks, one of them written by LibreOffice.
+        cp -n tests/script/fixtures/*.rtf "$work/corpus/"
         fuzz rtf_reader_fuzz "$work" "${2:-1800}" -max_len=262144 -rss_limit_mb=4096
         ;;
     remote)

@@ -2,7 +2,9 @@
 # dialog by pressing F1. F1 then starts and stops the prompt and F6 does nothing, after a restart
 # too; Defaults gives back the prompt's own keys. The prompt's state is read through the remote on
 # the loopback address.
-port=$((20000 + RANDOM % 20000))
+# Ports free now (a random one may be taken by another program on a busy machine).
+free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+port=$(free_port)
 token=0f1e2d3c4b5a69788796a5b4c3d2e1f0
 state() { curl -s -H "Authorization: Bearer $token" "http://127.0.0.1:$port/api/state"; }
 field() { state | sed -n "s/.*\"$1\":\([^,}]*\).*/\1/p"; }

@@ -172,6 +172,29 @@ private slots:
         QCOMPARE(found, markers);
     }
 
+    // Tracked changes accepted: a paragraph deleted whole, its mark with it, leaves no empty line;
+    // a deleted mark alone joins its paragraph to the next.
+    void deletedParagraphMarksJoin()
+    {
+        ProgramFixture fx;
+        DialogAnswers dialog;
+        const QByteArray xml =
+            "<w:document xmlns:w=\"w\"><w:body>"
+            "<w:p><w:r><w:t>Kept one</w:t></w:r></w:p>"
+            "<w:p><w:pPr><w:rPr><w:del w:id=\"1\" w:author=\"A\"/></w:rPr></w:pPr>"
+            "<w:del w:id=\"2\" w:author=\"A\"><w:r><w:delText>Gone entirely</w:delText></w:r></w:del></w:p>"
+            "<w:p><w:pPr><w:rPr><w:del w:id=\"3\" w:author=\"A\"/></w:rPr></w:pPr><w:r><w:t>First half, </w:t></w:r></w:p>"
+            "<w:p><w:r><w:t>second half</w:t></w:r></w:p>"
+            "<w:p><w:r><w:t>Kept two</w:t></w:r></w:p>"
+            "</w:body></w:document>";
+        dialog.choose(scripttest::writeFile(fx.dir, QStringLiteral("changes.docx"), officefiles::docxWith(xml)));
+        frmMain::instance().Show();
+        frmMain::instance().OpenScript();
+        QVERIFY(fx.messages.empty());
+        const QStringList paragraphs = scripttest::paragraphsOf(frmPrompt::instance().RichTextBox1());
+        QCOMPARE(paragraphs.mid(0, 3), (QStringList{"Kept one", "First half, second half", "Kept two"}));
+    }
+
     // The formatting a DOCX run states arrives in the script as the control reports it.
     void docxFormattingReachesTheScript()
     {

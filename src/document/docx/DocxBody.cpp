@@ -113,10 +113,10 @@ void DocxBody::startParagraph(const ParagraphProperties& props)
     m_plainRunLook = runLook(RunProperties());
 
     const std::optional<int> outline = props.outlineLevel ? props.outlineLevel : m_paraStyle->outlineLevel;
-    if (outline)
+    if (outline && !m_joining)
         m_writer.heading(*outline + 1);
 
-    if (label && !label->text.isEmpty() && showingText()) {
+    if (label && !label->text.isEmpty() && showingText() && !m_joining) {
         RunLook look = m_paraStyle->run;
         look.take(props.mark);
         look.take(label->look);
@@ -141,6 +141,13 @@ void DocxBody::paragraph(XmlPart& xml)
     }
     if (!m_started)
         startParagraph(props);
+    // A paragraph mark deleted as a tracked change: accepted, this paragraph's text runs on into
+    // the next one's (outside tables, where a cell's last mark cannot go).
+    if (props.markDeleted && !m_writer.inTable()) {
+        m_joining = true;
+        return;
+    }
+    m_joining = false;
     m_writer.endParagraph(m_paraLook, m_markLook);
     m_paraStyle = nullptr;
 }

@@ -46,6 +46,7 @@ private:
     office::RunLook m_markLook;
     office::RunLook m_plainRunLook; // a run's look where it states nothing
     bool m_started = false;
+    bool m_joining = false; // the paragraph before ended in a deleted mark: this one continues it
 
     // Fields open at this point, complex ones (w:fldChar) span runs and paragraphs: for each,
     // whether its result has begun (text before that is its instruction, not shown).

@@ -111,6 +111,8 @@ RunProperties readRunProperties(XmlPart& xml)
         } else if (name == u"highlight") {
             if (std::optional<Paint> c = highlightColour(val))
                 look.highlight = c;
+        } else if (name == u"del" || name == u"moveFrom") {
+            p.deleted = true;
         } else if (name == u"shd") {
             // Shading shows as the run's background, where no highlight is given.
             if (!look.highlight)
@@ -176,7 +178,9 @@ ParagraphProperties readParagraphProperties(XmlPart& xml)
             }
             continue;
         } else if (name == u"rPr") {
-            p.mark = readRunProperties(xml).look;
+            const RunProperties mark = readRunProperties(xml);
+            p.mark = mark.look;
+            p.markDeleted = mark.deleted;
             continue;
         }
         xml.skipElement();

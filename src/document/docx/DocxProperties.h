@@ -25,6 +25,7 @@ struct ParagraphProperties {
     std::optional<int> outlineLevel; // 0 for the highest heading
     std::optional<bool> rightToLeft; // w:bidi: the paragraph's start is its right edge
     office::RunLook mark;            // the paragraph mark's own formatting
+    bool markDeleted = false;        // the mark is deleted as a tracked change: accepted, the paragraph joins the next
 };
 
 // What a w:rPr states.
@@ -33,6 +34,7 @@ struct RunProperties {
     office::RunLook look;
     // The theme's fonts, when the run names them rather than a font: "major" or "minor".
     QString themeFont;
+    bool deleted = false; // w:del in a paragraph mark's properties
 };
 
 // Both read from the start of the element to its end.
