@@ -14,14 +14,14 @@ cd "$(dirname "$0")"
 command_name=${1:-run}
 shift || true
 
-# The remote control needs Qt's HTTP server and WebSockets and libqrencode; the voice follower Qt
-# Multimedia, PocketSphinx with its en-us model and espeak-ng; its benchmark and end-to-end check the
-# LibriVox reading in PocketSphinx's test data. The end-to-end suite needs two window
-# managers (openbox, xfwm4), tint2, imagemagick and xclip, and for two screens Xorg's dummy driver
-# and xrandr; the voice tests espeak-ng and sox to make
+# The DOCX and ODT readers need libzip; the remote control Qt's HTTP server and WebSockets and
+# libqrencode; the voice follower Qt Multimedia, PocketSphinx with its en-us model and espeak-ng;
+# its benchmark and end-to-end check the LibriVox reading in PocketSphinx's test data. The
+# end-to-end suite needs two window managers (openbox, xfwm4), tint2, imagemagick and xclip, and
+# for two screens Xorg's dummy driver and xrandr; the voice tests espeak-ng and sox to make
 # readings; the phone page's test chromium with its driver and selenium; the install and package
 # tests the validators, dpkg-shlibdeps and lintian.
-packages=(build-essential cmake ninja-build pkg-config ccache qt6-base-dev qt6-base-dev-tools qt6-base-private-dev
+packages=(build-essential cmake ninja-build pkg-config ccache qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libzip-dev
           libgl-dev libxcb1-dev fonts-dejavu-core fonts-liberation
           qt6-httpserver-dev qt6-websockets-dev libqrencode-dev liblo-tools librtmidi-dev jackd2
           qt6-multimedia-dev libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us pocketsphinx-testdata libespeak-ng-dev espeak-ng

@@ -12,6 +12,10 @@
 #   fuzz/build.sh wav [SECONDS]     build, then fuzz the WAV reader of the voice follower's
 #                                   recordings, seeded from fuzz/wav-seeds (PCM 8/16/24 bit,
 #                                   float, mu-law, mono and stereo)
+#   fuzz/build.sh docx [SECONDS]    build, then fuzz the DOCX reader, seeded from fuzz/docx-seeds
+#                                   (the fidelity corpus's packages and their parts, and a small
+#                                   file of every construct the reader knows)
+#   fuzz/build.sh odt [SECONDS]     the same for the ODT reader, from fuzz/odt-seeds
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${FUZZ_BUILD_DIR:-build-fuzz}
@@ -42,6 +46,8 @@ case "${1:-}" in
     run)
         work=$(scratch "${FUZZ_WORK:-/tmp/lectavo-fuzz}")
         find "${CORPUS:-../shared/rtf-corpus}" -name '*.rtf' -size -256k -exec cp -n {} "$work/corpus/" \;
+        # Files with bookmarks, one of them written by LibreOffice.
+        cp -n tests/script/fixtures/*.rtf "$work/corpus/"
         fuzz rtf_reader_fuzz "$work" "${2:-1800}" -max_len=262144 -rss_limit_mb=4096
         ;;
     remote)
@@ -57,11 +63,19 @@ case "${1:-}" in
     osc)
         work=$(scratch "${FUZZ_WORK:-/tmp/lectavo-fuzz-osc}")
         cp -n fuzz/osc-seeds/* "$work/corpus/"
+        # Allocation stacks kept for every one of millions of small packets fill the sanitizer's
+        # stack store until the memory limit ends the run; a finding is rerun with them on.
+        export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=0}
         fuzz osc_packet_fuzz "$work" "${2:-1800}" -dict="$PWD/fuzz/osc.dict" -max_len=8192 -rss_limit_mb=2048
         ;;
     wav)
         work=$(scratch "${FUZZ_WORK:-/tmp/lectavo-fuzz-wav}")
         cp -n fuzz/wav-seeds/* "$work/corpus/"
         fuzz wav_reader_fuzz "$work" "${2:-1800}" -max_len=65536 -rss_limit_mb=2048
+        ;;
+    docx | odt)
+        work=$(scratch "${FUZZ_WORK:-/tmp/lectavo-fuzz-$1}")
+        cp -n "fuzz/$1-seeds/"* "$work/corpus/"
+        fuzz "$1_reader_fuzz" "$work" "${2:-1800}" -max_len=131072 -rss_limit_mb=2048
         ;;
 esac

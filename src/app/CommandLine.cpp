@@ -37,7 +37,8 @@ void describe(QCommandLineParser& parser)
                       QStringLiteral("Write what following sees every 100 ms: seconds, the paragraph at the "
                                      "reading height, the paragraph of the voice."),
                       QStringLiteral("FILE")});
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("An RTF or plain-text script to open."),
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("A script to open: RTF, plain text, DOCX, ODT, HTML or Markdown."),
                                  QStringLiteral("[FILE]"));
 }
 

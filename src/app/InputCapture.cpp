@@ -1,5 +1,6 @@
 #include "app/InputCapture.h"
 
+#include "app/MidiControl.h"
 #include "platform/Keys.h"
 
 #include <QKeyEvent>
@@ -29,6 +30,8 @@ InputCapture::InputCapture(QWidget* parent) : QDialog(parent)
     cancel->setAutoDefault(false);
     layout->addWidget(cancel);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // A pedal pressed or a button of the MIDI device is taken as well as a key.
+    connect(&MidiControl::instance(), &MidiControl::heard, this, &InputCapture::heard);
 }
 
 std::optional<prompt::ControlInput> InputCapture::capture(QWidget* parent)

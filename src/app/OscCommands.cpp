@@ -1,5 +1,6 @@
 #include "app/OscCommands.h"
 
+#include <QJsonArray>
 #include <cmath>
 #include <limits>
 
@@ -101,6 +102,21 @@ std::optional<prompt::ActionRequest> oscActionRequest(const osc::Message& messag
     return request;
 }
 
+namespace {
+
+// The name of the story at the reading height: what a desk's button shows; "" above the first
+// marker or without markers.
+QString storyName(const QJsonObject& state)
+{
+    const QJsonValue index = state.value(QLatin1String("marker"));
+    const QJsonArray stories = state.value(QLatin1String("markers")).toArray();
+    if (!index.isDouble() || index.toInt() < 0 || index.toInt() >= stories.size())
+        return {};
+    return stories.at(index.toInt()).toObject().value(QLatin1String("name")).toString();
+}
+
+} // namespace
+
 std::vector<osc::Message> oscStateMessages(const QJsonObject& state, const QJsonObject& before)
 {
     // Integer fields; the rest of the numbers go as floats.
@@ -123,8 +139,11 @@ std::vector<osc::Message> oscStateMessages(const QJsonObject& state, const QJson
         else if (value.isNull())
             message.arguments.emplace_back(osc::Nil{});
         else
-            continue; // nothing a desk could show
+            continue; // nothing a desk could show (the list of stories)
         messages.push_back(std::move(message));
     }
+    const QString story = storyName(state);
+    if (before.isEmpty() || story != storyName(before))
+        messages.push_back({QStringLiteral("/lectavo/state/story"), {story}});
     return messages;
 }

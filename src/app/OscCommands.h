@@ -15,5 +15,6 @@ std::optional<prompt::ActionRequest> oscActionRequest(const osc::Message& messag
 
 // The prompt's state as OSC messages, "/lectavo/state/<field>": flags and counts as integers
 // (0 or 1 for flags), positions and times as floats, nil where there is none (no time left at
-// speed 0). Only the fields of `state` that differ from `before` (all when `before` is empty).
+// speed 0), and "/lectavo/state/story" with the name of the story at the reading height ("" for
+// none). Only the fields of `state` that differ from `before` (all when `before` is empty).
 std::vector<osc::Message> oscStateMessages(const QJsonObject& state, const QJsonObject& before = {});

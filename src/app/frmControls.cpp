@@ -1,6 +1,8 @@
 #include "app/frmControls.h"
 
 #include "app/InputCapture.h"
+#include "app/MidiControl.h"
+#include "midi/MidiInput.h"
 #include "widgets/Artwork.h"
 
 #include <QApplication>
@@ -25,7 +27,7 @@ QString parametersText(const prompt::BindingTarget& target)
 
 frmControls::frmControls(QWidget* parent)
     : QDialog(parent), m_list(new QTableWidget(this)), m_action(new QComboBox(this)), m_parameters(new QLineEdit(this)),
-      m_status(new QLabel(this))
+      m_status(new QLabel(this)), m_midiDevice(new QComboBox(this))
 {
     setObjectName(QStringLiteral("frmControls"));
     setWindowTitle(QStringLiteral("Controls"));
@@ -70,12 +72,17 @@ frmControls::frmControls(QWidget* parent)
     parametersLabel->setBuddy(m_parameters);
     grid->addWidget(parametersLabel, 1, 2);
     grid->addWidget(m_parameters, 1, 3, 1, 2);
-    grid->addWidget(m_status, 2, 0, 1, 5);
-    grid->addWidget(add, 3, 0);
-    grid->addWidget(change, 3, 1);
-    grid->addWidget(remove, 3, 2);
-    grid->addWidget(defaults, 3, 3);
-    grid->addWidget(close, 3, 4);
+    m_midiDevice->setObjectName(QStringLiteral("cboMidiDevice"));
+    auto* midiLabel = new QLabel(QStringLiteral("&MIDI device:"), this);
+    midiLabel->setBuddy(m_midiDevice);
+    grid->addWidget(midiLabel, 2, 0);
+    grid->addWidget(m_midiDevice, 2, 1, 1, 4);
+    grid->addWidget(m_status, 3, 0, 1, 5);
+    grid->addWidget(add, 4, 0);
+    grid->addWidget(change, 4, 1);
+    grid->addWidget(remove, 4, 2);
+    grid->addWidget(defaults, 4, 3);
+    grid->addWidget(close, 4, 4);
 
     connect(add, &QPushButton::clicked, this, &frmControls::cmdAdd_Click);
     connect(change, &QPushButton::clicked, this, &frmControls::cmdChange_Click);
@@ -84,7 +91,9 @@ frmControls::frmControls(QWidget* parent)
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_list, &QTableWidget::itemSelectionChanged, this, &frmControls::showSelected);
     connect(&prompt::Bindings::instance(), &prompt::Bindings::changed, this, &frmControls::refresh);
+    connect(m_midiDevice, &QComboBox::activated, this, &frmControls::cboMidiDevice_Activated);
     refresh();
+    listMidiDevices();
     m_list->setFocus();
 }
 
@@ -186,6 +195,34 @@ void frmControls::cmdRemove_Click()
     const prompt::ControlInput input = m_rows[std::size_t(row)].binding.input;
     prompt::Bindings::instance().unbind(input);
     m_status->setText(QStringLiteral("%1 does nothing.").arg(prompt::inputName(input)));
+}
+
+void frmControls::listMidiDevices()
+{
+    const QString chosen = MidiControl::instance().device();
+    QStringList devices = midi::MidiInput::devices();
+    // A chosen device that is not plugged in now stays the choice until the operator changes it.
+    if (!chosen.isEmpty() && !devices.contains(chosen))
+        devices.prepend(chosen);
+    m_midiDevice->clear();
+    m_midiDevice->addItem(QStringLiteral("(none)"), QString());
+    for (const QString& device : devices)
+        m_midiDevice->addItem(device, device);
+    m_midiDevice->setCurrentIndex(std::max(0, m_midiDevice->findData(chosen)));
+    if (!MidiControl::instance().problem().isEmpty())
+        m_status->setText(MidiControl::instance().problem());
+}
+
+void frmControls::cboMidiDevice_Activated(int index)
+{
+    MidiControl& control = MidiControl::instance();
+    control.setDevice(m_midiDevice->itemData(index).toString());
+    if (!control.problem().isEmpty())
+        m_status->setText(control.problem());
+    else if (control.isOpen())
+        m_status->setText(QStringLiteral("Listening to %1.").arg(control.device()));
+    else
+        m_status->setText(QStringLiteral("No MIDI device."));
 }
 
 void frmControls::cmdDefaults_Click()

@@ -25,15 +25,18 @@ public:
     QComboBox& cboAction() { return *m_action; }
     QLineEdit& txtParameters() { return *m_parameters; }
     QLabel& lblStatus() { return *m_status; }
+    QComboBox& cboMidiDevice() { return *m_midiDevice; }
 
     void cmdAdd_Click();
     void cmdChange_Click();
     void cmdRemove_Click();
     void cmdDefaults_Click();
+    void cboMidiDevice_Activated(int index);
 
 private:
     void refresh();
     void showSelected();
+    void listMidiDevices();
     std::optional<prompt::BindingTarget> chosenTarget(const prompt::ControlInput& input);
     std::vector<prompt::Bindings::Row> m_rows;
 
@@ -41,4 +44,5 @@ private:
     QComboBox* m_action;
     QLineEdit* m_parameters;
     QLabel* m_status;
+    QComboBox* m_midiDevice;
 };

@@ -1,5 +1,6 @@
 #include "app/frmMain.h"
 
+#include "app/MidiControl.h"
 #include "app/OscControl.h"
 #include "app/RemoteControl.h"
 #include "app/RigMenu.h"
@@ -289,6 +290,9 @@ void frmMain::Form_Load()
     // OSC likewise, when the operator switched it on.
     if (!OscControl::instance().listening())
         OscControl::instance().startFromSettings();
+    // The MIDI device the operator chose, if any.
+    if (!MidiControl::instance().isOpen())
+        MidiControl::instance().startFromSettings();
     offerRecovery();
     showProtection();
 }

@@ -26,8 +26,8 @@ constexpr double MaxLengthPixels = rtf::MaxLengthTwips / rtf::TwipsPerPixel;
 bool isUnstorable(QChar c)
 {
     const char16_t u = c.unicode();
-    return (u < 0x20 && u != '\t') || u == QChar::ObjectReplacementCharacter || u == 0xFDD0 || u == 0xFDD1 ||
-           u == 0xFFFE || u == 0xFFFF;
+    return (u < 0x20 && u != '\t') || u == QChar::ObjectReplacementCharacter || u == 0xFDD0 || u == 0xFDD1 || u == 0xFFFE ||
+           u == 0xFFFF;
 }
 
 QString keptText(QString text)
@@ -142,10 +142,10 @@ bool isEmptyBlock(const QTextBlock& block) { return block.isValid() && block.len
 // Writes a normalised copy of a pasted document, paragraph by paragraph.
 class Normaliser {
 public:
-    explicit Normaliser(const QFont& scriptFont)
+    explicit Normaliser(const QFont& scriptFont) : m_out(std::make_unique<QTextDocument>())
     {
-        m_out.setDefaultFont(scriptFont);
-        m_cursor = QTextCursor(&m_out);
+        m_out->setDefaultFont(scriptFont);
+        m_cursor = QTextCursor(m_out.get());
     }
 
     void frame(QTextFrame* frame)
@@ -174,7 +174,13 @@ public:
 
     QTextDocumentFragment result() const
     {
-        return m_paragraphs == 0 ? QTextDocumentFragment() : QTextDocumentFragment(&m_out);
+        return m_paragraphs == 0 ? QTextDocumentFragment() : QTextDocumentFragment(m_out.get());
+    }
+
+    std::unique_ptr<QTextDocument> takeDocument()
+    {
+        m_cursor = QTextCursor();
+        return std::move(m_out);
     }
 
 private:
@@ -263,7 +269,7 @@ private:
         firstLine = false;
     }
 
-    QTextDocument m_out;
+    std::unique_ptr<QTextDocument> m_out;
     QTextCursor m_cursor;
     int m_paragraphs = 0;
 };
@@ -275,7 +281,7 @@ QTextDocumentFragment pastedContent(const QMimeData& source, const QFont& script
     if (source.hasHtml()) {
         const QString html = source.html();
         if (!html.trimmed().isEmpty()) {
-            QTextDocument pasted;
+            PageWithoutResources pasted;
             pasted.setDefaultFont(scriptFont);
             pasted.setHtml(html);
             Normaliser normaliser(scriptFont);
@@ -291,6 +297,13 @@ QTextDocumentFragment pastedContent(const QMimeData& source, const QFont& script
             return QTextDocumentFragment::fromPlainText(text);
     }
     return QTextDocumentFragment();
+}
+
+std::unique_ptr<QTextDocument> keptDocument(const QTextDocument& page, const QFont& scriptFont)
+{
+    Normaliser normaliser(scriptFont);
+    normaliser.frame(page.rootFrame());
+    return normaliser.takeDocument();
 }
 
 } // namespace platform

@@ -10,7 +10,9 @@
 // targets, frames and everything else the source offers are left out.
 
 #include <QFont>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <memory>
 
 class QMimeData;
 
@@ -19,5 +21,17 @@ namespace platform {
 // Builds the fragment a paste of `source` inserts; sizes given relative to the text ("larger",
 // "<h1>") are measured against `scriptFont`. Empty when the source offers no text.
 QTextDocumentFragment pastedContent(const QMimeData& source, const QFont& scriptFont);
+
+// The same rules applied to a whole page (an HTML or Markdown file read by the toolkit): a new
+// document that holds what the script keeps of it.
+std::unique_ptr<QTextDocument> keptDocument(const QTextDocument& page, const QFont& scriptFont);
+
+// A document that loads nothing a page refers to. The toolkit's own document reads the files a
+// page's pictures and style sheets name, and a name such as /dev/zero or a file on a stalled
+// network share would never finish; what a script keeps has no pictures anyway.
+class PageWithoutResources : public QTextDocument {
+protected:
+    QVariant loadResource(int, const QUrl&) override { return QVariant(); }
+};
 
 } // namespace platform

@@ -2,9 +2,9 @@
 
 #include "document/AppError.h"
 #include "document/LayoutEstimate.h"
+#include "document/ScriptDocument.h"
 #include "document/ScriptLayout.h"
 #include "document/TextFileLoader.h"
-#include "document/rtf/ParagraphMarker.h"
 #include "document/rtf/Rtf.h"
 
 #include <QDir>
@@ -141,27 +141,7 @@ std::unique_ptr<QTextDocument> buildLaidOutScript(const ScriptLoadRequest& reque
     });
 
     enterStage(progress, ScriptLoadStage::Building, path);
-    std::unique_ptr<QTextDocument> document;
-    if (file.isRtf) {
-        rtf::Faults faults;
-        try {
-            document = readRtfDocument(file.rtf, &faults);
-        } catch (const AppError& e) {
-            throw AppError(e.number, QStringLiteral("Cannot open %1. %2").arg(QDir::toNativeSeparators(path), e.description));
-        }
-        file.rtf.clear();
-        // Damage that left nothing to show is a file the control cannot load, not an empty script;
-        // damage after readable text loads what was read.
-        if (!faults.empty() && document->toPlainText().trimmed().isEmpty())
-            cannotOpen(errors::BadFileFormat, path,
-                       QStringLiteral("no text could be read from it, because %1").arg(rtf::describe(faults.front())));
-    } else {
-        document = std::make_unique<QTextDocument>();
-        document->setDefaultFont(request.font);
-        document->setPlainText(file.text);
-        file.text.clear();
-        rtf::markHashParagraphs(*document);
-    }
+    std::unique_ptr<QTextDocument> document = readScriptDocument(file, path, request.font);
     takeControlDefaults(*document, request);
 
     if (request.rewrite) {

@@ -3,6 +3,7 @@
 #include "document/AppError.h"
 #include "document/rtf/CodePages.h"
 #include "document/rtf/Rtf.h"
+#include "document/office/ZipPackage.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,6 +60,60 @@ bool isRtf(const QByteArray& bytes, qsizetype* start)
     if (found && start)
         *start = *found;
     return found.has_value();
+}
+
+namespace {
+
+QByteArrayView afterBomAndSpace(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    while (!bytes.isEmpty() && (bytes.front() == ' ' || bytes.front() == '\t' || bytes.front() == '\r' || bytes.front() == '\n'))
+        bytes = bytes.sliced(1);
+    return bytes;
+}
+
+bool startsWithNoCase(QByteArrayView bytes, QByteArrayView start)
+{
+    return bytes.size() >= start.size() && qstrnicmp(bytes.data(), start.data(), size_t(start.size())) == 0;
+}
+
+bool nameEndsWith(const QString& path, std::initializer_list<const char*> extensions)
+{
+    for (const char* extension : extensions)
+        if (path.endsWith(QLatin1String(extension), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool looksLikeHtml(QByteArrayView bytes)
+{
+    QByteArrayView head = afterBomAndSpace(bytes.first(std::min<qsizetype>(bytes.size(), 4096)));
+    // An XHTML page may open with its XML declaration and comments.
+    while (startsWithNoCase(head, "<?xml") || startsWithNoCase(head, "<!--")) {
+        const qsizetype end = head.indexOf(startsWithNoCase(head, "<?xml") ? QByteArrayView("?>") : QByteArrayView("-->"));
+        if (end < 0)
+            return false;
+        head = afterBomAndSpace(head.sliced(end + 2));
+        if (head.startsWith(">"))
+            head = afterBomAndSpace(head.sliced(1));
+    }
+    return startsWithNoCase(head, "<!doctype html") || startsWithNoCase(head, "<html");
+}
+
+ScriptFileKind scriptFileKind(const QByteArray& bytes, const QString& path)
+{
+    if (isRtf(bytes))
+        return ScriptFileKind::Rtf;
+    if (office::ZipPackage::looksLikeZip(bytes))
+        return ScriptFileKind::Package;
+    if (looksLikeHtml(bytes) || (nameEndsWith(path, {".html", ".htm", ".xhtml"}) && afterBomAndSpace(bytes).startsWith("<")))
+        return ScriptFileKind::Html;
+    if (nameEndsWith(path, {".md", ".markdown", ".mdown", ".mkd"}))
+        return ScriptFileKind::Markdown;
+    return ScriptFileKind::Text;
 }
 
 QString decodePlainText(const QByteArray& bytes)
@@ -127,12 +182,30 @@ ScriptFile readScriptFile(const QString& path, const std::function<bool(qint64, 
     }
 
     ScriptFile result;
-    qsizetype start = 0;
-    if (isRtf(bytes, &start)) {
-        result.isRtf = true;
-        result.rtf = start == 0 ? bytes : bytes.sliced(start);
-    } else {
+    result.kind = scriptFileKind(bytes, path);
+    switch (result.kind) {
+    case ScriptFileKind::Rtf: {
+        qsizetype start = 0;
+        isRtf(bytes, &start);
+        result.bytes = start == 0 ? bytes : bytes.sliced(start);
+        break;
+    }
+    case ScriptFileKind::Package:
+        result.bytes = bytes;
+        break;
+    case ScriptFileKind::Html: {
+        // The page's own statement of its encoding, else UTF-8 as the web assumes.
+        const std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForHtml(bytes);
+        result.text = encoding ? decodeWith(*encoding, bytes) : decodePlainText(bytes);
+        break;
+    }
+    case ScriptFileKind::Markdown:
+    case ScriptFileKind::Text:
+        // Named as a zip format, yet no zip: a damaged document, not a script of plain text.
+        if (result.kind == ScriptFileKind::Text && nameEndsWith(path, {".docx", ".odt"}))
+            cannotOpen(errors::BadFileFormat, path, QStringLiteral("the file is damaged (it is not a zip package)"));
         result.text = decodePlainText(bytes);
+        break;
     }
     return result;
 }

@@ -16,9 +16,10 @@ constexpr double paceLeastSeconds = 4;
 constexpr double typicalWordsPerSecond = 2.5;
 constexpr double slowestWordsPerSecond = 1.5;
 constexpr double fastestWordsPerSecond = 4.5;
-// The recogniser hands on a word this long after it was said, give or take: the reader is as
-// much further on when the aligner moves.
-constexpr double recognitionLagSeconds = 1.0;
+// The recogniser hands on a word this long after it was said (measured on people reading
+// straight: 1.0 to 1.2 s; a little more, since a word early costs the reader less than a word
+// late): the reader is as much further on when the aligner moves.
+constexpr double recognitionLagSeconds = 1.3;
 
 } // namespace
 

@@ -5,7 +5,7 @@
 #include <deque>
 #include <vector>
 
-// Where the reader is likely to be now. The recogniser hands on a word up to a second after it
+// Where the reader is likely to be now. The recogniser hands on a word a second or more after it
 // is said and, in noise or in a reading that runs one line into the next, loses a line's last
 // words altogether: the prompt waited for the next line's first word to be recognised before it
 // moved on. From the pace of the reading so far, the place is carried on through the line being

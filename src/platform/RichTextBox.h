@@ -106,6 +106,9 @@ public:
 
 signals:
     void SelChange();
+    // A file was dropped on the control (from a file manager, say): it is not inserted as text
+    // or as its name; whoever holds the control decides whether to open it as the script.
+    void FileDropped(const QString& path);
     void MouseDown(int button, int shift, int x, int y);
     void MouseUp(int button, int shift, int x, int y);
 
@@ -115,6 +118,7 @@ protected:
     // Pastes and drops: only what the source really offers, read at once into a copy of our own.
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+    void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -251,6 +255,7 @@ private:
     quint64 m_contentGeneration = 0;
 
     QString m_fileName;
+    bool m_dropping = false; // a drop, not a paste, is being inserted
     std::int32_t m_backColor = 0x00FFFFFF;
     bool m_replacing = false;
     int m_lastAnchor = 0;

@@ -3,6 +3,7 @@
 #include "document/PastedContent.h"
 
 #include <QClipboard>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -10,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QUrl>
 #include <algorithm>
 #include <memory>
 
@@ -27,7 +29,25 @@ bool isPasteKey(const QKeyEvent& event)
            (event.key() == Qt::Key_Insert && event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier));
 }
 
+// The first local file a drop offers, or nothing.
+QString droppedFile(const QMimeData& source)
+{
+    if (!source.hasUrls())
+        return QString();
+    for (const QUrl& url : source.urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return QString();
+}
+
 } // namespace
+
+void RichTextBox::dropEvent(QDropEvent* event)
+{
+    m_dropping = true;
+    QTextEdit::dropEvent(event);
+    m_dropping = false;
+}
 
 void RichTextBox::keyPressEvent(QKeyEvent* event)
 {
@@ -54,6 +74,8 @@ bool RichTextBox::canInsertFromMimeData(const QMimeData* source) const
     if (!source)
         return false;
     const QPointer<const QMimeData> alive(source);
+    if (source->hasUrls() && alive)
+        return true;
     for (const char* format : usableFormats) {
         const bool offered = source->hasFormat(QString::fromLatin1(format));
         if (!alive)
@@ -66,6 +88,16 @@ bool RichTextBox::canInsertFromMimeData(const QMimeData* source) const
 
 void RichTextBox::insertFromMimeData(const QMimeData* source)
 {
+    if (source && m_dropping) {
+        const QString file = droppedFile(*source);
+        if (!file.isEmpty()) {
+            // After the drop has ended: opening runs an event loop of its own, and the drag's
+            // source should hear that its drop was taken first.
+            QMetaObject::invokeMethod(
+                this, [this, file] { emit FileDropped(file); }, Qt::QueuedConnection);
+            return;
+        }
+    }
     if (!source || isReadOnly())
         return;
     // Reading from another program's clipboard runs the event loop; the owner may quit meanwhile

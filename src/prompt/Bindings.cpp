@@ -61,23 +61,37 @@ QString targetText(const BindingTarget& target)
         text += QStringLiteral(" hidden=") + booleanText(*p.hidden);
     if (p.on)
         text += QStringLiteral(" on=") + booleanText(*p.on);
+    if (p.index)
+        text += QStringLiteral(" index=%1").arg(*p.index);
+    // Last: a marker's name may hold spaces, and runs to the end.
+    if (p.name)
+        text += QStringLiteral(" name=") + *p.name;
     return text;
 }
 
 std::optional<BindingTarget> parseTargetText(const QString& text, const ControlInput& input)
 {
     static const QRegularExpression spaces(QStringLiteral("\\s+"));
-    QStringList words = text.trimmed().split(spaces, Qt::SkipEmptyParts);
+    static const QRegularExpression nameStart(QStringLiteral("(^|\\s)name="));
+    // A marker's name is everything after "name=", spaces and all.
+    QString rest = text.trimmed();
+    std::optional<QString> markerName;
+    if (const QRegularExpressionMatch m = nameStart.match(rest); m.hasMatch()) {
+        markerName = rest.mid(m.capturedEnd()).trimmed();
+        rest = rest.left(m.capturedStart()).trimmed();
+    }
+    QStringList words = rest.split(spaces, Qt::SkipEmptyParts);
     if (words.isEmpty())
         return std::nullopt;
     BindingTarget target;
     target.action = words.takeFirst();
     if (target.bindsNothing())
-        return words.isEmpty() ? std::optional(target) : std::nullopt;
+        return words.isEmpty() && !markerName ? std::optional(target) : std::nullopt;
     const ActionInfo* action = findAction(target.action);
     if (!action)
         return std::nullopt;
     ActionParameters& p = target.parameters;
+    p.name = markerName;
     for (const QString& word : words) {
         if (word == QLatin1String("pedal")) {
             if (target.pedal)
@@ -106,6 +120,8 @@ std::optional<BindingTarget> parseTargetText(const QString& text, const ControlI
             read = setOnce(p.hidden, strictBoolean(value));
         else if (name == QLatin1String("on"))
             read = setOnce(p.on, strictBoolean(value));
+        else if (name == QLatin1String("index"))
+            read = setOnce(p.index, strictInteger(value));
         if (!read)
             return std::nullopt;
     }

@@ -23,7 +23,7 @@ struct BindingTarget {
 };
 
 // The target as the settings store keeps it: "forward", "speed delta=5", "mirror on=true",
-// "speed pedal", "none".
+// "marker index=2", "marker name=A12 Council" (a name last, to the end), "speed pedal", "none".
 QString targetText(const BindingTarget& target);
 // The target a stored text stands for, checked against the action table (an unknown action,
 // parameters the action does not take, or a value out of range give nothing). A pedal only suits

@@ -46,6 +46,12 @@ QJsonArray storyList(const std::vector<Story>& stories)
 
 } // namespace
 
+bool promptScrolling()
+{
+    frmPrompt& p = frmPrompt::instance();
+    return p.isLoaded() && p.Timer().Enabled();
+}
+
 QJsonObject promptSnapshot()
 {
     frmPrompt& p = frmPrompt::instance();

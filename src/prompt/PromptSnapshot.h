@@ -12,5 +12,7 @@ namespace prompt {
 // object, built afresh from the prompt each time; new fields
 // go here.
 QJsonObject promptSnapshot();
+// Whether the prompt scrolls now: the one field those who steer it ask for at every message.
+bool promptScrolling();
 
 } // namespace prompt

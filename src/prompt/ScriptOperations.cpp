@@ -102,13 +102,27 @@ void frmPrompt::cmdOpen_Click()
     script::runFileOperation([this] {
         if (!script::openScript(RichTextBox1(), CommonDialog1, &form()))
             return;
-        cmdScroll().setEnabled(true);
-        cmdScroll().setText(startScrollCaption);
-        cmdTop().setEnabled(true);
-        cmdEnd().setEnabled(true);
-        ScrollPoint.y = 0;
-        sendScrollPoint();
+        readyAfterOpen();
     });
+}
+
+void frmPrompt::RichTextBox1_FileDropped(const QString& path)
+{
+    stopScrollDirectly();
+    script::runFileOperation([this, &path] {
+        script::openScriptFile(RichTextBox1(), CommonDialog1, path);
+        readyAfterOpen();
+    });
+}
+
+void frmPrompt::readyAfterOpen()
+{
+    cmdScroll().setEnabled(true);
+    cmdScroll().setText(startScrollCaption);
+    cmdTop().setEnabled(true);
+    cmdEnd().setEnabled(true);
+    ScrollPoint.y = 0;
+    sendScrollPoint();
 }
 
 void frmPrompt::cmdSave_Click() { Module1::SaveScript(); }

@@ -3,10 +3,6 @@
 
 #include "platform/InputHold.h"
 #include "platform/Keys.h"
-#include "widgets/Artwork.h"
-#include "widgets/FormLifetime.h"
-#include "state/AppState.h"
-#include "state/Preferences.h"
 #include "prompt/Actions.h"
 #include "prompt/Display.h"
 #include "prompt/MarkerEntry.h"
@@ -16,6 +12,10 @@
 #include "prompt/PromptTiming.h"
 #include "prompt/ReadingArea.h"
 #include "prompt/Rig.h"
+#include "state/AppState.h"
+#include "state/Preferences.h"
+#include "widgets/Artwork.h"
+#include "widgets/FormLifetime.h"
 
 #include "platform/Screen.h"
 #include "platform/TaskBar.h"
@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QWheelEvent>
 #include <QWindow>
 #include <QScreen>
@@ -40,10 +41,14 @@ struct ToolbarButton {
 
 // Top to bottom, as the toolbar reads (the order of prompt::buttonTops); tab order follows it.
 const ToolbarButton toolbarButtons[] = {
-    {&PromptForm::cmdScroll, "Start Scroll"}, {&PromptForm::cmdHide, "Hide"},
-    {&PromptForm::cmdTop, "Top"},             {&PromptForm::cmdEnd, "End"},
-    {&PromptForm::cmdAll, "Select All"},      {&PromptForm::cmdSetup, "Setup"},
-    {&PromptForm::cmdOpen, "Open New"},       {&PromptForm::cmdSave, "Save File"},
+    {&PromptForm::cmdScroll, "Start Scroll"},
+    {&PromptForm::cmdHide, "Hide"},
+    {&PromptForm::cmdTop, "Top"},
+    {&PromptForm::cmdEnd, "End"},
+    {&PromptForm::cmdAll, "Select All"},
+    {&PromptForm::cmdSetup, "Setup"},
+    {&PromptForm::cmdOpen, "Open New"},
+    {&PromptForm::cmdSave, "Save File"},
     {&PromptForm::cmdClose, "Close"},
 };
 static_assert(std::size(toolbarButtons) == prompt::toolbarButtonCount);
@@ -61,9 +66,10 @@ void placeToolbarColumns(PromptForm& f, const prompt::PromptLayout& l)
 } // namespace
 
 PromptForm::PromptForm(frmPrompt& owner)
-    : QWidget(nullptr, platform::outOfTaskBarWindowType() | Qt::FramelessWindowHint), lblReverse(this), Slider(this), lblForward(this), cmdScroll(this),
-      cmdHide(this), cmdTop(this), cmdEnd(this), cmdAll(this), cmdSetup(this), cmdOpen(this), cmdSave(this), cmdClose(this),
-      RichTextBox1(this), cueBackground(this), readerCue(this), Timer(this), Timer1(this), TimerFocus(this), sliderPlace(Slider, RichTextBox1), m_owner(owner)
+    : QWidget(nullptr, platform::outOfTaskBarWindowType() | Qt::FramelessWindowHint), lblReverse(this), Slider(this),
+      lblForward(this), cmdScroll(this), cmdHide(this), cmdTop(this), cmdEnd(this), cmdAll(this), cmdSetup(this), cmdOpen(this),
+      cmdSave(this), cmdClose(this), RichTextBox1(this), cueBackground(this), readerCue(this), Timer(this), Timer1(this),
+      TimerFocus(this), sliderPlace(Slider, RichTextBox1), m_owner(owner)
 {
     setWindowTitle(QStringLiteral("Lectavo 2.0 Main Prompt"));
     setWindowIcon(artwork::icon());
@@ -408,6 +414,7 @@ void frmPrompt::wireEvents()
     connect(&f.RichTextBox1, &platform::RichTextBox::MouseDown, this, &frmPrompt::RichTextBox1_MouseDown);
     connect(&f.RichTextBox1, &platform::RichTextBox::MouseUp, this, &frmPrompt::RichTextBox1_MouseUp);
     connect(&f.RichTextBox1, &platform::RichTextBox::SelChange, this, &frmPrompt::RichTextBox1_SelChange);
+    connect(&f.RichTextBox1, &platform::RichTextBox::FileDropped, this, &frmPrompt::RichTextBox1_FileDropped);
     // A screen taken away under the prompt: it moves to the chosen screen or the primary, lays
     // itself out again and the run goes on.
     platform::whenScreenRemoved(&f, [this] {
@@ -438,8 +445,8 @@ void frmPrompt::Form_Load()
     // the width those settings will give it now, so that a script opened before the window is
     // first shown is laid out once, at the width it is shown at.
     const prompt::PromptLayout l = prompt::promptLayout({QSize(W, H)});
-    const prompt::PromptLayout shown = prompt::promptLayout(
-        {QSize(W, H), AppState.ToolbarHidden, AppState.ReaderCueOn, AppState.CueHeight, AppState.MirrorOn});
+    const prompt::PromptLayout shown =
+        prompt::promptLayout({QSize(W, H), AppState.ToolbarHidden, AppState.ReaderCueOn, AppState.CueHeight, AppState.MirrorOn});
     f.RichTextBox1.resize(shown.script.width(), l.script.height());
     f.readerCue.move(l.readerCue.x(), f.readerCue.y());
     f.cueBackground.setGeometry(l.cueBackground);

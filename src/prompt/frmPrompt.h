@@ -78,8 +78,8 @@ public:
     // Scroll engine. The Start/Stop button's caption always tells whether the prompt scrolls.
     static inline const QString startScrollCaption = QStringLiteral("Start Scroll");
     static inline const QString stopScrollCaption = QStringLiteral("Stop Scroll");
-    POINTAPI ScrollPoint;   // the accumulator: where the view should be, unclamped
-    POINTAPI ReadPoint;     // where the view was when last read back
+    POINTAPI ScrollPoint; // the accumulator: where the view should be, unclamped
+    POINTAPI ReadPoint;   // where the view was when last read back
     void ApplySpeed();
     void Timer_Timer();
     void Timer1_Timer();
@@ -108,6 +108,8 @@ public:
 
     // Opening and saving
     void cmdOpen_Click();
+    // A file dropped on the script: opened as the prompt's Open opens a chosen one.
+    void RichTextBox1_FileDropped(const QString& path);
     void cmdSave_Click();
 
 signals:
@@ -122,6 +124,8 @@ signals:
     void SentToTop();
 
 private:
+    // What an Open leaves ready after a script came in: Start Scroll, Top and End, the text at its top.
+    void readyAfterOpen();
     frmPrompt() = default;
     ~frmPrompt() override;
     void wireEvents();

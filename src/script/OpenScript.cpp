@@ -13,7 +13,12 @@ namespace script {
 
 namespace {
 
-const QString openFilter = QStringLiteral("RTF Files|*.rtf|Text Files|*.txt");
+// RTF and text first, as they always stood; the other formats a script is read from after them:
+// all of them at once, then each on its own.
+const QString openFilter = QStringLiteral("RTF Files|*.rtf|Text Files|*.txt"
+                                          "|All Scripts|*.rtf;*.txt;*.docx;*.odt;*.html;*.htm;*.md;*.markdown"
+                                          "|Word Documents|*.docx|OpenDocument Text|*.odt|Web Pages|*.html;*.htm"
+                                          "|Markdown|*.md;*.markdown");
 
 void prepareOpenDialog(platform::CommonDialog& dialog)
 {

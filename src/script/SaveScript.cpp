@@ -40,13 +40,15 @@ bool replacingIsConfirmed(const QString& path)
 
 QString proposedSaveName(const QString& loadedPath)
 {
-    const qsizetype nameStart =
-        std::max(loadedPath.lastIndexOf(QLatin1Char('/')), loadedPath.lastIndexOf(QLatin1Char('\\'))) + 1;
+    const qsizetype nameStart = std::max(loadedPath.lastIndexOf(QLatin1Char('/')), loadedPath.lastIndexOf(QLatin1Char('\\'))) + 1;
     const QStringView name = QStringView(loadedPath).mid(nameStart);
-    const QLatin1String text(".txt");
-    if (name.size() <= text.size() || !name.endsWith(text, Qt::CaseInsensitive))
-        return loadedPath;
-    return loadedPath.chopped(text.size()) + QStringLiteral(".rtf");
+    // A script read from any format but RTF is saved as RTF: its own extension gives way.
+    for (const char* extension : {".txt", ".docx", ".odt", ".html", ".htm", ".md", ".markdown"}) {
+        const QLatin1String ext(extension);
+        if (name.size() > ext.size() && name.endsWith(ext, Qt::CaseInsensitive))
+            return loadedPath.chopped(ext.size()) + QStringLiteral(".rtf");
+    }
+    return loadedPath;
 }
 
 void saveScript(platform::RichTextBox& script, platform::CommonDialog& dialog, QWidget* owner)

@@ -74,8 +74,8 @@ void pressWhenAsked(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
 class tst_ControlsDialog : public QObject {
     Q_OBJECT
 private slots:
-    // Opened from the Prompt menu, modal: F6's binding moved to F3 by pressing F3; the prompt then
-    // starts on F3 and not on F6, after a restart too; Defaults gives the original table back.
+    // Opened from the Prompt menu, modal: F6's binding moved to F1 by pressing F1; the prompt then
+    // starts on F1 and not on F6, after a restart too; Defaults gives the original table back.
     void rebindByPressing()
     {
         ProgramFixture fx;
@@ -89,16 +89,16 @@ private slots:
             QVERIFY(f6 >= 0);
             list.selectRow(f6);
             QCOMPARE(child<QComboBox>(dialog, "cboAction").currentText(), QStringLiteral("forward"));
-            pressWhenAsked(Qt::Key_F3);
+            pressWhenAsked(Qt::Key_F1);
             QTest::mouseClick(&child<QPushButton>(dialog, "cmdChange"), Qt::LeftButton);
             QCOMPARE(list.item(rowOf(list, QStringLiteral("Key/F6")), 1)->text(), QStringLiteral("none"));
-            QCOMPARE(list.item(rowOf(list, QStringLiteral("Key/F3")), 1)->text(), QStringLiteral("forward"));
-            // Adding: Ctrl+F3 five steps faster.
+            QCOMPARE(list.item(rowOf(list, QStringLiteral("Key/F1")), 1)->text(), QStringLiteral("forward"));
+            // Adding: Ctrl+F1 five steps faster.
             child<QComboBox>(dialog, "cboAction").setCurrentText(QStringLiteral("speed"));
             child<QLineEdit>(dialog, "txtParameters").setText(QStringLiteral("delta=5"));
-            pressWhenAsked(Qt::Key_F3, Qt::ControlModifier);
+            pressWhenAsked(Qt::Key_F1, Qt::ControlModifier);
             QTest::mouseClick(&child<QPushButton>(dialog, "cmdAdd"), Qt::LeftButton);
-            QCOMPARE(list.item(rowOf(list, QStringLiteral("Key/Ctrl+F3")), 1)->text(), QStringLiteral("speed delta=5"));
+            QCOMPARE(list.item(rowOf(list, QStringLiteral("Key/Ctrl+F1")), 1)->text(), QStringLiteral("speed delta=5"));
             ran = true;
             QTest::mouseClick(&child<QPushButton>(dialog, "cmdClose"), Qt::LeftButton);
         });
@@ -117,9 +117,9 @@ private slots:
             thePrompt().Slider().setFocus();
             QTest::keyClick(&thePrompt().Slider(), Qt::Key_F6);
             QVERIFY(!scrolling());
-            QTest::keyClick(&thePrompt().Slider(), Qt::Key_F3);
+            QTest::keyClick(&thePrompt().Slider(), Qt::Key_F1);
             QVERIFY(scrolling());
-            QTest::keyClick(&thePrompt().Slider(), Qt::Key_F3, Qt::ControlModifier);
+            QTest::keyClick(&thePrompt().Slider(), Qt::Key_F1, Qt::ControlModifier);
             QCOMPARE(thePrompt().Slider().value(), 15);
             thePrompt().cmdClose_Click();
         }

@@ -96,6 +96,22 @@ private slots:
                                           << "";
         QTest::addRow("toolbar hidden by float") << message("/lectavo/toolbar", padded(",f") + float32(1)) << "toolbar"
                                                  << "hidden=true";
+        QTest::addRow("marker by name") << message("/lectavo/marker", padded(",s") + padded("A12")) << "marker"
+                                        << "name=A12";
+        QTest::addRow("marker by index") << message("/lectavo/marker", padded(",i") + int32(2)) << "marker"
+                                         << "index=2";
+        QTest::addRow("set a marker") << message("/lectavo/setMarker") << "setMarker"
+                                      << "";
+        QTest::addRow("set a named marker") << message("/lectavo/setMarker", padded(",s") + padded("Weather")) << "setMarker"
+                                            << "name=Weather";
+        QTest::addRow("next marker") << message("/lectavo/nextMarker") << "nextMarker"
+                                     << "";
+        QTest::addRow("marker without either") << message("/lectavo/marker") << ""
+                                               << "-";
+        QTest::addRow("marker by a fraction") << message("/lectavo/marker", padded(",f") + float32(2.5f)) << ""
+                                              << "-";
+        QTest::addRow("set a marker by number") << message("/lectavo/setMarker", padded(",i") + int32(2)) << ""
+                                                << "-";
         QTest::addRow("speed as a fraction") << message("/lectavo/speed", padded(",f") + float32(2.5f)) << ""
                                              << "-";
         QTest::addRow("speed as a string") << message("/lectavo/speed", padded(",s") + padded("20")) << ""
@@ -193,6 +209,32 @@ private slots:
         QTRY_VERIFY(Module1::AppState.MirrorOn);
         QCOMPARE(thePrompt().Slider().value(), 10);
         QVERIFY(!scrolling());
+    }
+
+    // The story at the reading height comes back by name as markers are set and gone to.
+    void storiesComeBack()
+    {
+        ProgramFixture fx;
+        configure(fx);
+        showPromptWith(paragraphs(300));
+        OscControl::instance().startFromSettings();
+        Desk desk;
+        desk.send(message("/lectavo/subscribe"));
+        QTRY_VERIFY(desk.state.count(QStringLiteral("/lectavo/state/story")));
+        const auto story = [&desk] {
+            const auto it = desk.state.find(QStringLiteral("/lectavo/state/story"));
+            return it == desk.state.end() || !std::holds_alternative<QString>(it->second) ? QStringLiteral("?")
+                                                                                          : std::get<QString>(it->second);
+        };
+        QCOMPARE(story(), QString());
+        desk.send(message("/lectavo/speed", padded(",i") + int32(10)));
+        desk.send(message("/lectavo/end"));
+        desk.send(message("/lectavo/setMarker", padded(",s") + padded("Weather")));
+        QTRY_COMPARE(story(), QStringLiteral("Weather"));
+        desk.send(message("/lectavo/top"));
+        QTRY_COMPARE(story(), QString());
+        desk.send(message("/lectavo/marker", padded(",s") + padded("weather")));
+        QTRY_COMPARE(story(), QStringLiteral("Weather"));
     }
 
     // With the network allowed, a sender not named is not heard, not even to subscribe.

@@ -1,8 +1,10 @@
-# Journey: an operator whose desk wants F6 for something else moves Forward to F3 in the Controls
-# dialog by pressing F3. F3 then starts and stops the prompt and F6 does nothing, after a restart
+# Journey: an operator whose desk wants F6 for something else moves Forward to F1 in the Controls
+# dialog by pressing F1. F1 then starts and stops the prompt and F6 does nothing, after a restart
 # too; Defaults gives back the prompt's own keys. The prompt's state is read through the remote on
 # the loopback address.
-port=$((20000 + RANDOM % 20000))
+# Ports free now (a random one may be taken by another program on a busy machine).
+free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+port=$(free_port)
 token=0f1e2d3c4b5a69788796a5b4c3d2e1f0
 state() { curl -s -H "Authorization: Bearer $token" "http://127.0.0.1:$port/api/state"; }
 field() { state | sed -n "s/.*\"$1\":\([^,}]*\).*/\1/p"; }
@@ -53,10 +55,10 @@ show_demo() {
 keys_moved() {   # label
     xdotool key F6
     stays "$1: F6 does nothing" scrolling false
-    xdotool key F3
-    expect "$1: F3 starts forward" scrolling true
-    xdotool key F3
-    expect "$1: F3 stops" scrolling false
+    xdotool key F1
+    expect "$1: F1 starts forward" scrolling true
+    xdotool key F1
+    expect "$1: F1 stops" scrolling false
 }
 
 start_program
@@ -65,8 +67,8 @@ open_controls
 xdotool type --delay 30 "Key/F6"
 xdotool key alt+h
 capture=$(wait_for_dialog "Bind") || die "Change did not ask for the input"
-xdotool key F3
-wait_until_gone "Bind" || die "the capture did not take F3"
+xdotool key F1
+wait_until_gone "Bind" || die "the capture did not take F1"
 wait_until_active "$controls" 50 && ok "the Controls dialog has the keyboard back" ||
     fail "the Controls dialog is not active after the capture (active: $(active_window))"
 close_controls
@@ -74,7 +76,7 @@ show_demo
 keys_moved "rebound"
 close_prompt_with_escape
 stop_program
-grep -q '^Key\\F3=forward' "$settings" && grep -q '^Key\\F6=none' "$settings" &&
+grep -q '^Key\\F1=forward' "$settings" && grep -q '^Key\\F6=none' "$settings" &&
     ok "stored as two entries of [Bindings]" || fail "the store holds: $(sed -n '/Bindings/,/^$/p' "$settings")"
 
 start_program
@@ -92,8 +94,8 @@ done
 close_controls
 grep -q '^\[Bindings\]' "$settings" && fail "Defaults left [Bindings] in the store" || ok "Defaults forget every change"
 show_demo
-xdotool key F3
-stays "defaults: F3 does nothing" scrolling false
+xdotool key F1
+stays "defaults: F1 does nothing" scrolling false
 xdotool key F6
 expect "defaults: F6 starts forward" scrolling true
 stop_program

@@ -5,9 +5,15 @@
 for tool in oscsend oscdump curl; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool (liblo-tools, curl) is needed for the OSC journey"; exit 77; }
 done
-port=$((20000 + RANDOM % 20000))
-osc_port=$((port + 1))
-dump_port=$((port + 2))
+# Ports free now (a random one may be taken by another program on a busy machine).
+free_port() {   # [udp]
+    local kind=STREAM
+    [ "${1:-}" = udp ] && kind=DGRAM
+    python3 -c "import socket; s = socket.socket(type=socket.SOCK_$kind); s.bind(('127.0.0.1', 0)); print(s.getsockname()[1])"
+}
+port=$(free_port)
+osc_port=$(free_port udp)
+dump_port=$(free_port udp)
 token=0f1e2d3c4b5a69788796a5b4c3d2e1f0
 state() { curl -s -H "Authorization: Bearer $token" "http://127.0.0.1:$port/api/state"; }
 field() { state | sed -n "s/.*\"$1\":\([^,}]*\).*/\1/p"; }

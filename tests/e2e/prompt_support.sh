@@ -101,6 +101,16 @@ save_script_as() {
     die "nothing was saved at $1"
 }
 
+# wait_for_file_holding PATH TEXT -> succeeds once PATH holds TEXT: a save is written after its
+# dialog closes, later still on a busy machine.
+wait_for_file_holding() {
+    for _ in $(seq 1 100); do
+        grep -q -- "$2" "$1" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # program_alive -> succeeds while the program under test runs
 program_alive() { kill -0 "$pid" 2>/dev/null; }
 

@@ -13,8 +13,7 @@ if answer_box "$confirm" Return; then ok "replacing another file asks first"; el
 grep -q 'OLD CONTENT' "$work/existing.rtf" && ok "No (Return) left the other file as it was" || fail "No replaced the file"
 save_typing "$work/existing.rtf"
 answer_box "$confirm" alt+y || fail "the second save asked nothing"
-sleep 0.5
-grep -q 'New words' "$work/existing.rtf" && ok "Yes replaced the file" || fail "Yes did not replace the file"
+wait_for_file_holding "$work/existing.rtf" 'New words' && ok "Yes replaced the file" || fail "Yes did not replace the file"
 focus_window "$prompt"
 xdotool type --delay 10 " and more"
 save_typing "$work/existing.rtf"
@@ -44,8 +43,7 @@ close_prompt_with_escape
 open_from_main "$work/SCRIPT.TXT"
 focus_window "$prompt"; xdotool key ctrl+s
 answer_file_dialog "Save As" ""
-sleep 0.5
-[ -f "$work/SCRIPT.rtf" ] && grep -q 'Upper case plain text' "$work/SCRIPT.rtf" && ok "SCRIPT.TXT proposes SCRIPT.rtf" ||
+wait_for_file_holding "$work/SCRIPT.rtf" 'Upper case plain text' && ok "SCRIPT.TXT proposes SCRIPT.rtf" ||
     fail "SCRIPT.TXT did not propose SCRIPT.rtf: $(ls "$work")"
 grep -q '^Upper case plain text' "$work/SCRIPT.TXT" && ok "the plain-text original stays plain text" || fail "SCRIPT.TXT was turned into RTF"
 close_prompt_with_escape
@@ -62,8 +60,7 @@ sleep 0.5
 [ ! -e "$work/talk.rtf" ] && [ ! -e "$work/talk.TXT.rtf" ] && ok ".TXT before another extension is left alone" ||
     fail "talk.TXT.bak proposed another name: $(ls "$work")"
 save_typing "$work/typed"
-sleep 0.5
-[ -f "$work/typed.rtf" ] && [ ! -e "$work/typed" ] && ok "a name typed without an extension is saved with .rtf" ||
+wait_for_file_holding "$work/typed.rtf" 'Backup plain text' && [ ! -e "$work/typed" ] && ok "a name typed without an extension is saved with .rtf" ||
     fail "the typed name without an extension was saved as: $(ls "$work")"
 close_prompt_with_escape
 stop_program

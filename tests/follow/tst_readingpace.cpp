@@ -33,18 +33,18 @@ void tst_ReadingPace::carriesThePlaceOn_data()
     // silence, "l" voice heard but the place lost; "x4" repeats a chunk four times.
     QTest::addColumn<QString>("chunks");
     QTest::addColumn<int>("expected");
-    // At the typical pace of two and a half words a second, the recogniser's lag of a second is
-    // two words: the reader is that far beyond the last word recognised.
-    QTest::newRow("the recogniser's lag ahead of the aligner") << "1s 2s 3s" << 5;
-    QTest::newRow("carried on through the line while the voice goes on") << "3s 3sx4" << 6;
+    // At the typical pace of two and a half words a second, the recogniser's lag of 1.3 seconds is
+    // three words: the reader is that far beyond the last word recognised.
+    QTest::newRow("the recogniser's lag ahead of the aligner") << "1s 2s 3s" << 6;
+    QTest::newRow("carried on through the line while the voice goes on") << "3s 3sx4" << 7;
     QTest::newRow("never past the start of the next line") << "3s 3sx40" << 8;
     QTest::newRow("never more than a few words beyond the aligner") << "9s 9sx40" << 9 + ReadingPace::mostAhead;
-    QTest::newRow("only the lag while the voice is silent") << "3s 3-x30" << 5;
+    QTest::newRow("only the lag while the voice is silent") << "3s 3-x30" << 6;
     QTest::newRow("not from a line the reader has not begun") << "8s 8sx30" << 8;
     QTest::newRow("not while lost") << "3l 3lx30" << 3;
-    QTest::newRow("lost, it holds where it is") << "3s 3lx30" << 5;
+    QTest::newRow("lost, it holds where it is") << "3s 3lx30" << 6;
     QTest::newRow("never back when the aligner catches up") << "3s 3sx12 4s" << 8;
-    QTest::newRow("back when the aligner goes back") << "3s 3sx12 1s" << 3;
+    QTest::newRow("back when the aligner goes back") << "3s 3sx12 1s" << 4;
     QTest::newRow("a jump to a line's start is shown as it is") << "3s 3sx12 16s" << 16;
 }
 

@@ -306,7 +306,8 @@ private slots:
         QVERIFY(p.Timer().Enabled());
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(1)).center());
         QCOMPARE(markers.paragraphAtReadingHeight(), 60);
-        QCOMPARE(p.ScrollPoint.y, weather);
+        // From the marker on (a tick of the run may already have come).
+        QVERIFY2(p.ScrollPoint.y >= weather && p.ScrollPoint.y < weather + 20, qPrintable(QString::number(p.ScrollPoint.y)));
         QVERIFY(p.Timer().Enabled());
         QCOMPARE(p.Slider().value(), 41);
         v.Refresh();

@@ -111,6 +111,14 @@ private slots:
         QTest::addRow("mirror on") << "mirror on=true" << key << true;
         QTest::addRow("toolbar hidden") << "toolbar hidden=false" << key << true;
         QTest::addRow("none") << "none" << key << true;
+        QTest::addRow("marker by index") << "marker index=2" << key << true;
+        QTest::addRow("marker by a name with spaces") << "marker name=A12 Council meeting" << key << true;
+        QTest::addRow("set a marker with a name") << "setMarker name=Weather" << key << true;
+        QTest::addRow("next marker") << "nextMarker" << key << true;
+        QTest::addRow("marker by both") << "marker index=1 name=A" << key << false;
+        QTest::addRow("marker without either") << "marker" << key << false;
+        QTest::addRow("marker with an empty name") << "marker name=" << key << false;
+        QTest::addRow("name to an action without one") << "forward name=A" << key << false;
         QTest::addRow("pedal on a control change") << "speed pedal" << cc << true;
         QTest::addRow("pedal on a key") << "speed pedal" << key << false;
         QTest::addRow("pedal with a value") << "speed pedal value=3" << cc << false;

@@ -31,19 +31,19 @@ void showMarkedScript()
     QApplication::setActiveWindow(&thePrompt().form());
 }
 
+// No event loop turns here: the scroll timers of a run the test drives by hand must not tick by
+// themselves in between.
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     // Keys go to the control that has the focus, as they do for the operator.
     thePrompt().Slider().setFocus();
     QTest::keyClick(&thePrompt().Slider(), key, modifiers);
-    QCoreApplication::processEvents();
 }
 
 void type(const QString& text)
 {
     thePrompt().Slider().setFocus();
     QTest::keyClicks(&thePrompt().Slider(), text);
-    QCoreApplication::processEvents();
 }
 
 // How far the middle of the paragraph's first line stands from the reading height, in lines of

@@ -10,7 +10,11 @@ using testsupport::ProgramFixture;
 
 namespace {
 
-const QString openFilter = QStringLiteral("RTF Files|*.rtf|Text Files|*.txt");
+// RTF and text first, in their order; the added formats after them.
+const QString openFilter = QStringLiteral("RTF Files|*.rtf|Text Files|*.txt"
+                                          "|All Scripts|*.rtf;*.txt;*.docx;*.odt;*.html;*.htm;*.md;*.markdown"
+                                          "|Word Documents|*.docx|OpenDocument Text|*.odt|Web Pages|*.html;*.htm"
+                                          "|Markdown|*.md;*.markdown");
 
 // An RTF script long enough to scroll through several screens.
 QByteArray longRtf(const char* word)

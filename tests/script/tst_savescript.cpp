@@ -123,6 +123,13 @@ private slots:
         QTest::newRow("the last .txt counts") << QStringLiteral("/s/a.txt.txt") << QStringLiteral("/s/a.txt.rtf");
         QTest::newRow("a name that is only .txt") << QStringLiteral("/s/.txt") << QStringLiteral("/s/.txt");
         QTest::newRow("RTF file") << QStringLiteral("/s/talk.rtf") << QStringLiteral("/s/talk.rtf");
+        QTest::newRow("Word document") << QStringLiteral("/s/talk.docx") << QStringLiteral("/s/talk.rtf");
+        QTest::newRow("Word document, upper case") << QStringLiteral("/s/TALK.DOCX") << QStringLiteral("/s/TALK.rtf");
+        QTest::newRow("OpenDocument text") << QStringLiteral("/s/talk.Odt") << QStringLiteral("/s/talk.rtf");
+        QTest::newRow("web page") << QStringLiteral("/s/talk.html") << QStringLiteral("/s/talk.rtf");
+        QTest::newRow("short web page name") << QStringLiteral("/s/talk.HTM") << QStringLiteral("/s/talk.rtf");
+        QTest::newRow("Markdown") << QStringLiteral("/s/notes.md") << QStringLiteral("/s/notes.rtf");
+        QTest::newRow(".docx only in a folder name") << QStringLiteral("/s/old.docx/talk") << QStringLiteral("/s/old.docx/talk");
         QTest::newRow("nothing loaded") << QString() << QString();
     }
     void proposedName()

@@ -1,11 +1,13 @@
 // What the writer writes must open in another word processor with the same text and formatting:
 // LibreOffice converts our file to plain text and to flat OpenDocument, and we compare.
+#include "document/rtf/ParagraphMarker.h"
 #include "document/rtf/PictureProperties.h"
 #include "document/rtf/Rtf.h"
 
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,6 +96,15 @@ private slots:
                                         "010009000003230000000000}}");
         c.insertFragment(QTextDocumentFragment(withKept.get()));
 
+        // Markers are bookmarks at their paragraphs' starts, an empty paragraph's too: LibreOffice
+        // keeps them there.
+        for (const auto& [paragraph, name] : {std::pair{1, "Weather [1:30]"}, std::pair{3, "A12"}}) {
+            QTextCursor at(document_.findBlockByNumber(paragraph));
+            QTextBlockFormat marked;
+            marked.setProperty(rtf::ParagraphMarkerName, QString::fromUtf8(name));
+            at.mergeBlockFormat(marked);
+        }
+
         rtfPath_ = dir_.path() + QStringLiteral("/script.rtf");
         QFile f(rtfPath_);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -125,6 +136,11 @@ private slots:
             QVERIFY2(xml.contains(expected), expected);
         // Both pictures arrive as images of their own.
         QCOMPARE(xml.count("<draw:image"), 2);
+        // The markers as bookmarks, each at the start of its paragraph.
+        const QString text = QString::fromUtf8(xml);
+        for (const char* expected : {"<text:p[^>]*><text:bookmark text:name=\"Weather \\[1:30\\]\"/>(<text:span[^>]*>)?Café",
+                                     "<text:p[^>]*><text:bookmark text:name=\"A12\"/></text:p>"})
+            QVERIFY2(text.contains(QRegularExpression(QString::fromUtf8(expected))), expected);
     }
 };
 
