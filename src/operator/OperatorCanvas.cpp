@@ -1,6 +1,6 @@
 #include "operator/OperatorCanvas.h"
 
-#include "platform/RowRuns.h"
+#include "scriptview/RowRuns.h"
 #include "prompt/PromptTiming.h"
 #include "prompt/frmPrompt.h"
 
@@ -124,7 +124,7 @@ void OperatorCanvas::paintEvent(QPaintEvent* event)
     // A step of a run repaints a strip at the foot and a few rows at each edge of the band. The
     // layout draws every line that crosses what it is asked to draw, so each run of rows is drawn
     // apart: asked for all at once, it would draw every line on the widget.
-    for (const QRect& rows : platform::rowRunsOf(event->region()))
+    for (const QRect& rows : scriptview::rowRunsOf(event->region()))
         paintRows(painter, rows);
 }
 

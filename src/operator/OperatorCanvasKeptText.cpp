@@ -6,7 +6,7 @@
 // they cost a copy. The shading, the band's edge and the mark are drawn over the copy as before.
 #include "operator/OperatorCanvas.h"
 
-#include "platform/KeptImages.h"
+#include "scriptview/KeptImages.h"
 #include "prompt/frmPrompt.h"
 
 #include <QPainter>
@@ -48,7 +48,7 @@ bool OperatorCanvas::keepText(int firstRow, int lastRow)
     // A stretch taller than the image limit is drawn from the layout as it comes.
     if (textWidth <= 0 || rows * ratio > 32767)
         return false;
-    QImage pixels(QSize(textWidth, rows) * ratio, platform::keptImageFormat(colours.base()));
+    QImage pixels(QSize(textWidth, rows) * ratio, scriptview::keptImageFormat(colours.base()));
     if (pixels.isNull())
         return false;
     pixels.setDevicePixelRatio(ratio);
@@ -71,5 +71,5 @@ void OperatorCanvas::copyKeptText(QPainter& painter, const QRect& dirty) const
     const qreal ratio = m_kept.pixels.devicePixelRatio();
     const QRectF source(QPointF(dirty.left() - gutterWidth, dirty.top() + m_picture.offset - m_kept.top) * ratio,
                         QSizeF(dirty.size()) * ratio);
-    platform::drawImageWithin(painter, dirty, m_kept.pixels, source);
+    scriptview::drawImageWithin(painter, dirty, m_kept.pixels, source);
 }

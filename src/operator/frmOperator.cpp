@@ -373,8 +373,8 @@ void frmOperator::Refresh()
     if (!prompt.isLoaded())
         return;
     const prompt::Timing t = timing.timing();
-    const int v = prompt.Slider().value();
-    const bool scrolling = prompt.Timer().Enabled();
+    const int v = prompt.engine().speed();
+    const bool scrolling = prompt.engine().running();
     // Labels repaint only when their text changes.
     f.lblState.setText(!scrolling ? QStringLiteral("Stopped")
                        : v == 0   ? QStringLiteral("Standing")

@@ -3,12 +3,15 @@
 #include "document/ScriptLoad.h"
 #include "document/TextFileLoader.h"
 #include "platform/ScrollBarInfo.h"
+#include "scriptview/CoveredColumn.h"
+#include "scriptview/CoveredSides.h"
+#include "scriptview/EnteringRows.h"
+#include "scriptview/KeptPixels.h"
 
 #include <QImage>
 #include <QPoint>
 #include <QString>
 #include <QTextEdit>
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -132,8 +135,8 @@ private slots:
     void updateMirrorOf(const QRectF& contentsRect);
     void forgetKeptPixels()
     {
-        m_coveredColumn.valid = false;
-        m_enteringRows.valid = false;
+        m_coveredColumn.forget();
+        m_enteringRows.forget();
     }
 
 private:
@@ -148,72 +151,37 @@ private:
     // Nearly free once the layout is complete.
     void ensureFullLayout() const;
     // The parts of the view that widgets over it cover, in the view's coordinates: widgets beside
-    // the control stacked above it, and widgets inside the view (see OverlayOnView), and both. The
-    // prompt's speed slider stands over the script while its toolbar is hidden.
+    // the control stacked above it, and widgets inside the view (see scriptview::OverlayOnView),
+    // and both.
     QRegion widgetsBesideView() const;
     QRegion widgetsInView() const;
     QRegion viewCoveredByWidgetsAbove() const;
     // A scroll step with widgets inside the view only, and (vertical) with widgets beside it.
     void scrollUnderWidgetsInView(const QRegion& inside, int dx, int dy);
     void scrollAroundWidgetsBeside(const QRegion& covered, int dy);
-    // The view's parts around the covering widgets: the wider side clear of them, the narrow side
-    // with them, the band they span, and the four pieces (left, right, above, below) clear of them.
-    // The narrow side splits in two along the band's edge: the longer stretch beyond the widgets
-    // (above or below them), which a step moves by copying, and the rest, which it draws again.
-    // Each piece moved costs the toolkit about as much as copying a few thousand pixels, so the
-    // short stretch and the strip beside the widgets go with the part drawn again.
-    struct CoveredSides {
-        QRect band;
-        QRect wide;
-        QRect narrow;
-        std::array<QRect, 4> pieces;
-        QRect narrowMoved;
-        QRect narrowCopied;
-    };
-    CoveredSides coveredSides(const QRegion& covered) const;
+    scriptview::CoveredSides coveredSides(const QRegion& covered) const;
     // Whether the script draws nothing but its background in this part of the view (view
     // coordinates, mirror and all), both now and before a scroll by `dy`.
     bool drawsOnlyBackgroundIn(const QRect& viewRect, int dy) const;
     void paintInRows(QPaintEvent* event);
 
-    // Parts of the view drawn once for a stretch of the script and copied from then on, until the
-    // script, its drawing or the view changes: drawn by the editor on every step of a run, each
-    // would cost the layout walk and every glyph of each line the repaint crosses.
-    struct KeptPixels {
-        QImage pixels;      // the view's pixels, mirror and all, background included
-        QRect viewColumn;   // where they show, in view coordinates (only its x range counts)
-        int contentTop = 0; // the document's y at the image's first row
-        int scrollX = 0;
-        int viewWidth = 0;
-        bool mirrored = false;
-        qint64 paletteKey = 0;
-        // For each row of the image, where asked for: whether anything but the background shows.
-        std::vector<std::uint8_t> inkRows;
-        bool valid = false;
-    };
-    // While the speed slider stands over the script, every step of a run repaints the script
-    // beneath it: that column, for a stretch of the script above and below the view.
-    KeptPixels m_coveredColumn;
+    // How the view draws the script now, for pixels kept to stand for it.
+    scriptview::ViewDrawing viewDrawing() const;
+    // While widgets stand over the script, every step of a run repaints the script beneath them:
+    // that column, kept for a stretch of the script above and below the view.
+    scriptview::CoveredColumn m_coveredColumn;
     // The rows a run brings into view next, the whole width of the view, drawn ahead in the
     // direction it goes.
-    KeptPixels m_enteringRows;
+    scriptview::EnteringRows m_enteringRows;
     int m_lastStepDy = 0;
     // Whether the script can be drawn from kept pixels now: they hold the text alone.
     bool keptPixelsDrawAsTheScript() const;
-    // Whether `kept` holds document rows top..bottom of the view's `column` as drawn now.
-    bool keepsRows(const KeptPixels& kept, const QRect& column, int top, int bottom) const;
-    // Draws `rows` document rows from `first` of the view's `column` into `kept`.
-    bool drawKeptPixels(KeptPixels& kept, const QRect& column, int first, int rows, bool findInk);
-    void copyKeptPixels(QPainter& painter, const KeptPixels& kept, const QRegion& region) const;
     // The part of `region` (view coordinates) that the kept column or the kept entering rows
     // can paint, taken out of `region`. Only while kept pixels draw as the script, the layout
     // finished.
-    QRegion servedByCoveredColumn(QRegion& region);
-    QRegion servedByEnteringRows(QRegion& region);
-    bool keepCoveredColumn(const QRect& column, int top, int bottom);
-    // Where a scroll step of `dy` changes the pixels of the narrow `side`: the rows from the first
-    // to the last where the script draws anything there before the step or after it, read from the
-    // kept column (empty: none). None when the kept column cannot stand for the script there.
+    QRegion servedByCoveredColumn(QRegion& region, const scriptview::ViewDrawing& drawing);
+    // Where a scroll step of `dy` changes the pixels of the narrow `side` (see
+    // scriptview::CoveredColumn::rowsChanging); none while kept pixels cannot draw as the script.
     std::optional<QRect> coveredRowsChanging(const QRect& side, int dy);
     void watchTheEditorsRepaints();
     mutable int m_inkCheckBlock = 0;

@@ -6,8 +6,8 @@
 // that scrolls into view is drawn.
 #include "platform/RichTextBox.h"
 
-#include "platform/KeptImages.h"
-#include "platform/RowRuns.h"
+#include "scriptview/KeptImages.h"
+#include "scriptview/RowRuns.h"
 
 #include <QDropEvent>
 #include <QMouseEvent>
@@ -63,7 +63,7 @@ void RichTextBox::paintInRows(QPaintEvent* event)
     // to be repainted, clip or not. A scroll step repaints a row at the foot of the view and a
     // little under the slider near the top: painted as one, that is every line on the screen.
     // Parts that lie apart from top to bottom are therefore painted one after the other.
-    const QList<QRect> rows = rowRunsOf(event->region());
+    const QList<QRect> rows = scriptview::rowRunsOf(event->region());
     if (rows.size() <= 1) {
         QTextEdit::paintEvent(event);
         return;
@@ -87,18 +87,20 @@ void RichTextBox::paintEvent(QPaintEvent* event)
         // editor draws on (the view is opaque: the toolkit leaves that to it).
         QRegion fromColumn;
         QRegion fromRows;
+        scriptview::ViewDrawing drawing;
         if (keptPixelsDrawAsTheScript()) {
             ensureFullLayout();
-            fromColumn = servedByCoveredColumn(region);
-            fromRows = servedByEnteringRows(region);
+            drawing = viewDrawing();
+            fromColumn = servedByCoveredColumn(region, drawing);
+            fromRows = m_enteringRows.serve(drawing, region, m_lastStepDy);
         }
         QPainter painter(view);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        copyKeptPixels(painter, m_coveredColumn, fromColumn);
-        copyKeptPixels(painter, m_enteringRows, fromRows);
+        m_coveredColumn.copyInto(painter, drawing, fromColumn);
+        m_enteringRows.copyInto(painter, drawing, fromRows);
         const QBrush background = view->palette().brush(view->backgroundRole());
         for (const QRect& part : region)
-            fillWithin(painter, part, background);
+            scriptview::fillWithin(painter, part, background);
     }
     if (region.isEmpty())
         return;

@@ -1,15 +1,15 @@
 #include "platform/RichTextBox.h"
 
+#include "scriptview/CoveringWidgets.h"
+#include "scriptview/DocumentInk.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QTextDocument>
-#include <QTextFrame>
-#include <QTextLayout>
 #include <algorithm>
 
 namespace platform {
@@ -103,38 +103,9 @@ void RichTextBox::watchDocument()
     connect(document(), &QTextDocument::contentsChange, this, &RichTextBox::finishLayoutSoon, Qt::UniqueConnection);
 }
 
-QRegion RichTextBox::widgetsBesideView() const
-{
-    const QWidget* view = viewport();
-    const QWidget* top = window();
-    const QRect viewInWindow(view->mapTo(top, QPoint(0, 0)), view->size());
-    QRegion covered;
-    // Siblings later in their parent's list stand above; so do those of each parent in turn.
-    for (const QWidget* w = this; w != top && w->parentWidget(); w = w->parentWidget()) {
-        const QObjectList& siblings = w->parentWidget()->children();
-        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size(); ++i) {
-            const auto* sibling = qobject_cast<const QWidget*>(siblings.at(i));
-            if (!sibling || sibling->isWindow() || !sibling->isVisible())
-                continue;
-            const QRect over = QRect(sibling->mapTo(top, QPoint(0, 0)), sibling->size()) & viewInWindow;
-            if (!over.isEmpty())
-                covered += over.translated(-viewInWindow.topLeft());
-        }
-    }
-    return covered;
-}
+QRegion RichTextBox::widgetsBesideView() const { return scriptview::widgetsStackedOver(*this, *viewport()); }
 
-QRegion RichTextBox::widgetsInView() const
-{
-    const QWidget* view = viewport();
-    QRegion inside;
-    for (const QObject* child : view->children()) {
-        const auto* widget = qobject_cast<const QWidget*>(child);
-        if (widget && !widget->isWindow() && widget->isVisible())
-            inside += widget->geometry() & view->rect();
-    }
-    return inside;
-}
+QRegion RichTextBox::widgetsInView() const { return scriptview::widgetsInside(*viewport()); }
 
 QRegion RichTextBox::viewCoveredByWidgetsAbove() const { return widgetsBesideView() | widgetsInView(); }
 
@@ -148,74 +119,12 @@ bool RichTextBox::drawsOnlyBackgroundIn(const QRect& viewRect, int dy) const
     const QPoint offset = scrollPos();
     const QRectF area(left + offset.x(), span.top() + offset.y(), right - left + 1, span.height());
 
-    const QTextDocument* doc = document();
-    // Tables and frames draw borders and backgrounds of their own, wherever their cells reach.
-    if (!doc->rootFrame()->childFrames().isEmpty() || doc->rootFrame()->frameFormat().border() > 0)
-        return false;
-    const QAbstractTextDocumentLayout* layout = doc->documentLayout();
-    // A run asks about much the same place step after step: the walk starts where the last one
-    // did, unless that is far off (a jump), where the layout's own search is quicker.
-    QTextBlock block = doc->findBlockByNumber(std::clamp(m_inkCheckBlock, 0, doc->blockCount() - 1));
-    if (std::abs(layout->blockBoundingRect(block).top() - area.top()) > 2 * area.height())
-        block = doc->findBlock(layout->hitTest(QPointF(0, area.top()), Qt::FuzzyHit));
-    while (block.previous().isValid() && layout->blockBoundingRect(block).top() > area.top())
-        block = block.previous();
-    while (block.next().isValid() && layout->blockBoundingRect(block).bottom() < area.top())
-        block = block.next();
-    m_inkCheckBlock = block.blockNumber();
-    for (; block.isValid(); block = block.next()) {
-        const QTextLayout* lines = block.layout();
-        const QRectF box = layout->blockBoundingRect(block);
-        if (box.top() > area.bottom())
-            break;
-        if (box.bottom() < area.top())
-            continue;
-        // A shaded paragraph, a rule, a bullet or a block not laid out yet: the lines alone do not
-        // say where it draws.
-        const QTextBlockFormat format = block.blockFormat();
-        if (format.background().style() != Qt::NoBrush || format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth) ||
-            block.textList() || format.marker() != QTextBlockFormat::MarkerType::NoMarker || lines->lineCount() == 0)
-            return false;
-        const bool justified = (format.alignment() & Qt::AlignJustify) != 0;
-        for (int i = 0; i < lines->lineCount(); ++i) {
-            const QTextLine line = lines->lineAt(i);
-            // A justified line is spread over its whole width; the others end where their text
-            // does. Italic glyphs, the caret and a selected line end reach a little past that
-            // (a quarter of an em at most): half the line's height to either side covers them.
-            QRectF ink = justified ? line.rect() : line.naturalTextRect();
-            ink.translate(lines->position());
-            ink.adjust(-line.height() / 2, 0, line.height() / 2, 0);
-            if (ink.intersects(area))
-                return false;
-        }
-    }
-    return true;
+    return scriptview::drawsOnlyBackground(*document(), area, m_inkCheckBlock);
 }
 
-RichTextBox::CoveredSides RichTextBox::coveredSides(const QRegion& covered) const
+scriptview::CoveredSides RichTextBox::coveredSides(const QRegion& covered) const
 {
-    const QRect all = viewport()->rect();
-    const QRect band = covered.boundingRect();
-    const QRect left(QPoint(all.left(), all.top()), QPoint(band.left() - 1, all.bottom()));
-    const QRect right(QPoint(band.right() + 1, all.top()), QPoint(all.right(), all.bottom()));
-    CoveredSides sides;
-    sides.band = band;
-    sides.wide = left.width() >= right.width() ? left : right;
-    sides.narrow = sides.wide == left ? QRect(QPoint(band.left(), all.top()), all.bottomRight())
-                                      : QRect(all.topLeft(), QPoint(band.right(), all.bottom()));
-    sides.pieces = {left, right, QRect(QPoint(band.left(), all.top()), QPoint(band.right(), band.top() - 1)),
-                    QRect(QPoint(band.left(), band.bottom() + 1), QPoint(band.right(), all.bottom()))};
-    const QRect& narrow = sides.narrow;
-    const QRect above(narrow.topLeft(), QPoint(narrow.right(), band.top() - 1));
-    const QRect below(QPoint(narrow.left(), band.bottom() + 1), narrow.bottomRight());
-    if (above.height() >= below.height()) {
-        sides.narrowMoved = above;
-        sides.narrowCopied = QRect(QPoint(narrow.left(), band.top()), narrow.bottomRight());
-    } else {
-        sides.narrowMoved = below;
-        sides.narrowCopied = QRect(narrow.topLeft(), QPoint(narrow.right(), band.bottom()));
-    }
-    return sides;
+    return scriptview::coveredSides(viewport()->rect(), covered);
 }
 
 void RichTextBox::scrollContentsBy(int dx, int dy)
@@ -247,7 +156,7 @@ void RichTextBox::scrollContentsBy(int dx, int dy)
 void RichTextBox::scrollUnderWidgetsInView(const QRegion& inside, int dx, int dy)
 {
     QWidget* view = viewport();
-    const CoveredSides sides = coveredSides(inside);
+    const scriptview::CoveredSides sides = coveredSides(inside);
     bool plainBeneath = false;
     if (dx == 0 && sides.wide.isValid()) {
         const std::optional<QRect> changing = coveredRowsChanging(sides.narrow, dy);
@@ -269,7 +178,7 @@ void RichTextBox::scrollUnderWidgetsInView(const QRegion& inside, int dx, int dy
 void RichTextBox::scrollAroundWidgetsBeside(const QRegion& covered, int dy)
 {
     QWidget* view = viewport();
-    const CoveredSides sides = coveredSides(covered);
+    const scriptview::CoveredSides sides = coveredSides(covered);
     const std::optional<QRect> changing = sides.wide.isValid() ? coveredRowsChanging(sides.narrow, dy) : std::optional<QRect>();
     if (changing && changing->isEmpty()) {
         // The narrow side changes only in the rows where the script draws something, before the

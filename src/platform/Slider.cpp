@@ -1,6 +1,6 @@
 #include "platform/Slider.h"
 
-#include "platform/KeptImages.h"
+#include "scriptview/KeptImages.h"
 
 #include <QKeyEvent>
 #include <QPaintEvent>
@@ -107,7 +107,7 @@ void Slider::paintEvent(QPaintEvent* event)
         drawOnce(option);
     QPainter painter(this);
     for (const QRect& part : event->region())
-        drawImageWithin(painter, part, m_drawn, QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+        scriptview::drawImageWithin(painter, part, m_drawn, QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
 }
 
 void Slider::drawOnce(const QStyleOptionSlider& option)

@@ -22,7 +22,7 @@ namespace prompt {
 namespace {
 
 frmPrompt& thePrompt() { return frmPrompt::instance(); }
-bool scrolling() { return thePrompt().Timer().Enabled(); }
+bool scrolling() { return thePrompt().engine().running(); }
 
 // Speed steps stop at the ends of the slider's range rather than being ignored there.
 void stepSlider(int delta)
@@ -52,7 +52,7 @@ ActionResult reverse(const ActionParameters&)
 ActionResult stop(const ActionParameters&)
 {
     if (scrolling())
-        thePrompt().stopScrollDirectly();
+        thePrompt().engine().stop();
     return ActionResult::done();
 }
 

@@ -132,7 +132,12 @@ public:
     void setShowPrompt(ShowPrompt show) { m_showPrompt = std::move(show); }
     ActionResult showPrompt() const;
 
+    // The operator commanded the prompt by hand, not through an action (the speed slider dragged
+    // or turned with the wheel): whatever steers the prompt by itself gives way.
+    void noteOperatorTookOver() { emit OperatorTookOver(); }
+
 signals:
+    void OperatorTookOver();
     // An action ran (successfully) with these parameters, from this source.
     void Invoked(const QString& name, prompt::ActionSource source, const prompt::ActionParameters& parameters);
 

@@ -2,7 +2,7 @@
 
 #include "prompt/frmPrompt.h"
 
-#include "platform/OverlayOnView.h"
+#include "scriptview/OverlayOnView.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -44,7 +44,7 @@ public:
     // Where the slider stands, in the window's coordinates: always placed through this, since
     // over the script it is a child of the script's view. Declared after the slider and the
     // script, it goes first and takes the slider back into the window before the view goes.
-    platform::OverlayOnView sliderPlace;
+    scriptview::OverlayOnView sliderPlace;
 
 protected:
     bool event(QEvent* event) override;

@@ -40,21 +40,26 @@ void PromptTiming::watch(frmPrompt& prompt)
 {
     platform::RichTextBox& script = prompt.RichTextBox1();
     QScrollBar* bar = script.verticalScrollBar();
-    connect(bar, &QScrollBar::valueChanged, this, &PromptTiming::Changed);
+    // The position, the speed and the run are the engine's, which lives as long as the window.
+    if (!m_watchingEngine) {
+        m_watchingEngine = true;
+        ScrollEngine& engine = prompt.engine();
+        connect(&engine, &ScrollEngine::positionChanged, this, &PromptTiming::Changed);
+        connect(&engine, &ScrollEngine::speedChanged, this, [this] {
+            noteRunning();
+            emit Changed();
+        });
+        connect(&engine, &ScrollEngine::runningChanged, this, [this] {
+            noteRunning();
+            emit Changed();
+        });
+    }
     // A new document shows from the top with a new range; an edit changes the text.
     connect(bar, &QScrollBar::rangeChanged, this, [this] {
         noteDocument();
         emit Changed();
     });
     connect(&script, &QTextEdit::textChanged, this, &PromptTiming::noteDocument);
-    connect(&prompt.Slider(), &QSlider::valueChanged, this, [this] {
-        noteRunning();
-        emit Changed();
-    });
-    connect(&prompt.Timer(), &platform::Timer::EnabledChanged, this, [this] {
-        noteRunning();
-        emit Changed();
-    });
     prompt.form().installEventFilter(this);
     script.installEventFilter(this);
     prompt.readerCue().installEventFilter(this);
@@ -100,7 +105,7 @@ void PromptTiming::noteRunning() { m_clock.setRunning(moving()); }
 bool PromptTiming::moving() const
 {
     frmPrompt& prompt = frmPrompt::instance();
-    return prompt.isLoaded() && prompt.Timer().Enabled() && prompt.Slider().value() != 0;
+    return prompt.isLoaded() && prompt.engine().running() && prompt.engine().speed() != 0;
 }
 
 ScrollState PromptTiming::scrollState() const
@@ -111,14 +116,14 @@ ScrollState PromptTiming::scrollState() const
         return s;
     const platform::ScrollBarInfo info = prompt.RichTextBox1().verticalScrollInfo();
     // While a run goes on the accumulator is where the engine is; a start re-reads the view.
-    s.position = prompt.Timer().Enabled() ? prompt.ScrollPoint.y : info.nPos;
+    s.position = prompt.engine().running() ? prompt.engine().point.y : info.nPos;
     s.scrollMaximum = info.nMax - info.nPage + 1;
     s.viewHeight = info.nPage;
     const PromptLayout l = promptLayout({QSize(AppState.ScreenWidth, AppState.ScreenHeight), AppState.ToolbarHidden,
                                          AppState.ReaderCueOn, AppState.CueHeight, AppState.MirrorOn});
     // The middle of the cue marker, measured from the script's top edge.
     s.readingOffset = l.readerCue.center().y() - prompt.RichTextBox1().y();
-    s.sliderValue = prompt.Slider().value();
+    s.sliderValue = prompt.engine().speed();
     return s;
 }
 

@@ -61,6 +61,7 @@ private:
     QPointer<QTextDocument> m_document;
     std::vector<LaidOutLine> m_lines;
     bool m_linesStale = true;
+    bool m_watchingEngine = false;
 };
 
 } // namespace prompt

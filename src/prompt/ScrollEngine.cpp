@@ -1,17 +1,24 @@
 // The scroll engine: the prompt moves by an accumulator of its own, never by relative amounts.
-#include "state/AppState.h"
-#include "state/Preferences.h"
-#include "prompt/Display.h"
-#include "prompt/SpeedMapping.h"
-#include "prompt/frmPrompt.h"
-#include "prompt/VoiceFollowing.h"
-#include "prompt/ScriptOperations.h"
-#include "script/EndMarker.h"
-#include "platform/Shell.h"
+#include "prompt/ScrollEngine.h"
 
+#include "platform/RichTextBox.h"
+#include "platform/Shell.h"
+#include "platform/Slider.h"
+#include "platform/Timer.h"
+#include "prompt/Display.h"
+#include "prompt/ScriptOperations.h"
+#include "prompt/SpeedMapping.h"
+#include "script/EndMarker.h"
+#include "state/AppState.h"
+
+#include <QPushButton>
+#include <QScrollBar>
 #include <limits>
+#include <utility>
 
 using Module1::AppState;
+
+namespace prompt {
 
 namespace {
 
@@ -29,136 +36,136 @@ std::int32_t saturatingAdd(std::int32_t position, std::int16_t step)
 
 } // namespace
 
-// A speed set by hand (keys, wheel, a drag, the remote) ends following: the operator wins.
-void frmPrompt::Slider_Change()
+ScrollEngine::ScrollEngine(ScrollControls controls, QObject* parent) : QObject(parent), m_controls(std::move(controls)) {}
+
+void ScrollEngine::watch()
 {
-    VoiceFollowing::instance().operatorTookOver();
-    ApplySpeed();
-}
-void frmPrompt::Slider_Scroll()
-{
-    VoiceFollowing::instance().operatorTookOver();
-    ApplySpeed();
+    // Whoever moves the view (a run, a jump, the wheel, the scroll bar, a new script), sets the
+    // speed or starts and stops the run: the engine tells it, at the moment the control changes.
+    connect(m_controls.script().verticalScrollBar(), &QScrollBar::valueChanged, this, &ScrollEngine::positionChanged);
+    connect(&m_controls.speed(), &QSlider::valueChanged, this, &ScrollEngine::speedChanged);
+    connect(&m_controls.stepTimer(), &platform::Timer::EnabledChanged, this, &ScrollEngine::runningChanged);
 }
 
-void frmPrompt::ApplySpeed()
+bool ScrollEngine::running() const { return m_controls.stepTimer().Enabled(); }
+
+int ScrollEngine::speed() const { return m_controls.speed().value(); }
+
+void ScrollEngine::applySpeed()
 {
-    const auto setting = prompt::speedSetting(Slider().value());
+    const auto setting = prompt::speedSetting(speed());
     if (!setting)
         return;
     // In this order: the second timer, the interval, the step.
     if (!setting->secondTimer)
-        Timer1().setEnabled(false);
-    else if (cmdScroll().text() == stopScrollCaption)
-        Timer1().setEnabled(true);
-    Timer().setInterval(setting->interval);
+        m_controls.secondTimer().setEnabled(false);
+    else if (m_controls.startStop().text() == stopScrollCaption)
+        m_controls.secondTimer().setEnabled(true);
+    m_controls.stepTimer().setInterval(setting->interval);
     AppState.ScrollStep = setting->step;
 }
 
-void frmPrompt::sendScrollPoint() { RichTextBox1().setScrollPos(QPoint(ScrollPoint.x, ScrollPoint.y)); }
+void ScrollEngine::sendPoint() { m_controls.script().setScrollPos(QPoint(point.x, point.y)); }
 
-void frmPrompt::readScrollPoint()
+void ScrollEngine::readPoint()
 {
-    const QPoint p = RichTextBox1().scrollPos();
-    ReadPoint.x = p.x();
-    ReadPoint.y = p.y();
-    ScrollPoint.y = ReadPoint.y;
+    const QPoint p = m_controls.script().scrollPos();
+    readBack.x = p.x();
+    readBack.y = p.y();
+    point.y = readBack.y;
 }
 
-void frmPrompt::stopScrollDirectly()
+void ScrollEngine::stop()
 {
-    Timer().setEnabled(false);
-    Timer1().setEnabled(false);
-    cmdScroll().setText(startScrollCaption);
+    m_controls.stepTimer().setEnabled(false);
+    m_controls.secondTimer().setEnabled(false);
+    m_controls.startStop().setText(startScrollCaption);
 }
 
-void frmPrompt::jumpTo(std::int32_t position)
+void ScrollEngine::jumpTo(std::int32_t position)
 {
-    if (Timer().Enabled()) {
+    if (running()) {
         // The accumulator is the run's place: the next tick moves on from the new one.
-        ScrollPoint.y = position;
-        sendScrollPoint();
+        point.y = position;
+        sendPoint();
         return;
     }
-    RichTextBox1().setScrollPos(QPoint(ScrollPoint.x, position));
-    readScrollPoint();
+    m_controls.script().setScrollPos(QPoint(point.x, position));
+    readPoint();
 }
 
-void frmPrompt::Timer_Timer()
+void ScrollEngine::tick()
 {
-    if (ScrollPoint.y < 0) {
+    platform::Slider& slider = m_controls.speed();
+    if (point.y < 0) {
         // A reverse run went past the top on the previous tick.
-        stopScrollDirectly();
-        if (Slider().value() < 0)
-            Slider().setValue(1);
+        stop();
+        if (slider.value() < 0)
+            slider.setValue(1);
         if (AppState.ToolbarHidden)
             Module1::SetToolbarHidden(false);
-    } else if (Slider().value() != 0) {
-        ScrollPoint.y = saturatingAdd(ScrollPoint.y, AppState.ScrollStep);
-        sendScrollPoint();
+    } else if (slider.value() != 0) {
+        point.y = saturatingAdd(point.y, AppState.ScrollStep);
+        sendPoint();
     }
 
-    AppState.ScrollInfo = RichTextBox1().verticalScrollInfo();
+    platform::RichTextBox& script = m_controls.script();
+    AppState.ScrollInfo = script.verticalScrollInfo();
 
-    const double H = RichTextBox1().height();
-    if (H - 1 + AppState.ScrollInfo.nPos == double(AppState.ScrollInfo.nMax) && Slider().value() > 0) {
-        stopScrollDirectly();
+    const double H = script.height();
+    if (H - 1 + AppState.ScrollInfo.nPos == double(AppState.ScrollInfo.nMax) && slider.value() > 0) {
+        stop();
         platform::beep();
     }
 }
 
-void frmPrompt::Timer1_Timer()
+void ScrollEngine::secondTick()
 {
-    ScrollPoint.y = saturatingAdd(ScrollPoint.y, AppState.ScrollStep);
-    sendScrollPoint();
+    point.y = saturatingAdd(point.y, AppState.ScrollStep);
+    sendPoint();
 }
 
-void frmPrompt::cmdScroll_Click()
+void ScrollEngine::startStop()
 {
     Module1::AppendEndMarker();
-    readScrollPoint();
-    if (Timer().Enabled()) {
-        stopScrollDirectly();
+    readPoint();
+    if (running()) {
+        stop();
         return;
     }
-    if (RichTextBox1().TextLength() <= 100)
+    if (m_controls.script().TextLength() <= 100)
         return;
-    Timer().setEnabled(true);
-    if (const auto setting = prompt::speedSetting(Slider().value()); setting && setting->secondTimer)
-        Timer1().setEnabled(true);
-    cmdScroll().setText(stopScrollCaption);
-    Slider().setFocus();
+    m_controls.stepTimer().setEnabled(true);
+    if (const auto setting = prompt::speedSetting(speed()); setting && setting->secondTimer)
+        m_controls.secondTimer().setEnabled(true);
+    m_controls.startStop().setText(stopScrollCaption);
+    m_controls.speed().setFocus();
 }
 
-void frmPrompt::cmdTop_Click()
+void ScrollEngine::toTop()
 {
-    ScrollPoint.y = 0;
-    sendScrollPoint();
-    if (cmdScroll().text() == stopScrollCaption && !AppState.ToolbarHidden) {
-        if (Slider().value() < 0)
-            Slider().setValue(1);
-        stopScrollDirectly();
-        cmdScroll().setFocus();
+    point.y = 0;
+    sendPoint();
+    if (m_controls.startStop().text() == stopScrollCaption && !AppState.ToolbarHidden) {
+        platform::Slider& slider = m_controls.speed();
+        if (slider.value() < 0)
+            slider.setValue(1);
+        stop();
+        m_controls.startStop().setFocus();
     }
-    emit SentToTop();
 }
 
-void frmPrompt::cmdEnd_Click()
+void ScrollEngine::toEnd()
 {
-    RichTextBox1().setSelLength(0);
+    platform::RichTextBox& script = m_controls.script();
+    script.setSelLength(0);
     Module1::AppendEndMarker();
-    RichTextBox1().Find(script::endMarkerWord);
-    RichTextBox1().setSelLength(0);
-    readScrollPoint();
-    if (Slider().value() >= 0 && cmdScroll().text() == stopScrollCaption)
-        stopScrollDirectly();
-    Slider().setFocus();
+    script.Find(script::endMarkerWord);
+    script.setSelLength(0);
+    readPoint();
+    if (speed() >= 0 && m_controls.startStop().text() == stopScrollCaption)
+        stop();
+    m_controls.speed().setFocus();
 }
 
-void frmPrompt::cmdClose_Click()
-{
-    stopScrollDirectly();
-    prefs::writeScrollSpeed(Slider().value());
-    Hide();
-    emit Closed();
-}
+} // namespace prompt

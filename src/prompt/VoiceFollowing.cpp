@@ -89,6 +89,7 @@ VoiceFollowing::VoiceFollowing()
                     scrollingActions().contains(name))
                     operatorTookOver();
             });
+    connect(&prompt::Actions::instance(), &prompt::Actions::OperatorTookOver, this, &VoiceFollowing::operatorTookOver);
     // The operator's wheel and clicks on the prompt pause following too. Watched for the whole run
     // rather than from each start: a filter put in place while a key is delivered (F4) would make
     // the toolkit hand that key to the filters after it a second time, switching following off again.
@@ -134,8 +135,8 @@ void VoiceFollowing::resume()
 {
     frmPrompt& p = frmPrompt::instance();
     // Following again: a run the operator started gives way to the voice.
-    if (p.Timer().Enabled())
-        p.stopScrollDirectly();
+    if (p.engine().running())
+        p.engine().stop();
     m_paused = false;
     m_lastSetY = p.RichTextBox1().scrollPos().y();
     m_layout = currentLayout();
@@ -203,8 +204,8 @@ void VoiceFollowing::start()
         return;
     frmPrompt& p = frmPrompt::instance();
     // The scroll engine and the voice would fight over the text: the engine stops.
-    if (p.Timer().Enabled())
-        p.stopScrollDirectly();
+    if (p.engine().running())
+        p.engine().stop();
     m_paused = false;
     m_lost = false;
     m_level = 0;
@@ -337,16 +338,16 @@ void VoiceFollowing::tick()
     }
     // The view moved, and not by this steering: the wheel, the scroll bar, Top, End or an opened
     // script. The operator wins.
-    if ((m_lastSetY && current != *m_lastSetY) || p.Timer().Enabled()) {
+    if ((m_lastSetY && current != *m_lastSetY) || p.engine().running()) {
         operatorTookOver();
         return;
     }
     const double seconds = double(m_clock.restart()) / 1000.0;
     const int pixels = m_steering.step(current, std::min(seconds, 0.1));
-    p.ScrollPoint.y = current;
+    p.engine().point.y = current;
     for (int i = 0; i < std::abs(pixels); ++i) {
-        p.ScrollPoint.y += pixels > 0 ? 1 : -1;
-        p.sendScrollPoint();
+        p.engine().point.y += pixels > 0 ? 1 : -1;
+        p.engine().sendPoint();
     }
     m_lastSetY = p.RichTextBox1().scrollPos().y();
 }

@@ -313,6 +313,13 @@ void PromptForm::closeEvent(QCloseEvent* event)
     m_owner.cmdClose_Click();
 }
 
+frmPrompt::frmPrompt()
+    : m_engine({[this]() -> platform::RichTextBox& { return RichTextBox1(); }, [this]() -> platform::Slider& { return Slider(); },
+                [this]() -> platform::Timer& { return Timer(); }, [this]() -> platform::Timer& { return Timer1(); },
+                [this]() -> QPushButton& { return cmdScroll(); }})
+{
+}
+
 frmPrompt& frmPrompt::instance()
 {
     static frmPrompt* prompt = new frmPrompt; // lives for the whole run
@@ -421,8 +428,13 @@ void frmPrompt::wireEvents()
         if (isVisible())
             Module1::PlacePromptWindow();
     });
+    m_engine.watch();
     prompt::PromptTiming::instance().watch(*this);
     prompt::PromptMarkers::instance().watch(*this);
+    // The follower hears of the operator's hands from the window's first load on (at start-up, the
+    // stored speed written into the slider): it watches the program's input for the whole run, and
+    // a filter put in place later, while a key is delivered, would see that key twice.
+    VoiceFollowing::instance();
 }
 
 void frmPrompt::Form_Load()
@@ -473,5 +485,42 @@ void frmPrompt::Form_Activate()
 }
 
 void frmPrompt::cmdHide_Click() { Module1::SetToolbarHidden(true); }
+
+// The scroll engine's handlers under the window's names.
+void frmPrompt::ApplySpeed() { m_engine.applySpeed(); }
+void frmPrompt::Timer_Timer() { m_engine.tick(); }
+void frmPrompt::Timer1_Timer() { m_engine.secondTick(); }
+void frmPrompt::cmdScroll_Click() { m_engine.startStop(); }
+void frmPrompt::cmdEnd_Click() { m_engine.toEnd(); }
+void frmPrompt::sendScrollPoint() { m_engine.sendPoint(); }
+void frmPrompt::readScrollPoint() { m_engine.readPoint(); }
+void frmPrompt::stopScrollDirectly() { m_engine.stop(); }
+void frmPrompt::jumpTo(std::int32_t position) { m_engine.jumpTo(position); }
+
+void frmPrompt::cmdTop_Click()
+{
+    m_engine.toTop();
+    emit SentToTop();
+}
+
+// A speed set by hand (keys, wheel, a drag, the remote) ends following: the operator wins.
+void frmPrompt::Slider_Change()
+{
+    prompt::Actions::instance().noteOperatorTookOver();
+    m_engine.applySpeed();
+}
+void frmPrompt::Slider_Scroll()
+{
+    prompt::Actions::instance().noteOperatorTookOver();
+    m_engine.applySpeed();
+}
+
+void frmPrompt::cmdClose_Click()
+{
+    m_engine.stop();
+    prefs::writeScrollSpeed(Slider().value());
+    Hide();
+    emit Closed();
+}
 
 frmPrompt::~frmPrompt() = default;

@@ -5,6 +5,7 @@
 #include "platform/Shape.h"
 #include "platform/Slider.h"
 #include "platform/Timer.h"
+#include "prompt/ScrollEngine.h"
 
 #include <QLabel>
 #include <QList>
@@ -17,16 +18,14 @@
 
 class PromptForm;
 
-struct POINTAPI {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-};
-
 // The full-screen prompt window. The object lives for the whole run and keeps its fields; its
 // widgets exist while it is loaded. Reaching any control loads it (hidden), as the first use at
 // start-up does when the stored speed is written into the slider.
 class frmPrompt : public QObject {
     Q_OBJECT
+    // First of all: the names below refer to it.
+    prompt::ScrollEngine m_engine;
+
 public:
     static frmPrompt& instance();
 
@@ -75,11 +74,13 @@ public:
     void Form_Activate();
     void cmdHide_Click();
 
-    // Scroll engine. The Start/Stop button's caption always tells whether the prompt scrolls.
-    static inline const QString startScrollCaption = QStringLiteral("Start Scroll");
-    static inline const QString stopScrollCaption = QStringLiteral("Stop Scroll");
-    POINTAPI ScrollPoint; // the accumulator: where the view should be, unclamped
-    POINTAPI ReadPoint;   // where the view was when last read back
+    // Scroll engine: the engine of its own (prompt::ScrollEngine), under the window's names for
+    // its accumulator and its handlers.
+    prompt::ScrollEngine& engine() { return m_engine; }
+    static inline const QString& startScrollCaption = prompt::startScrollCaption;
+    static inline const QString& stopScrollCaption = prompt::stopScrollCaption;
+    POINTAPI& ScrollPoint = m_engine.point;  // the accumulator: where the view should be, unclamped
+    POINTAPI& ReadPoint = m_engine.readBack; // where the view was when last read back
     void ApplySpeed();
     void Timer_Timer();
     void Timer1_Timer();
@@ -126,7 +127,7 @@ signals:
 private:
     // What an Open leaves ready after a script came in: Start Scroll, Top and End, the text at its top.
     void readyAfterOpen();
-    frmPrompt() = default;
+    frmPrompt();
     ~frmPrompt() override;
     void wireEvents();
 

@@ -1,5 +1,8 @@
 #include "ScriptFixture.h"
+#include "prompt/ScrollEngine.h"
 #include "prompt/SpeedMapping.h"
+
+#include <QSignalSpy>
 
 using Module1::AppState;
 using testsupport::ProgramFixture;
@@ -345,6 +348,84 @@ private slots:
         QCOMPARE(thePrompt().ScrollPoint.y, std::numeric_limits<std::int32_t>::max());
         thePrompt().Timer1_Timer();
         QCOMPARE(thePrompt().ScrollPoint.y, std::numeric_limits<std::int32_t>::max());
+    }
+
+    // The engine itself, its tick called directly: each tick moves the accumulator by the step
+    // and tells the new position; starting and stopping tell once each.
+    void engineTicksAndTellsWhatChanged_data()
+    {
+        QTest::addColumn<int>("speed");
+        QTest::addColumn<int>("step");
+        QTest::newRow("slowest forward") << 1 << 1;
+        QTest::newRow("fast forward") << 52 << 2;
+        QTest::newRow("fastest reverse") << -53 << -5;
+    }
+    void engineTicksAndTellsWhatChanged()
+    {
+        QFETCH(int, speed);
+        QFETCH(int, step);
+        ProgramFixture fx;
+        showPromptWith(paragraphs(300));
+        prompt::ScrollEngine& engine = thePrompt().engine();
+        QSignalSpy speeds(&engine, &prompt::ScrollEngine::speedChanged);
+        QSignalSpy running(&engine, &prompt::ScrollEngine::runningChanged);
+        QSignalSpy positions(&engine, &prompt::ScrollEngine::positionChanged);
+        thePrompt().Slider().setValue(speed);
+        QCOMPARE(speeds.count(), 1);
+        QCOMPARE(speeds.takeFirst().at(0).toInt(), speed);
+        QCOMPARE(engine.speed(), speed);
+        thePrompt().RichTextBox1().setScrollPos(QPoint(0, 400));
+        // A move by hand is told as well.
+        QCOMPARE(positions.count(), 1);
+        QCOMPARE(positions.takeFirst().at(0).toInt(), 400);
+
+        engine.startStop();
+        QVERIFY(engine.running());
+        QCOMPARE(running.count(), 1);
+        QCOMPARE(running.takeFirst().at(0).toBool(), true);
+        QCOMPARE(engine.point.y, 400);
+        for (int i = 1; i <= 3; ++i) {
+            engine.tick();
+            QCOMPARE(engine.point.y, 400 + i * step);
+            QCOMPARE(thePrompt().RichTextBox1().scrollPos().y(), 400 + i * step);
+            QCOMPARE(positions.count(), 1);
+            QCOMPARE(positions.takeFirst().at(0).toInt(), 400 + i * step);
+        }
+        // The window's handler is the engine's tick under the window's name.
+        thePrompt().Timer_Timer();
+        QCOMPARE(thePrompt().ScrollPoint.y, 400 + 4 * step);
+
+        engine.stop();
+        QVERIFY(!engine.running());
+        QCOMPARE(thePrompt().cmdScroll().text(), QStringLiteral("Start Scroll"));
+        QCOMPARE(running.count(), 1);
+        QCOMPARE(running.takeFirst().at(0).toBool(), false);
+        // Stopping what is stopped tells nothing.
+        engine.stop();
+        QCOMPARE(running.count(), 0);
+        QCOMPARE(fx.beeps, 0);
+    }
+
+    void engineStopsAtTheEndAndTellsOnce()
+    {
+        ProgramFixture fx;
+        showPromptWith(paragraphs(40));
+        prompt::ScrollEngine& engine = thePrompt().engine();
+        thePrompt().Slider().setValue(53);
+        engine.startStop();
+        QSignalSpy running(&engine, &prompt::ScrollEngine::runningChanged);
+        int ticks = 0;
+        while (engine.running() && ticks < 1'000'000) {
+            engine.secondTick();
+            engine.tick();
+            ++ticks;
+        }
+        QVERIFY(!engine.running());
+        QCOMPARE(running.count(), 1);
+        QCOMPARE(running.at(0).at(0).toBool(), false);
+        QCOMPARE(fx.beeps, 1);
+        const platform::ScrollBarInfo info = thePrompt().RichTextBox1().verticalScrollInfo();
+        QCOMPARE(info.nPos, info.nMax - info.nPage + 1);
     }
 };
 

@@ -2,7 +2,7 @@
 // keeps scrolling by moving pixels, and the mouse acts where the operator sees the text.
 #include "MirrorCompare.h"
 #include "RichTextBoxFixture.h"
-#include "platform/OverlayOnView.h"
+#include "scriptview/OverlayOnView.h"
 
 #include <QGuiApplication>
 #include <QPaintEvent>
@@ -182,7 +182,7 @@ private slots:
         QSlider slider(Qt::Vertical, &window);
         slider.setGeometry(500, 20, 41, 225);
         slider.raise();
-        std::optional<platform::OverlayOnView> place;
+        std::optional<scriptview::OverlayOnView> place;
         if (inView)
             place.emplace(slider, box);
         window.show();

@@ -6,11 +6,11 @@
 class QAbstractScrollArea;
 class QWidget;
 
-namespace platform {
+namespace scriptview {
 
-// A widget that may stand over a scroll area's view: the prompt's speed slider over the script
-// while the toolbar is hidden. It is placed in its window's coordinates, and while it lies wholly
-// within the view it is a child of the view instead of the window.
+// A widget that may stand over a scroll area's view (a slider over the text it scrolls, say). It
+// is placed in its window's coordinates, and while it lies wholly within the view it is a child
+// of the view instead of the window.
 //
 // The reason is the cost of a scroll step. The toolkit moves a view's pixels by copying them only
 // where no widget beside the view covers it; around one, the view moves in pieces and every piece
@@ -20,7 +20,7 @@ namespace platform {
 //
 // Inside the view the widget keeps its input to itself: a key, a click or a turn of the wheel that
 // it leaves unused goes on to the window, never to the scroll area beneath it, so nothing done on
-// the slider can reach the script.
+// the widget can reach the document beneath it.
 class OverlayOnView : public QObject {
     Q_OBJECT
 public:
@@ -50,10 +50,10 @@ private:
 
     QWidget& m_overlay;
     QAbstractScrollArea& m_area;
-    QRect m_place; // in the window's coordinates
+    QRect m_place;                      // in the window's coordinates
     bool m_ownMousePropagation = false; // the widget's own setting, while the view holds it
     bool m_seating = false;
     const QEvent* m_risingKey = nullptr; // a key on its way up from the widget, at the view
 };
 
-} // namespace platform
+} // namespace scriptview

@@ -1,11 +1,11 @@
-#include "platform/OverlayOnView.h"
+#include "scriptview/OverlayOnView.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>
 #include <QScopedValueRollback>
 #include <QWidget>
 
-namespace platform {
+namespace scriptview {
 
 namespace {
 
@@ -126,4 +126,4 @@ bool OverlayOnView::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-} // namespace platform
+} // namespace scriptview

@@ -4,7 +4,7 @@
 #include <QRect>
 #include <QRegion>
 
-namespace platform {
+namespace scriptview {
 
 // The region's rectangles merged into runs of rows that lie apart from top to bottom: each run is
 // the bounding rectangle of the rectangles that touch or overlap it from row to row. A repaint of
@@ -13,4 +13,4 @@ namespace platform {
 // in every line between them.
 QList<QRect> rowRunsOf(const QRegion& region);
 
-} // namespace platform
+} // namespace scriptview

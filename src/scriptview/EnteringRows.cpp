@@ -1,17 +1,16 @@
-// Painting the rows a scroll step brings into view from a band of the script drawn ahead.
+// Painting the rows a scroll step brings into view from a band of the document drawn ahead.
 //
 // Each step of a run moves the view's pixels by copying and repaints the strip that comes into
 // view, a pixel or a few high. Drawn by the editor, that strip costs every glyph of the line it
 // crosses, step after step. The rows ahead of the view, in the direction the run goes, are drawn
 // once for hundreds of steps, and each step copies its strip from them.
-#include "platform/RichTextBox.h"
+#include "scriptview/EnteringRows.h"
 
-#include "platform/RowRuns.h"
+#include "scriptview/RowRuns.h"
 
-#include <QScrollBar>
 #include <algorithm>
 
-namespace platform {
+namespace scriptview {
 
 namespace {
 
@@ -24,24 +23,23 @@ constexpr int longestEnteringStrip = 128;
 
 } // namespace
 
-QRegion RichTextBox::servedByEnteringRows(QRegion& region)
+QRegion EnteringRows::serve(const ViewDrawing& drawing, QRegion& region, int lastStepDy)
 {
     if (region.isEmpty())
         return {};
-    const QWidget* view = viewport();
-    const QRect wholeWidth = view->rect();
-    const int scrollY = verticalScrollBar()->value();
+    const QRect wholeWidth(0, 0, drawing.viewWidth, drawing.viewHeight);
+    const int scrollY = drawing.scrollY;
     QRegion served;
     for (const QRect& run : rowRunsOf(region)) {
         if (run.height() > longestEnteringStrip)
             continue;
         const int top = run.top() + scrollY;
         const int bottom = run.bottom() + scrollY;
-        if (!keepsRows(m_enteringRows, wholeWidth, top, bottom)) {
+        if (!m_kept.keeps(drawing, wholeWidth, top, bottom)) {
             // A step forward (the content moving up) brings rows below the view in next; a step
             // back, rows above it.
-            const int first = m_lastStepDy > 0 ? std::max(0, bottom + 1 - enteringRowsKept) : top;
-            if (!drawKeptPixels(m_enteringRows, wholeWidth, first, std::max(enteringRowsKept, bottom - first + 1), false))
+            const int first = lastStepDy > 0 ? std::max(0, bottom + 1 - enteringRowsKept) : top;
+            if (!m_kept.draw(drawing, wholeWidth, first, std::max(enteringRowsKept, bottom - first + 1), false))
                 continue;
         }
         served += region & QRect(wholeWidth.left(), run.top(), wholeWidth.width(), run.height());
@@ -50,4 +48,4 @@ QRegion RichTextBox::servedByEnteringRows(QRegion& region)
     return served;
 }
 
-} // namespace platform
+} // namespace scriptview

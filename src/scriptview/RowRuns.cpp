@@ -1,6 +1,6 @@
-#include "platform/RowRuns.h"
+#include "scriptview/RowRuns.h"
 
-namespace platform {
+namespace scriptview {
 
 QList<QRect> rowRunsOf(const QRegion& region)
 {
@@ -15,4 +15,4 @@ QList<QRect> rowRunsOf(const QRegion& region)
     return runs;
 }
 
-} // namespace platform
+} // namespace scriptview

@@ -1,15 +1,15 @@
-#include "platform/OverlayOnView.h"
 #include "platform/RichTextBox.h"
 #include "platform/Slider.h"
+#include "scriptview/OverlayOnView.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 #include <algorithm>
-#include <vector>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -50,7 +50,7 @@ struct Prompt {
     Window window;
     platform::RichTextBox script{&window};
     platform::Slider slider{&window};
-    std::optional<platform::OverlayOnView> place;
+    std::optional<scriptview::OverlayOnView> place;
 
     Prompt()
     {
@@ -174,7 +174,7 @@ private slots:
         QVERIFY(p.exposed());
         QVERIFY(p.place->inView());
         const EventCount scriptClicked(*p.script.viewport(), {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
-                                                               QEvent::MouseButtonDblClick, QEvent::Wheel, QEvent::ContextMenu});
+                                                              QEvent::MouseButtonDblClick, QEvent::Wheel, QEvent::ContextMenu});
         QSignalSpy mouseDown(&p.script, &platform::RichTextBox::MouseDown);
         const QPoint on(20, 100);
         // The slider leaves the right button and a horizontal wheel unused.
@@ -203,7 +203,7 @@ private slots:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         {
-            platform::OverlayOnView place(slider, *script);
+            scriptview::OverlayOnView place(slider, *script);
             QVERIFY(place.inView());
         }
         QCOMPARE(slider.parentWidget(), window.get());

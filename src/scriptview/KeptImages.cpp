@@ -1,10 +1,10 @@
-#include "platform/KeptImages.h"
+#include "scriptview/KeptImages.h"
 
 #include <QBrush>
 #include <QImage>
 #include <QPainter>
 
-namespace platform {
+namespace scriptview {
 
 QImage::Format keptImageFormat(const QBrush& background)
 {
@@ -26,4 +26,4 @@ void fillWithin(QPainter& painter, const QRect& target, const QBrush& brush)
     painter.setClipping(false);
 }
 
-} // namespace platform
+} // namespace scriptview

@@ -1,19 +1,18 @@
-// Repainting the script beneath the widgets that stand over it, from a kept copy.
+// Repainting the document beneath the widgets that stand over a view, from a kept copy.
 //
-// With the toolbar hidden the speed slider stands over the script, so a scroll step cannot move
-// those pixels by copying: the text beneath the slider moves while the slider stays. The rest of
-// the view is moved by copying (the whole view with the slider inside it, see OverlayOnView, and
-// the slider drawn again); what lies beneath the slider would have to be drawn anew on every step.
-// The column of the view with the slider in it (its narrow side) is drawn once, for a stretch of
-// the document well above and below the view, and each step copies the rows it needs.
-#include "platform/RichTextBox.h"
+// Where a widget stands over the text, a scroll step cannot move those pixels by copying: the
+// text beneath the widget moves while the widget stays. The rest of the view is moved by copying
+// (the whole view with the widget inside it, see OverlayOnView, and the widget drawn again); what
+// lies beneath the widget would have to be drawn anew on every step. The column of the view with
+// the widget in it (its narrow side) is drawn once, for a stretch of the document well above and
+// below the view, and each step copies the rows it needs.
+#include "scriptview/CoveredColumn.h"
 
-#include <QScrollBar>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-namespace platform {
+namespace scriptview {
 
 namespace {
 
@@ -26,36 +25,33 @@ constexpr int viewHeightsBehind = 1;
 
 } // namespace
 
-bool RichTextBox::keepCoveredColumn(const QRect& column, int top, int bottom)
+bool CoveredColumn::keep(const ViewDrawing& drawing, const QRect& column, int top, int bottom, int lastStepDy)
 {
-    if (keepsRows(m_coveredColumn, column, top, bottom))
+    if (m_kept.keeps(drawing, column, top, bottom))
         return true;
-    const int height = viewport()->height();
+    const int height = drawing.viewHeight;
     // A step back (the content moving down) brings rows above the view in next.
-    const bool goingBack = m_lastStepDy > 0;
+    const bool goingBack = lastStepDy > 0;
     const int above = (goingBack ? viewHeightsAhead : viewHeightsBehind) * height;
     const int below = (goingBack ? viewHeightsBehind : viewHeightsAhead) * height;
     const int first = std::max(0, top - above);
-    return drawKeptPixels(m_coveredColumn, column, first, bottom + below - first + 1, true);
+    return m_kept.draw(drawing, column, first, bottom + below - first + 1, true);
 }
 
-std::optional<QRect> RichTextBox::coveredRowsChanging(const QRect& side, int dy)
+std::optional<QRect> CoveredColumn::rowsChanging(const ViewDrawing& drawing, const QRect& side, int dy, int lastStepDy)
 {
-    if (!keptPixelsDrawAsTheScript())
-        return std::nullopt;
-    ensureFullLayout();
-    const int scrollY = verticalScrollBar()->value();
-    const int height = viewport()->height();
+    const int scrollY = drawing.scrollY;
+    const int height = drawing.viewHeight;
     // View row r shows document row scrollY + r now and showed scrollY + dy + r before the step.
     const int top = scrollY + std::min(0, dy);
     const int bottom = scrollY + height - 1 + std::max(0, dy);
-    if (!keepCoveredColumn(side, top, bottom) || top < m_coveredColumn.contentTop ||
-        bottom - m_coveredColumn.contentTop >= int(m_coveredColumn.inkRows.size()))
+    if (!keep(drawing, side, top, bottom, lastStepDy) || top < m_kept.contentTop() ||
+        bottom - m_kept.contentTop() >= int(m_kept.inkRows().size()))
         return std::nullopt;
     // The kept column holds every row asked for: view row r's ink now and before the step.
-    const std::uint8_t* inkNow = m_coveredColumn.inkRows.data() + (scrollY - m_coveredColumn.contentTop);
+    const std::uint8_t* inkNow = m_kept.inkRows().data() + (scrollY - m_kept.contentTop());
     const std::uint8_t* inkBefore = inkNow + dy;
-    // Mostly the text ends short of the slider: no ink in the column now or before the step.
+    // Mostly the text ends short of the widget: no ink in the column now or before the step.
     const auto inkIn = [height](const std::uint8_t* rows) { return std::memchr(rows, 1, size_t(height)) != nullptr; };
     if (!inkIn(inkNow) && !inkIn(inkBefore))
         return QRect();
@@ -72,21 +68,17 @@ std::optional<QRect> RichTextBox::coveredRowsChanging(const QRect& side, int dy)
     return QRect(side.left(), first, side.width(), last - first + 1);
 }
 
-QRegion RichTextBox::servedByCoveredColumn(QRegion& region)
+QRegion CoveredColumn::serve(const ViewDrawing& drawing, const QRect& column, QRegion& region, int lastStepDy)
 {
-    const QRegion covered = viewCoveredByWidgetsAbove();
-    if (covered.isEmpty())
-        return {};
-    const QRect column = coveredSides(covered).narrow;
     const QRegion served = region & column;
     if (served.isEmpty())
         return {};
-    const int scrollY = verticalScrollBar()->value();
+    const int scrollY = drawing.scrollY;
     const QRect needed = served.boundingRect();
-    if (!keepCoveredColumn(column, needed.top() + scrollY, needed.bottom() + scrollY))
+    if (!keep(drawing, column, needed.top() + scrollY, needed.bottom() + scrollY, lastStepDy))
         return {};
     region -= served;
     return served;
 }
 
-} // namespace platform
+} // namespace scriptview

@@ -6,9 +6,9 @@
 class QBrush;
 class QPainter;
 
-namespace platform {
+namespace scriptview {
 
-// Pictures of the script drawn once and copied into later repaints are kept in
+// Pictures of a document drawn once and copied into later repaints are kept in
 // the format the window itself has where the background is opaque: the text is drawn as it would
 // be in the window (subpixel smoothing included), and a copy is a straight copy of rows.
 QImage::Format keptImageFormat(const QBrush& background);
@@ -21,4 +21,4 @@ QImage::Format keptImageFormat(const QBrush& background);
 void drawImageWithin(QPainter& painter, const QRect& target, const QImage& image, const QRectF& source);
 void fillWithin(QPainter& painter, const QRect& target, const QBrush& brush);
 
-} // namespace platform
+} // namespace scriptview
