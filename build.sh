@@ -17,15 +17,15 @@ shift || true
 # The DOCX and ODT readers need libzip; the remote control Qt's HTTP server and WebSockets and
 # libqrencode; the voice follower Qt Multimedia, PocketSphinx with its en-us model and espeak-ng;
 # its benchmark and end-to-end check the LibriVox reading in PocketSphinx's test data. The
-# end-to-end suite needs two window
-# managers (openbox, xfwm4), tint2, imagemagick and xclip; the voice tests espeak-ng and sox to make
+# end-to-end suite needs two window managers (openbox, xfwm4), tint2, imagemagick and xclip, and
+# for two screens Xorg's dummy driver and xrandr; the voice tests espeak-ng and sox to make
 # readings; the phone page's test chromium with its driver and selenium; the install and package
 # tests the validators, dpkg-shlibdeps and lintian.
 packages=(build-essential cmake ninja-build pkg-config ccache qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libzip-dev
           libgl-dev libxcb1-dev fonts-dejavu-core fonts-liberation
           qt6-httpserver-dev qt6-websockets-dev libqrencode-dev liblo-tools librtmidi-dev jackd2
           qt6-multimedia-dev libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us pocketsphinx-testdata libespeak-ng-dev espeak-ng
-          xvfb xauth xdotool x11-utils x11-xserver-utils openbox xfwm4 tint2 imagemagick xclip sox
+          xvfb xserver-xorg-video-dummy xauth xdotool x11-utils x11-xserver-utils openbox xfwm4 tint2 imagemagick xclip sox
           chromium chromium-driver python3-selenium
           desktop-file-utils appstream dpkg-dev file lintian clang-format)
 

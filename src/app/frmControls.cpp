@@ -119,7 +119,10 @@ void frmControls::refresh()
         m_list->setItem(i, 1, new QTableWidgetItem(prompt::targetText(row.binding.target)));
         m_list->setItem(i, 2, new QTableWidgetItem(note));
     }
-    m_list->resizeColumnsToContents();
+    // Only the first two: sizing the last one to its contents too would undo its stretch to the
+    // table's edge once the dialog is shown.
+    m_list->resizeColumnToContents(0);
+    m_list->resizeColumnToContents(1);
     if (selected >= 0 && selected < m_list->rowCount())
         m_list->selectRow(selected);
 }

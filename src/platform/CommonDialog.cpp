@@ -3,6 +3,8 @@
 #include "platform/Activation.h"
 #include "document/AppError.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QMimeDatabase>
@@ -42,6 +44,23 @@ CommonDialog::Answerer& answerer()
     static CommonDialog::Answerer a;
     return a;
 }
+
+// A file dialog that takes its file-name completions with it as it closes. Return in the name
+// field accepts the dialog even while the completion list is open, and the list, a popup holding
+// the keyboard, stayed open until the dialog was destroyed: the keys pressed meanwhile (Alt+P
+// right after an Open, while the script loads) went to that list and were lost.
+class FileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void done(int result) override
+    {
+        for (QCompleter* completer : findChildren<QCompleter*>())
+            if (completer->popup() && completer->popup()->isVisible())
+                completer->popup()->hide();
+        QFileDialog::done(result);
+    }
+};
 } // namespace
 
 void CommonDialog::setAnswererForTesting(Answerer a) { answerer() = std::move(a); }
@@ -81,7 +100,7 @@ void CommonDialog::show(Mode mode, QWidget* owner)
         chosen = answerer()(mode, Filter, FileName);
     } else {
         IconsByName icons; // outlives the dialog, which uses it to the end
-        QFileDialog dialog(owner);
+        FileDialog dialog(owner);
         dialog.setIconProvider(&icons);
         dialog.setAcceptMode(mode == Mode::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
         dialog.setFileMode(mode == Mode::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

@@ -30,6 +30,7 @@ struct Emptying {
     QPoint view;        // where the view stood
     int caret = 0;
     QString dialogFileName;
+    QString copyPath; // the recovery copy that holds the script emptied, if it needed one
 };
 
 Emptying& lastEmptying()
@@ -46,7 +47,7 @@ void EmptyScriptUndoably()
     platform::RichTextBox& box = prompt.RichTextBox1();
     Emptying before{box.document(), -1, box.scrollPos(), box.textCursor().position(), prompt.CommonDialog1.FileName};
     prompt.CommonDialog1.FileName.clear();
-    script::recovery::keepBeforeReplacing();
+    before.copyPath = script::recovery::keepBeforeReplacing();
     script::forgetScriptFiles();
     QTextCursor cursor(box.document());
     cursor.beginEditBlock();
@@ -83,6 +84,9 @@ bool TakeBackEmptying()
     box.setScrollPos(emptying.view);
     prompt.readScrollPoint();
     prompt.CommonDialog1.FileName = emptying.dialogFileName;
+    // The script is back as it was kept when it was emptied: it goes on in that copy rather than
+    // being kept again as a script of its own.
+    script::recovery::scriptLoaded(emptying.copyPath);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "document/AppError.h"
 #include "platform/RichTextBox.h"
+#include "script/EndMarker.h"
 
 #include <QMap>
 #include <QPointer>
@@ -74,8 +75,9 @@ bool writeCurrent(QByteArray* attempted = nullptr)
     if (!k.unsaved || !k.script)
         return true;
     k.unsaved = false;
-    // An emptied script has nothing to lose; its earlier copy, if any, stays as it was.
-    if (k.script->document()->isEmpty())
+    // An emptied script has nothing to lose; its earlier copy, if any, stays as it was. The prompt
+    // gives even an emptied script its end mark, which is no words of the operator's.
+    if (QString(k.script->document()->toPlainText()).remove(endMarkerWord).trimmed().isEmpty())
         return true;
     QByteArray rtf;
     try {
@@ -154,7 +156,7 @@ void watch(platform::RichTextBox& script)
     QObject::connect(&script, &QTextEdit::textChanged, &script, [] { scriptChanged(); });
 }
 
-void keepBeforeReplacing()
+QString keepBeforeReplacing()
 {
     Keeper& k = keeper();
     const bool pendingWritten = writePending();
@@ -163,9 +165,11 @@ void keepBeforeReplacing()
     // The script goes; what could not be written of it waits in memory for the disk.
     if (!written && !rtf.isEmpty())
         k.pending.insert(k.copyPath, rtf);
+    const QString kept = k.copyPath;
     k.copyPath.clear();
     k.unsaved = false;
     reportProtection(!pendingWritten || !written);
+    return kept;
 }
 
 void scriptLoaded(const QString& copyPath)

@@ -22,8 +22,9 @@ void watch(platform::RichTextBox& script);
 
 // The script is about to be replaced (New File, Open, Demonstration, Clear Prompt, Ctrl+N,
 // recovering another copy) or the program is about to end: its unsaved changes are kept now, and
-// whatever comes next starts a copy of its own.
-void keepBeforeReplacing();
+// whatever comes next starts a copy of its own. Returns the copy that holds the script as it
+// goes (empty when it needs none: saved, or unchanged since it was loaded).
+QString keepBeforeReplacing();
 
 // The script now in the control was just loaded, or its copy recovered from `copyPath` (empty
 // for a loaded file): it holds no unsaved changes.

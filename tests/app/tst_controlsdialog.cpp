@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -93,6 +94,9 @@ private slots:
             QTest::mouseClick(&child<QPushButton>(dialog, "cmdChange"), Qt::LeftButton);
             QCOMPARE(list.item(rowOf(list, QStringLiteral("Key/F6")), 1)->text(), QStringLiteral("none"));
             QCOMPARE(list.item(rowOf(list, QStringLiteral("Key/F1")), 1)->text(), QStringLiteral("forward"));
+            // The table filled again keeps its last column stretched to the edge.
+            const QHeaderView& header = *list.horizontalHeader();
+            QCOMPARE(header.sectionViewportPosition(2) + header.sectionSize(2), list.viewport()->width());
             // Adding: Ctrl+F1 five steps faster.
             child<QComboBox>(dialog, "cboAction").setCurrentText(QStringLiteral("speed"));
             child<QLineEdit>(dialog, "txtParameters").setText(QStringLiteral("delta=5"));

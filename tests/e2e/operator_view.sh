@@ -23,7 +23,8 @@ journey() {
     read -r first second <<<"$E2E_MONITORS"
     if [ "$1" = second ]; then
         read -r second first <<<"$E2E_MONITORS"
-        chosen="PromptScreen=Monitor-1"
+        # Prompt Screen names the second monitor as the desktop names it.
+        chosen="PromptScreen=$(xrandr --listmonitors | awk 'NR == 3 {print $2}' | tr -d '+*')"
     fi
     IFS='x+' read -r W0 H0 X0 Y0 <<<"$first"
     IFS='x+' read -r W1 H1 X1 Y1 <<<"$second"

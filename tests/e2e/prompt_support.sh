@@ -127,12 +127,21 @@ split_into_monitors() {
     [ -n "${E2E_MONITORS:-}" ] || return 0
     command -v xrandr >/dev/null || { echo "SKIP: xrandr is needed for several monitors"; exit 77; }
     local i=0 output geometry w h x y
+    local outputs=($(xrandr | awk '$2 == "connected" || $2 == "disconnected" {print $1}'))
     for geometry in $E2E_MONITORS; do
         IFS='x+' read -r w h x y <<<"$geometry"
-        # The display's own output goes with the first monitor, which makes it the primary one.
-        [ $i -eq 0 ] && output=$(xrandr | awk '/ connected/{print $1; exit}') || output=none
-        xrandr --setmonitor "Monitor-$i" "$w/$((w / 4))x$h/$((h / 4))+$x+$y" "$output" >/dev/null ||
-            die "xrandr could not make monitor $geometry"
+        if [ ${#outputs[@]} -gt 1 ]; then
+            # A server with outputs to spare (Xorg's dummy driver): one output per monitor.
+            output=${outputs[$i]}
+            xrandr --addmode "$output" "${w}x$h" >/dev/null 2>&1 || true
+            xrandr --output "$output" --mode "${w}x$h" --pos "${x}x$y" >/dev/null ||
+                die "xrandr could not show $output at $geometry"
+        else
+            # The display's own output goes with the first monitor, which makes it the primary one.
+            [ $i -eq 0 ] && output=${outputs[0]:-none} || output=none
+            xrandr --setmonitor "Monitor-$i" "$w/$((w / 4))x$h/$((h / 4))+$x+$y" "$output" >/dev/null ||
+                die "xrandr could not make monitor $geometry"
+        fi
         i=$((i + 1))
     done
     [ "$(xrandr --listmonitors | head -n 1 | awk '{print $2}')" = "$i" ] || die "the display has not $i monitors: $(xrandr --listmonitors)"

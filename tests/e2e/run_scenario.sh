@@ -36,5 +36,50 @@ session=()
 # in parallel, other checkouts) would otherwise both take the first free one. -noreset: the server
 # must not reset itself when its last client leaves, as between two starts of the program on a bare
 # display; a start that came during the reset would be refused the display.
-timeout "${E2E_TIMEOUT:-150}" xvfb-run -a -n "$((100 + RANDOM % 800))" -s "-noreset -screen 0 ${screen}x24" "${session[@]}" bash -c \
-    'set -euo pipefail; source "$here/prompt_support.sh"; start_desktop; trap stop_desktop EXIT; source "$1"' _ "$here/$scenario"
+journey='set -euo pipefail; source "$here/prompt_support.sh"; start_desktop; trap stop_desktop EXIT; source "$1"'
+if [ "${E2E_XSERVER:-xvfb}" = dummy ]; then
+    # Xorg with its dummy driver: a virtual display with real RandR outputs, so that every window
+    # manager sees the monitors E2E_MONITORS asks for (Xvfb's extra monitors have no output).
+    for tool in Xorg xrandr xdpyinfo; do
+        command -v "$tool" >/dev/null || { echo "SKIP: $tool is needed for the dummy X server"; exit 77; }
+    done
+    [ -e /usr/lib/xorg/modules/drivers/dummy_drv.so ] || { echo "SKIP: xserver-xorg-video-dummy is needed"; exit 77; }
+    mkdir -p "$work/xorg.d"
+    cat > "$work/xorg.conf" <<CONF
+Section "Device"
+    Identifier "dummy"
+    Driver "dummy"
+    VideoRam 65536
+EndSection
+Section "Monitor"
+    Identifier "monitor"
+    HorizSync 5.0 - 1000.0
+    VertRefresh 5.0 - 200.0
+EndSection
+Section "Screen"
+    Identifier "screen"
+    Device "dummy"
+    Monitor "monitor"
+    DefaultDepth 24
+    SubSection "Display"
+        Depth 24
+        Virtual ${screen/x/ }
+    EndSubSection
+EndSection
+CONF
+    number=$((100 + RANDOM % 800))
+    while [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
+    Xorg ":$number" -noreset -nolisten tcp -config "$work/xorg.conf" -configdir "$work/xorg.d" -logfile "$work/xorg.log" \
+        >/dev/null 2>&1 &
+    xorg_pid=$!
+    trap 'kill "$xorg_pid" 2>/dev/null || true; wait "$xorg_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+    export DISPLAY=":$number"
+    for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    xdpyinfo >/dev/null 2>&1 || { echo "FAIL: the dummy X server did not start: $(tail -n 5 "$work/xorg.log")"; exit 1; }
+    # The display's size: the first output's mode alone until the monitors are laid out.
+    xrandr --fb "$screen" >/dev/null 2>&1 || true
+    timeout "${E2E_TIMEOUT:-150}" "${session[@]}" bash -c "$journey" _ "$here/$scenario"
+else
+    timeout "${E2E_TIMEOUT:-150}" xvfb-run -a -n "$((100 + RANDOM % 800))" -s "-noreset -screen 0 ${screen}x24" "${session[@]}" bash -c \
+        "$journey" _ "$here/$scenario"
+fi

@@ -45,4 +45,17 @@ exit_program
 copy_holding "Numbered script 7" && copy_holding "Numbered script 3" && ok "the newest five are the ones kept" ||
     fail "the newest copies are not all kept"
 copy_holding "Numbered script 2" && fail "an old copy stayed beyond five"
+
+# 3. An emptied script has nothing to lose: the script Ctrl+N replaced is kept, the emptied one
+#    (the end mark alone) is not, even when Ctrl+Z brought the script back a moment before.
+rm -f "$recovery"/unsaved-*.rtf
+start_program
+new_script_from_main
+xdotool type --delay 10 "Last script emptied by Ctrl+N"
+xdotool key ctrl+n ctrl+z ctrl+n
+close_prompt_with_escape
+exit_program
+copy_holding "Last script emptied by Ctrl+N" && ok "kept: the script Ctrl+N emptied" || fail "the script Ctrl+N emptied was not kept"
+[ "$(copy_count)" -eq 1 ] && ok "the emptied script left no copy of its own" ||
+    fail "after Ctrl+N and an exit $(copy_count) copies, not 1: $(copies | xargs -r grep -L 'Last script')"
 finish_scenario
