@@ -45,7 +45,7 @@ void EmptyScriptUndoably()
 {
     frmPrompt& prompt = frmPrompt::instance();
     platform::RichTextBox& box = prompt.RichTextBox1();
-    Emptying before{box.document(), -1, box.scrollPos(), box.textCursor().position(), prompt.CommonDialog1.FileName};
+    Emptying before{box.document(), -1, box.scrollPos(), box.textCursor().position(), prompt.CommonDialog1.FileName, {}};
     prompt.CommonDialog1.FileName.clear();
     before.copyPath = script::recovery::keepBeforeReplacing();
     script::forgetScriptFiles();
