@@ -9,9 +9,9 @@
 #include "../rtf/ScriptGenerator.h"
 #include "app/Application.h"
 #include "app/frmMain.h"
+#include "document/rtf/Rtf.h"
 #include "platform/Settings.h"
 #include "platform/Shell.h"
-#include "document/rtf/Rtf.h"
 #include "prompt/frmPrompt.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -3,8 +3,8 @@
 // the peer. Prints milliseconds; run a release build, on any platform (offscreen will do):
 //   QT_QPA_PLATFORM=offscreen build/bench/controls/bench_richtextbox_load [megabytes] [rounds]
 #include "../Statistics.h"
-#include "platform/RichTextBox.h"
 #include "document/rtf/Rtf.h"
+#include "platform/RichTextBox.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

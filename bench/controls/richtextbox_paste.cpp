@@ -20,7 +20,7 @@ namespace {
 // Lines of a script read aloud: a number and a handful of words, as operators paste them.
 QString speech(qsizetype bytes)
 {
-    static const char* const words[] = {"alpha", "charlie", "delta", "golf", "hotel", "india", "juliet",
+    static const char* const words[] = {"alpha", "charlie", "delta", "golf",     "hotel", "india", "juliet",
                                         "kilo",  "lima",    "mike",  "november", "oscar", "papa"};
     QString text;
     text.reserve(bytes + 100);

@@ -31,9 +31,10 @@ const QStringList adLibs = {
 
 std::vector<std::int16_t> synthesise(const QString& text, const Voice& voice, const QString& cacheFolder)
 {
-    const QByteArray key = QCryptographicHash::hash((voice.name + '|' + QString::number(voice.wordsPerMinute) + '|' + text).toUtf8(),
-                                                    QCryptographicHash::Sha1)
-                               .toHex();
+    const QByteArray key =
+        QCryptographicHash::hash((voice.name + '|' + QString::number(voice.wordsPerMinute) + '|' + text).toUtf8(),
+                                 QCryptographicHash::Sha1)
+            .toHex();
     const QString path = cacheFolder + QLatin1Char('/') + QString::fromLatin1(key) + QStringLiteral(".wav");
     if (!QFile::exists(path)) {
         QProcess speak;
@@ -93,8 +94,8 @@ void addPinkNoise(std::vector<std::int16_t>& audio, double snrDb, std::mt19937& 
 
 const QStringList& conditions()
 {
-    static const QStringList all = {QStringLiteral("clean"),  QStringLiteral("pauses"),  QStringLiteral("adlibs"),
-                                    QStringLiteral("skips"),  QStringLiteral("reread"),  QStringLiteral("noise20"),
+    static const QStringList all = {QStringLiteral("clean"),  QStringLiteral("pauses"), QStringLiteral("adlibs"),
+                                    QStringLiteral("skips"),  QStringLiteral("reread"), QStringLiteral("noise20"),
                                     QStringLiteral("noise10")};
     return all;
 }

@@ -34,11 +34,11 @@
 
 namespace {
 
-constexpr double tick = 0.01;           // the steering's clock, as in the prompt
-constexpr int chunk = 1600;             // 100 ms of sound
+constexpr double tick = 0.01; // the steering's clock, as in the prompt
+constexpr int chunk = 1600;   // 100 ms of sound
 constexpr int screenHeight = 768;
 constexpr int readingHeight = screenHeight / 16 * 5 + 16; // the reader cue's middle at its default height
-constexpr int lineHeight = 56;           // a 36-point prompt font
+constexpr int lineHeight = 56;                            // a 36-point prompt font
 constexpr int charactersPerLine = 36;
 
 // The prompt's layout, simplified: paragraphs wrapped at a fixed width into lines of one height,
@@ -242,10 +242,18 @@ void print(QTextStream& out, const QString& name, const Figures& f)
                .arg(percentile(f.latencies, 0.5), 6, 'f', 2)
                .arg(percentile(f.latencies, 0.9), 6, 'f', 2)
                .arg(f.missedLines, 5)
-               .arg(f.relocks.empty() ? QStringLiteral("     -") : QStringLiteral("%1/%2").arg(percentile(f.relocks, 0.5), 0, 'f', 1).arg(percentile(f.relocks, 1.0), 0, 'f', 1), 9)
+               .arg(f.relocks.empty() ? QStringLiteral("     -")
+                                      : QStringLiteral("%1/%2")
+                                            .arg(percentile(f.relocks, 0.5), 0, 'f', 1)
+                                            .arg(percentile(f.relocks, 1.0), 0, 'f', 1),
+                    9)
         << QStringLiteral(" %1 %2 %3 %4\n")
-               .arg(f.adLibs ? QStringLiteral("%1/%2 (max %3)").arg(f.adLibsSteady).arg(f.adLibs).arg(f.maxWander) : QStringLiteral("-"), 13)
-               .arg(f.pauses ? QStringLiteral("%1/%2 %3px").arg(f.stillPauses).arg(f.pauses).arg(f.pausePixels) : QStringLiteral("-"), 12)
+               .arg(f.adLibs ? QStringLiteral("%1/%2 (max %3)").arg(f.adLibsSteady).arg(f.adLibs).arg(f.maxWander)
+                             : QStringLiteral("-"),
+                    13)
+               .arg(f.pauses ? QStringLiteral("%1/%2 %3px").arg(f.stillPauses).arg(f.pauses).arg(f.pausePixels)
+                             : QStringLiteral("-"),
+                    12)
                .arg(f.audio > 0 ? 100.0 * f.cpu / f.audio : 0.0, 5, 'f', 1)
                .arg(f.readyMs, 6, 'f', 0);
     out.flush();
@@ -300,9 +308,11 @@ int main(int argc, char** argv)
     const bool directionsOnly = app.arguments().contains(QStringLiteral("--directions"));
     if (app.arguments().contains(QStringLiteral("--real")) || directionsOnly)
         jobs.clear();
-    out << "Following a voice: " << jobs.size() << " synthetic readings" << (full ? " (full corpus)" : " (subset; --full for all)")
+    out << "Following a voice: " << jobs.size() << " synthetic readings"
+        << (full ? " (full corpus)" : " (subset; --full for all)")
         << "\nlatency: line start to the prompt showing it at the reading height; relock: after a skip, until the follower\n"
-           "places the voice in the paragraph being spoken (median/worst); pauses: still after the first second / all, pixels moved\n\n";
+           "places the voice in the paragraph being spoken (median/worst); pauses: still after the first second / all, pixels "
+           "moved\n\n";
     out << "condition readings min  ±1 %  exact% lat.md lat.90 missed relock(s) adlibs≤1       pauses still  cpu%  ready\n";
     std::map<QString, Figures> byCondition;
     Figures all;

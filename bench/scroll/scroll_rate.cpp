@@ -17,16 +17,16 @@
 #include "operator/frmOperator.h"
 #include "platform/Settings.h"
 #include "platform/Shell.h"
-#include "state/AppState.h"
-#include "state/Preferences.h"
 #include "prompt/Display.h"
 #include "prompt/Rig.h"
 #include "prompt/SpeedMapping.h"
 #include "prompt/frmPrompt.h"
+#include "state/AppState.h"
+#include "state/Preferences.h"
 
 #include <QElapsedTimer>
-#include <QHash>
 #include <QEventLoop>
+#include <QHash>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -252,8 +252,9 @@ int main(int argc, char* argv[])
                     PaintCount painted;
                     painted.start();
                     Movement movement;
-                    const QMetaObject::Connection watching = QObject::connect(
-                        prompt.RichTextBox1().verticalScrollBar(), &QScrollBar::valueChanged, [&movement](int y) { movement.moved(y); });
+                    const QMetaObject::Connection watching =
+                        QObject::connect(prompt.RichTextBox1().verticalScrollBar(), &QScrollBar::valueChanged,
+                                         [&movement](int y) { movement.moved(y); });
                     QElapsedTimer clock;
                     double cpuBefore = cpuSeconds();
                     clock.start();
@@ -261,8 +262,8 @@ int main(int argc, char* argv[])
                     CALLGRIND_TOGGLE_COLLECT;
                     runEventLoopFor(int(seconds * 1000));
                     CALLGRIND_TOGGLE_COLLECT;
-                    CALLGRIND_DUMP_STATS_AT(qPrintable(
-                        QStringLiteral("prompt v=%1 mirror=%2 view=%3").arg(v).arg(setup.mirrored).arg(setup.view)));
+                    CALLGRIND_DUMP_STATS_AT(
+                        qPrintable(QStringLiteral("prompt v=%1 mirror=%2 view=%3").arg(v).arg(setup.mirrored).arg(setup.view)));
                     const int to = prompt.RichTextBox1().scrollPos().y();
                     const double elapsed = clock.nsecsElapsed() / 1e9;
                     const double cpu = cpuSeconds() - cpuBefore;

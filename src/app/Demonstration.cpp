@@ -1,11 +1,11 @@
 #include "app/frmMain.h"
 #include "platform/Shell.h"
 #include "prompt/Display.h"
+#include "prompt/ScriptOperations.h"
 #include "prompt/frmPrompt.h"
 #include "script/DemoScript.h"
 #include "script/ScriptOwnFiles.h"
 #include "script/ScriptRecovery.h"
-#include "prompt/ScriptOperations.h"
 
 #include <QCoreApplication>
 #include <QDir>

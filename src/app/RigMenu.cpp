@@ -1,8 +1,8 @@
 #include "app/RigMenu.h"
 
 #include "app/frmControls.h"
-#include "operator/frmOperator.h"
 #include "app/frmRemote.h"
+#include "operator/frmOperator.h"
 #include "state/Preferences.h"
 
 #include "platform/Screen.h"

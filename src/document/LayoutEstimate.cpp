@@ -58,7 +58,8 @@ MergedLayoutHeight estimate(const QTextDocument& document, double width, const F
         Measure largest = measureOf(block.charFormatIndex(), changed, [&block] { return block.charFormat(); });
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            const Measure m = measureOf(fragment.charFormatIndex(), merges(fragment), [&fragment] { return fragment.charFormat(); });
+            const Measure m =
+                measureOf(fragment.charFormatIndex(), merges(fragment), [&fragment] { return fragment.charFormat(); });
             largest.charWidth = std::max(largest.charWidth, m.charWidth);
             largest.lineHeight = std::max(largest.lineHeight, m.lineHeight);
         }

@@ -3,9 +3,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <algorithm>
 #include <private/qtextdocumentlayout_p.h>
 #include <private/qtextengine_p.h>
-#include <algorithm>
 
 namespace platform {
 
@@ -25,8 +25,8 @@ struct LayoutInputs {
     static LayoutInputs of(const QTextDocument& document)
     {
         const QTextOption option = document.defaultTextOption();
-        return {document.pageSize(),        document.defaultFont(),  int(option.wrapMode()),     int(option.alignment()),
-                int(option.flags()),        option.tabStopDistance(), document.documentMargin(), document.indentWidth()};
+        return {document.pageSize(), document.defaultFont(),   int(option.wrapMode()),    int(option.alignment()),
+                int(option.flags()), option.tabStopDistance(), document.documentMargin(), document.indentWidth()};
     }
     bool operator==(const LayoutInputs&) const = default;
 };

@@ -1,9 +1,9 @@
 #include "document/TextFileLoader.h"
 
 #include "document/AppError.h"
+#include "document/office/ZipPackage.h"
 #include "document/rtf/CodePages.h"
 #include "document/rtf/Rtf.h"
-#include "document/office/ZipPackage.h"
 
 #include <QDir>
 #include <QFile>

@@ -129,7 +129,8 @@ void WavFileInput::tick()
     const std::size_t due = elapsed >= m_samples.size() ? m_samples.size() : elapsed / chunk * chunk;
     while (m_sent < due) {
         const std::size_t n = std::min(chunk, due - m_sent);
-        emit samplesReady(QByteArray(reinterpret_cast<const char*>(m_samples.data() + m_sent), qsizetype(n * sizeof(std::int16_t))));
+        emit samplesReady(
+            QByteArray(reinterpret_cast<const char*>(m_samples.data() + m_sent), qsizetype(n * sizeof(std::int16_t))));
         m_sent += n;
     }
     if (m_sent >= m_samples.size()) {

@@ -43,8 +43,7 @@ std::unique_ptr<Follower> Follower::create(const QString& plainText, const Model
 
 Follower::Follower(SpokenScript script, std::unique_ptr<Recogniser> recogniser)
     : m_script(std::move(script)), m_recogniser(std::move(recogniser)), m_aligner(m_script), m_pace(m_script)
-{
-}
+{}
 
 int loudness(const std::int16_t* samples, std::size_t count)
 {

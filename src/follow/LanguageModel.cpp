@@ -117,7 +117,8 @@ QByteArray trigramModel(const QList<QStringList>& sentences)
     }
     arpa += "\n\\3-grams:\n";
     for (const auto& [t, p] : p3)
-        arpa += logText(p) + ' ' + vocabulary[t[0]].toUtf8() + ' ' + vocabulary[t[1]].toUtf8() + ' ' + vocabulary[t[2]].toUtf8() + '\n';
+        arpa += logText(p) + ' ' + vocabulary[t[0]].toUtf8() + ' ' + vocabulary[t[1]].toUtf8() + ' ' + vocabulary[t[2]].toUtf8() +
+                '\n';
     arpa += "\n\\end\\\n";
     return arpa;
 }

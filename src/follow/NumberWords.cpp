@@ -7,12 +7,10 @@ namespace follow {
 
 namespace {
 
-const std::array<const char*, 20> units = {"zero",    "one",     "two",       "three",    "four",
-                                           "five",    "six",     "seven",     "eight",    "nine",
-                                           "ten",     "eleven",  "twelve",    "thirteen", "fourteen",
-                                           "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
-const std::array<const char*, 10> tens = {"",      "",      "twenty",  "thirty", "forty",
-                                          "fifty", "sixty", "seventy", "eighty", "ninety"};
+const std::array<const char*, 20> units = {"zero",     "one",     "two",     "three",     "four",     "five",    "six",
+                                           "seven",    "eight",   "nine",    "ten",       "eleven",   "twelve",  "thirteen",
+                                           "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+const std::array<const char*, 10> tens = {"", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"};
 
 void appendBelowThousand(QStringList& out, int n)
 {
@@ -46,9 +44,9 @@ QStringList yearHalf(int n)
 QString ordinalOf(const QString& word)
 {
     static const QList<QPair<QString, QString>> irregular = {
-        {QStringLiteral("one"), QStringLiteral("first")},   {QStringLiteral("two"), QStringLiteral("second")},
-        {QStringLiteral("three"), QStringLiteral("third")}, {QStringLiteral("five"), QStringLiteral("fifth")},
-        {QStringLiteral("eight"), QStringLiteral("eighth")}, {QStringLiteral("nine"), QStringLiteral("ninth")},
+        {QStringLiteral("one"), QStringLiteral("first")},     {QStringLiteral("two"), QStringLiteral("second")},
+        {QStringLiteral("three"), QStringLiteral("third")},   {QStringLiteral("five"), QStringLiteral("fifth")},
+        {QStringLiteral("eight"), QStringLiteral("eighth")},  {QStringLiteral("nine"), QStringLiteral("ninth")},
         {QStringLiteral("twelve"), QStringLiteral("twelfth")}};
     for (const auto& [cardinal, ordinal] : irregular)
         if (word == cardinal)

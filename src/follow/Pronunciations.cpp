@@ -17,19 +17,17 @@ const QList<QPair<QString, QString>>& phonemeTable()
 {
     static const QList<QPair<QString, QString>> table = [] {
         const std::pair<const char*, const char*> rows[] = {
-            {"aI@", "AY ER"}, {"aU@", "AW ER"}, {"i@3", "IY R"}, {"e@", "EH R"},  {"A@", "AA R"},  {"O@", "AO R"},
-            {"o@", "AO R"},   {"U@", "UH R"},   {"i@", "IY R"},  {"0@", "AO R"},  {"@L", "AH L"},  {"3:", "ER"},
-            {"A:", "AA"},     {"O:", "AO"},     {"i:", "IY"},    {"u:", "UW"},    {"aI", "AY"},    {"aU", "AW"},
-            {"eI", "EY"},     {"oU", "OW"},     {"OI", "OY"},    {"tS", "CH"},    {"dZ", "JH"},    {"a#", "AH"},
-            {"I#", "IH"},     {"I2", "IH"},     {"@2", "AH"},    {"@5", "AH"},    {"r-", ""},     {"t#", "T"},
-            {"d#", "D"},      {"l#", "L"},      {"n-", "N"},     {"m-", "M"},     {"aa", "AA"},    {"IR", "IH R"},
-            {"VR", "ER"},     {"a", "AE"},      {"A", "AA"},     {"0", "AA"},     {"O", "AO"},     {"E", "EH"},
-            {"I", "IH"},      {"i", "IY"},      {"U", "UH"},     {"u", "UW"},     {"V", "AH"},     {"@", "AH"},
-            {"3", "ER"},      {"e", "EH"},      {"o", "OW"},     {"p", "P"},      {"b", "B"},      {"t", "T"},
-            {"d", "D"},       {"k", "K"},       {"g", "G"},      {"f", "F"},      {"v", "V"},      {"T", "TH"},
-            {"D", "DH"},      {"s", "S"},       {"z", "Z"},      {"S", "SH"},     {"Z", "ZH"},     {"h", "HH"},
-            {"m", "M"},       {"n", "N"},       {"N", "NG"},     {"l", "L"},      {"r", "R"},      {"w", "W"},
-            {"j", "Y"},       {"x", "K"},       {"C", "HH"},     {"y", "IY"},
+            {"aI@", "AY ER"}, {"aU@", "AW ER"}, {"i@3", "IY R"}, {"e@", "EH R"}, {"A@", "AA R"}, {"O@", "AO R"}, {"o@", "AO R"},
+            {"U@", "UH R"},   {"i@", "IY R"},   {"0@", "AO R"},  {"@L", "AH L"}, {"3:", "ER"},   {"A:", "AA"},   {"O:", "AO"},
+            {"i:", "IY"},     {"u:", "UW"},     {"aI", "AY"},    {"aU", "AW"},   {"eI", "EY"},   {"oU", "OW"},   {"OI", "OY"},
+            {"tS", "CH"},     {"dZ", "JH"},     {"a#", "AH"},    {"I#", "IH"},   {"I2", "IH"},   {"@2", "AH"},   {"@5", "AH"},
+            {"r-", ""},       {"t#", "T"},      {"d#", "D"},     {"l#", "L"},    {"n-", "N"},    {"m-", "M"},    {"aa", "AA"},
+            {"IR", "IH R"},   {"VR", "ER"},     {"a", "AE"},     {"A", "AA"},    {"0", "AA"},    {"O", "AO"},    {"E", "EH"},
+            {"I", "IH"},      {"i", "IY"},      {"U", "UH"},     {"u", "UW"},    {"V", "AH"},    {"@", "AH"},    {"3", "ER"},
+            {"e", "EH"},      {"o", "OW"},      {"p", "P"},      {"b", "B"},     {"t", "T"},     {"d", "D"},     {"k", "K"},
+            {"g", "G"},       {"f", "F"},       {"v", "V"},      {"T", "TH"},    {"D", "DH"},    {"s", "S"},     {"z", "Z"},
+            {"S", "SH"},      {"Z", "ZH"},      {"h", "HH"},     {"m", "M"},     {"n", "N"},     {"N", "NG"},    {"l", "L"},
+            {"r", "R"},       {"w", "W"},       {"j", "Y"},      {"x", "K"},     {"C", "HH"},    {"y", "IY"},
         };
         QList<QPair<QString, QString>> t;
         for (const auto& [synth, cmu] : rows)

@@ -42,8 +42,8 @@ QString ModelFiles::missing() const
     return {};
 }
 
-std::unique_ptr<Recogniser> Recogniser::create(const ModelFiles& files, const QByteArray& arpaModel,
-                                               const QByteArray& dictionary, QString* error)
+std::unique_ptr<Recogniser> Recogniser::create(const ModelFiles& files, const QByteArray& arpaModel, const QByteArray& dictionary,
+                                               QString* error)
 {
     if (const QString missing = files.missing(); !missing.isEmpty()) {
         *error = missing;
@@ -63,10 +63,9 @@ std::unique_ptr<Recogniser> Recogniser::create(const ModelFiles& files, const QB
     // Settings that follow a reading best for the cost: dither so digital silence between lines
     // does not confuse the search, a strong language weight since the model knows the whole
     // script, every second frame searched, and no second passes that stall at an utterance's end.
-    cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-lm", lmName.constData(),
-                                   "-dict", dictName.constData(), "-dither", "yes", "-lw", "10", "-ds", "2",
-                                   "-fwdflat", "no", "-bestpath", "no", "-samprate", "16000", "-logfn", "/dev/null",
-                                   nullptr);
+    cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-lm", lmName.constData(), "-dict",
+                                   dictName.constData(), "-dither", "yes", "-lw", "10", "-ds", "2", "-fwdflat", "no", "-bestpath",
+                                   "no", "-samprate", "16000", "-logfn", "/dev/null", nullptr);
     if (!config) {
         *error = QStringLiteral("The speech recogniser rejected its settings.");
         return nullptr;

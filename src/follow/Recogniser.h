@@ -14,8 +14,8 @@ struct ps_decoder_s;
 namespace follow {
 
 struct ModelFiles {
-    QString acousticModel;   // folder of the acoustic model
-    QString dictionary;      // the CMU pronouncing dictionary
+    QString acousticModel; // folder of the acoustic model
+    QString dictionary;    // the CMU pronouncing dictionary
     static ModelFiles installed();
     // "" when both are there, else a sentence saying what is missing.
     QString missing() const;
@@ -24,14 +24,14 @@ struct ModelFiles {
 class Recogniser {
 public:
     struct Heard {
-        QStringList finished;  // words of an utterance that just ended ("" when none ended)
-        QStringList partial;   // the words of the utterance going on, as recognised so far
+        QStringList finished; // words of an utterance that just ended ("" when none ended)
+        QStringList partial;  // the words of the utterance going on, as recognised so far
         bool inSpeech = false;
     };
 
     // Null with *error set when the decoder cannot start (no model, a model it cannot read).
-    static std::unique_ptr<Recogniser> create(const ModelFiles& files, const QByteArray& arpaModel,
-                                              const QByteArray& dictionary, QString* error);
+    static std::unique_ptr<Recogniser> create(const ModelFiles& files, const QByteArray& arpaModel, const QByteArray& dictionary,
+                                              QString* error);
     ~Recogniser();
     Recogniser(const Recogniser&) = delete;
     Recogniser& operator=(const Recogniser&) = delete;

@@ -18,15 +18,41 @@ const QHash<QString, QStringList>& abbreviations()
     static const QHash<QString, QStringList> table = [] {
         QHash<QString, QStringList> t;
         const std::pair<const char*, const char*> rows[] = {
-            {"dr", "doctor"},         {"mr", "mister"},          {"mrs", "missus"},        {"ms", "miz"},
-            {"st", "saint"},          {"vs", "versus"},          {"etc", "et cetera"},     {"jr", "junior"},
-            {"sr", "senior"},         {"prof", "professor"},     {"dept", "department"},   {"approx", "approximately"},
-            {"e.g", "for example"},   {"i.e", "that is"},        {"inc", "incorporated"},  {"ltd", "limited"},
-            {"km", "kilometers"},     {"kg", "kilograms"},       {"mph", "miles per hour"}, {"ft", "feet"},
-            {"govt", "government"},   {"a.m", "a m"},           {"p.m", "p m"},
-            {"pm", "p m"},            {"sq", "square"},          {"mt", "mount"},          {"ave", "avenue"},
-            {"&", "and"},             {"+", "plus"},             {"=", "equals"},          {"@", "at"},
-            {"%", "percent"},         {"#", "number"},           {"°", "degrees"},         {"°f", "degrees"},
+            {"dr", "doctor"},
+            {"mr", "mister"},
+            {"mrs", "missus"},
+            {"ms", "miz"},
+            {"st", "saint"},
+            {"vs", "versus"},
+            {"etc", "et cetera"},
+            {"jr", "junior"},
+            {"sr", "senior"},
+            {"prof", "professor"},
+            {"dept", "department"},
+            {"approx", "approximately"},
+            {"e.g", "for example"},
+            {"i.e", "that is"},
+            {"inc", "incorporated"},
+            {"ltd", "limited"},
+            {"km", "kilometers"},
+            {"kg", "kilograms"},
+            {"mph", "miles per hour"},
+            {"ft", "feet"},
+            {"govt", "government"},
+            {"a.m", "a m"},
+            {"p.m", "p m"},
+            {"pm", "p m"},
+            {"sq", "square"},
+            {"mt", "mount"},
+            {"ave", "avenue"},
+            {"&", "and"},
+            {"+", "plus"},
+            {"=", "equals"},
+            {"@", "at"},
+            {"%", "percent"},
+            {"#", "number"},
+            {"°", "degrees"},
+            {"°f", "degrees"},
             {"°c", "degrees"},
         };
         for (const auto& [written, said] : rows)
@@ -115,13 +141,14 @@ QList<QStringList> moneyReadings(const QString& currency, const QString& amount,
             return {whole + QStringList{currency}};
         // "$3.50": "three dollars fifty", "three dollars and fifty cents", "three fifty".
         return {whole + QStringList{currency} + cardinalWords(cents),
-                whole + QStringList{currency, QStringLiteral("and")} + cardinalWords(cents) + QStringList{QStringLiteral("cents")},
+                whole + QStringList{currency, QStringLiteral("and")} + cardinalWords(cents) +
+                    QStringList{QStringLiteral("cents")},
                 whole + cardinalWords(cents)};
     }
     // Money is a number said the ordinary way, never as a year: "$2019" is "two thousand nineteen".
     const std::int64_t value = integerValue(amount);
-    QList<QStringList> readings = value >= 0 && !amount.contains(QLatin1Char('.')) ? QList<QStringList>{cardinalWords(value)}
-                                                                                    : numberReadings(amount);
+    QList<QStringList> readings =
+        value >= 0 && !amount.contains(QLatin1Char('.')) ? QList<QStringList>{cardinalWords(value)} : numberReadings(amount);
     QStringList tail;
     if (!scale.isEmpty())
         tail << scale;
@@ -173,7 +200,7 @@ QList<QStringList> wordReadings(const QString& token)
     // "FBI", "BBC", "NBCS": short capitals, and capitals with no vowel to say them by, are read
     // letter by letter; "NASA" and a shouted "AND" are words.
     static const QRegularExpression letters(QStringLiteral("^[a-z]+$"));
-    static const QSet<QString> shortWords = {QStringLiteral("ok"), QStringLiteral("go"), QStringLiteral("yes"),
+    static const QSet<QString> shortWords = {QStringLiteral("ok"),  QStringLiteral("go"),  QStringLiteral("yes"),
                                              QStringLiteral("new"), QStringLiteral("now"), QStringLiteral("one"),
                                              QStringLiteral("two"), QStringLiteral("six"), QStringLiteral("ten")};
     const bool capitals = token.size() >= 2 && token == token.toUpper() && letters.match(lower).hasMatch();
@@ -195,12 +222,14 @@ bool isFunctionWord(const QString& word)
 {
     static const QSet<QString> functionWords = [] {
         QSet<QString> s;
-        for (const QString& w : QStringLiteral(
+        for (const QString& w :
+             QStringLiteral(
                  "a an the and or but nor so yet of to in on at by for with from as into onto upon about over under "
                  "than then that this these those there here is are was were be been being am do does did have has had "
                  "will would shall should can could may might must it its it's i me my we us our you your he him his she "
                  "her they them their what which who whom whose when where why how if not no all any some each just "
-                 "very too also up down out off s t").split(QLatin1Char(' ')))
+                 "very too also up down out off s t")
+                 .split(QLatin1Char(' ')))
             s.insert(w);
         return s;
     }();

@@ -11,11 +11,11 @@
 namespace follow {
 
 struct SpokenWord {
-    QString text;          // the word as said, lower case
-    QStringList alsoSaid;  // words of other common readings of the same written token
-    int paragraph = 0;     // 0-based paragraph of the script
-    int position = 0;      // offset of the written token in the plain text
-    bool content = false;  // carries meaning (not "the", "of", "and"...): weighs more when matching
+    QString text;         // the word as said, lower case
+    QStringList alsoSaid; // words of other common readings of the same written token
+    int paragraph = 0;    // 0-based paragraph of the script
+    int position = 0;     // offset of the written token in the plain text
+    bool content = false; // carries meaning (not "the", "of", "and"...): weighs more when matching
 };
 
 struct SpokenScript {

@@ -33,10 +33,10 @@ public:
     static constexpr int rebuildDelayMs = 400;
 
 signals:
-    void ready();                          // the script's model is built and the recogniser listens
-    void failed(const QString& message);   // no model, an unreadable script: a sentence for the user
+    void ready();                        // the script's model is built and the recogniser listens
+    void failed(const QString& message); // no model, an unreadable script: a sentence for the user
     void placed(int textPosition, int paragraph);
-    void heard(int level, bool inSpeech);  // after every chunk of sound
+    void heard(int level, bool inSpeech); // after every chunk of sound
     void lostChanged(bool lost);
 
 private:

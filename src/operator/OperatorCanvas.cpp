@@ -1,8 +1,8 @@
 #include "operator/OperatorCanvas.h"
 
-#include "scriptview/RowRuns.h"
 #include "prompt/PromptTiming.h"
 #include "prompt/frmPrompt.h"
+#include "scriptview/RowRuns.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPaintEvent>

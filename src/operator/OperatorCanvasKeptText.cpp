@@ -6,8 +6,8 @@
 // they cost a copy. The shading, the band's edge and the mark are drawn over the copy as before.
 #include "operator/OperatorCanvas.h"
 
-#include "scriptview/KeptImages.h"
 #include "prompt/frmPrompt.h"
+#include "scriptview/KeptImages.h"
 
 #include <QPainter>
 #include <algorithm>

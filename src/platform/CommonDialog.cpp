@@ -1,7 +1,7 @@
 #include "platform/CommonDialog.h"
 
-#include "platform/Activation.h"
 #include "document/AppError.h"
+#include "platform/Activation.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>

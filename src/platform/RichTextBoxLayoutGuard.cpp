@@ -3,8 +3,8 @@
 // in, or that would make the script too tall, is refused before anything changes, so is a change of
 // font or size that would, and a width too narrow for the script keeps the last width that fits.
 #include "document/LayoutEstimate.h"
-#include "platform/RichTextBox.h"
 #include "document/ScriptLayout.h"
+#include "platform/RichTextBox.h"
 #include "platform/Shell.h"
 
 #include <QFontMetricsF>

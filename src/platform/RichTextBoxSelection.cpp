@@ -1,8 +1,8 @@
 #include "platform/RichTextBox.h"
 
+#include "document/rtf/Lengths.h"
 #include "platform/Color.h"
 #include "platform/RichTextBoxAttributes.h"
-#include "document/rtf/Lengths.h"
 
 #include <QSet>
 #include <QTextBlock>

@@ -27,11 +27,11 @@ QString sourceName(ActionSource source);
 
 // The parameters an action may take. Absent means "not given": toolbar and mirror then toggle.
 struct ActionParameters {
-    std::optional<int> value;   // speed: the slider value, -53 to 53
-    std::optional<int> delta;   // speed: steps from the current value; the result stops at the range's ends
-    std::optional<bool> hidden; // toolbar: hidden (true) or shown (false)
-    std::optional<bool> on;     // mirror: mirrored (true) or not (false)
-    std::optional<int> index;   // marker: the marker's index, 0 for the first
+    std::optional<int> value;    // speed: the slider value, -53 to 53
+    std::optional<int> delta;    // speed: steps from the current value; the result stops at the range's ends
+    std::optional<bool> hidden;  // toolbar: hidden (true) or shown (false)
+    std::optional<bool> on;      // mirror: mirrored (true) or not (false)
+    std::optional<int> index;    // marker: the marker's index, 0 for the first
     std::optional<QString> name; // marker: the marker's name; setMarker: the name to give it
 
     static ActionParameters speedValue(int v)

@@ -25,8 +25,8 @@ namespace {
 
 prompt::PromptLayout currentLayout()
 {
-    return prompt::promptLayout({QSize(AppState.ScreenWidth, AppState.ScreenHeight), AppState.ToolbarHidden,
-                                 AppState.ReaderCueOn, AppState.CueHeight, AppState.MirrorOn});
+    return prompt::promptLayout({QSize(AppState.ScreenWidth, AppState.ScreenHeight), AppState.ToolbarHidden, AppState.ReaderCueOn,
+                                 AppState.CueHeight, AppState.MirrorOn});
 }
 
 } // namespace
@@ -37,7 +37,7 @@ void SetToolbarHidden(bool hidden)
     AppState.ToolbarHidden = hidden;
     const prompt::PromptLayout l = currentLayout();
     frmPrompt& p = frmPrompt::instance();
-    QPushButton* buttons[] = {&p.cmdScroll(), &p.cmdTop(), &p.cmdEnd(), &p.cmdSetup(), &p.cmdOpen(),
+    QPushButton* buttons[] = {&p.cmdScroll(), &p.cmdTop(),   &p.cmdEnd(),  &p.cmdSetup(), &p.cmdOpen(),
                               &p.cmdSave(),   &p.cmdClose(), &p.cmdHide(), &p.cmdAll()};
     for (QPushButton* b : buttons)
         b->setVisible(l.toolbarVisible);

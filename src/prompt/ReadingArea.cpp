@@ -1,8 +1,8 @@
 #include "prompt/ReadingArea.h"
 
-#include "state/AppState.h"
 #include "prompt/PromptLayout.h"
 #include "prompt/frmPrompt.h"
+#include "state/AppState.h"
 
 using Module1::AppState;
 

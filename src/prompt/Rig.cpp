@@ -1,12 +1,12 @@
 #include "prompt/Rig.h"
 
 #include "platform/Screen.h"
-#include "state/AppState.h"
-#include "state/Preferences.h"
 #include "prompt/Display.h"
 #include "prompt/PromptLayout.h"
 #include "prompt/ReadingArea.h"
 #include "prompt/frmPrompt.h"
+#include "state/AppState.h"
+#include "state/Preferences.h"
 
 #include <QScreen>
 #include <QWidget>

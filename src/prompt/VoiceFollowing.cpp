@@ -34,10 +34,10 @@ QString spokenPart(const QString& plainText)
 // The commands that move the text or set its speed.
 const QStringList& scrollingActions()
 {
-    static const QStringList names = {QStringLiteral("forward"),   QStringLiteral("reverse"),  QStringLiteral("stop"),
-                                      QStringLiteral("faster"),    QStringLiteral("slower"),   QStringLiteral("speed"),
-                                      QStringLiteral("top"),       QStringLiteral("end"),      QStringLiteral("scroll"),
-                                      QStringLiteral("next"),      QStringLiteral("previous"), QStringLiteral("open"),
+    static const QStringList names = {QStringLiteral("forward"), QStringLiteral("reverse"), QStringLiteral("stop"),
+                                      QStringLiteral("faster"), QStringLiteral("slower"), QStringLiteral("speed"),
+                                      QStringLiteral("top"), QStringLiteral("end"), QStringLiteral("scroll"),
+                                      QStringLiteral("next"), QStringLiteral("previous"), QStringLiteral("open"),
                                       QStringLiteral("undoClear"), QStringLiteral("clear"),
                                       // Going to a marker moves the text as Top does.
                                       QStringLiteral("nextMarker"), QStringLiteral("previousMarker"), QStringLiteral("marker")};
@@ -217,8 +217,7 @@ void VoiceFollowing::start()
         m_follower = new follow::VoiceFollower(this);
         connect(m_follower, &follow::VoiceFollower::placed, this, &VoiceFollowing::place);
         connect(m_follower, &follow::VoiceFollower::failed, this, &VoiceFollowing::refuse);
-        connect(m_follower, &follow::VoiceFollower::ready, this,
-                [this] { m_follower->placeAt(textAtReadingHeight()); });
+        connect(m_follower, &follow::VoiceFollower::ready, this, [this] { m_follower->placeAt(textAtReadingHeight()); });
         connect(m_follower, &follow::VoiceFollower::heard, this, [this](int level, bool inSpeech) {
             m_level = level;
             m_silentChunks = inSpeech ? 0 : m_silentChunks + 1;

@@ -14,8 +14,8 @@ int VoiceSteering::step(int currentY, double seconds)
     const double distance = double(*m_target - currentY);
     // Proportional to the distance, but never faster than braking at half the deceleration allows,
     // so it arrives slowly; and never slower than a crawl, so the last pixels do not drag on.
-    const double magnitude = std::clamp(std::min(std::abs(distance) / timeConstant, std::sqrt(acceleration * std::abs(distance))),
-                                        slowest, fastest);
+    const double magnitude =
+        std::clamp(std::min(std::abs(distance) / timeConstant, std::sqrt(acceleration * std::abs(distance))), slowest, fastest);
     const double wanted = distance > 0 ? magnitude : -magnitude;
     const double change = acceleration * seconds;
     m_velocity += std::clamp(wanted - m_velocity, -change, change);

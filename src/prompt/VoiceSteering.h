@@ -13,7 +13,11 @@ public:
     void setTarget(std::optional<int> scrollY) { m_target = scrollY; }
     std::optional<int> target() const { return m_target; }
     // Forget the speed (after the operator moved the text or following was switched on).
-    void rest() { m_velocity = 0; m_remainder = 0; }
+    void rest()
+    {
+        m_velocity = 0;
+        m_remainder = 0;
+    }
 
     // Advances by seconds from the view at currentY; returns the whole pixels to move now (the
     // caller moves one pixel at a time), never past the target.

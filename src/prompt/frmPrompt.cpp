@@ -27,7 +27,6 @@
 #include <QScreen>
 #include <QWheelEvent>
 #include <QWindow>
-#include <QScreen>
 #include <algorithm>
 
 using Module1::AppState;
@@ -317,8 +316,7 @@ frmPrompt::frmPrompt()
     : m_engine({[this]() -> platform::RichTextBox& { return RichTextBox1(); }, [this]() -> platform::Slider& { return Slider(); },
                 [this]() -> platform::Timer& { return Timer(); }, [this]() -> platform::Timer& { return Timer1(); },
                 [this]() -> QPushButton& { return cmdScroll(); }})
-{
-}
+{}
 
 frmPrompt& frmPrompt::instance()
 {

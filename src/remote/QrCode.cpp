@@ -9,8 +9,8 @@ namespace remote {
 QImage qrCode(const QString& text, int scale)
 {
     const QByteArray utf8 = text.toUtf8();
-    const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeString8bit(utf8.constData(), 0, QR_ECLEVEL_M), &QRcode_free);
+    const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(QRcode_encodeString8bit(utf8.constData(), 0, QR_ECLEVEL_M),
+                                                               &QRcode_free);
     if (!code || scale < 1)
         return {};
     constexpr int quietZone = 4;

@@ -133,8 +133,8 @@ ClientMessage parseClientMessage(const QByteArray& text)
     if (!action.isString() || !plausibleActionName(action.toString()))
         return BadMessage{QStringLiteral("unknown action"), id};
     ActionMessage message{Command{action.toString(), {}, {}, {}, {}, {}, {}}, id};
-    if (const auto bad = readParameters(*object, {QLatin1String("type"), QLatin1String("action"), QLatin1String("id")},
-                                        message.command))
+    if (const auto bad =
+            readParameters(*object, {QLatin1String("type"), QLatin1String("action"), QLatin1String("id")}, message.command))
         return BadMessage{*bad, id};
     return message;
 }

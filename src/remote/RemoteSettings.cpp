@@ -10,7 +10,10 @@ namespace {
 const QString application = QStringLiteral("Lecta2.0");
 const QString section = QStringLiteral("Remote");
 
-QString read(const QString& key, const QString& fallback) { return platform::settings::read(application, section, key, fallback); }
+QString read(const QString& key, const QString& fallback)
+{
+    return platform::settings::read(application, section, key, fallback);
+}
 void write(const QString& key, const QString& value) { platform::settings::write(application, section, key, value); }
 QString trueFalse(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
 bool isTrue(const QString& text) { return text.trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0; }

@@ -1,9 +1,9 @@
 #include "script/EndMarker.h"
 
-#include "platform/RichTextBox.h"
 #include "document/ScriptLoad.h"
 #include "document/rtf/PictureProperties.h"
 #include "document/rtf/Rtf.h"
+#include "platform/RichTextBox.h"
 #include "script/ScriptRecovery.h"
 
 #include <QTextBlock>

@@ -1,8 +1,8 @@
 #include "script/FileOperation.h"
 
 #include "document/AppError.h"
-#include "platform/Shell.h"
 #include "platform/RichTextBox.h"
+#include "platform/Shell.h"
 #include "script/ScriptOwnFiles.h"
 
 #include <QDir>

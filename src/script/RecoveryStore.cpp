@@ -1,8 +1,8 @@
 #include "script/RecoveryStore.h"
 
 #include "document/AppError.h"
-#include "platform/RichTextBox.h"
 #include "document/rtf/Rtf.h"
+#include "platform/RichTextBox.h"
 #include "script/ScriptFile.h"
 
 #include <QCoreApplication>

@@ -117,7 +117,7 @@ int writeAndSync(Descriptor& file, const QByteArray& bytes)
 }
 
 struct Target {
-    QByteArray path;   // where the bytes go: the file a link names, or the name itself
+    QByteArray path; // where the bytes go: the file a link names, or the name itself
     bool exists = false;
     mode_t mode = 0;
 };
@@ -240,8 +240,8 @@ void writeFileReplacing(const QString& path, const QByteArray& bytes)
     if (writeObserver())
         writeObserver()();
     if (injectedFailure().error != 0 || file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = injectedFailure().error ? QString::fromLocal8Bit(std::strerror(injectedFailure().error))
-                                                        : file.errorString();
+        const QString reason =
+            injectedFailure().error ? QString::fromLocal8Bit(std::strerror(injectedFailure().error)) : file.errorString();
         file.cancelWriting();
         fail(platform::errors::DeviceIO, path, reason);
     }

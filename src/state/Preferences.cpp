@@ -71,7 +71,10 @@ bool readSwitch(const QString& key, bool defaultValue)
     return booleanFromText(text).value_or(defaultValue);
 }
 
-void writeSwitch(const QString& key, bool on) { Module1::WritePreference(key, on ? QStringLiteral("True") : QStringLiteral("False")); }
+void writeSwitch(const QString& key, bool on)
+{
+    Module1::WritePreference(key, on ? QStringLiteral("True") : QStringLiteral("False"));
+}
 
 } // namespace
 
@@ -82,7 +85,8 @@ QString readPromptScreen() { return Module1::ReadPreference(promptScreenKey, QSt
 
 bool readFollowVoice()
 {
-    const QString text = Module1::ReadPreference(followVoiceKey, defaultFollowVoice ? QStringLiteral("True") : QStringLiteral("False"));
+    const QString text =
+        Module1::ReadPreference(followVoiceKey, defaultFollowVoice ? QStringLiteral("True") : QStringLiteral("False"));
     return booleanFromText(text).value_or(defaultFollowVoice);
 }
 
@@ -111,7 +115,10 @@ void writeScrollSpeed(std::int32_t speed) { Module1::WritePreference(scrollSpeed
 void writeMirror(bool on) { writeSwitch(mirrorKey, on); }
 void writeOperatorView(bool on) { writeSwitch(operatorViewKey, on); }
 void writePromptScreen(const QString& name) { Module1::WritePreference(promptScreenKey, name); }
-void writeFollowVoice(bool on) { Module1::WritePreference(followVoiceKey, on ? QStringLiteral("True") : QStringLiteral("False")); }
+void writeFollowVoice(bool on)
+{
+    Module1::WritePreference(followVoiceKey, on ? QStringLiteral("True") : QStringLiteral("False"));
+}
 void writeMicrophone(const QString& id) { Module1::WritePreference(microphoneKey, id); }
 void writeCueBrackets(bool on) { writeSwitch(cueBracketsKey, on); }
 void writeClicker(bool on) { Module1::WritePreference(clickerKey, on ? QStringLiteral("True") : QStringLiteral("False")); }

@@ -118,25 +118,29 @@ private slots:
         QTest::newRow("nothing") << QStringList{} << -1 << QString() << QString() << QString() << false;
         QTest::newRow("a file") << QStringList{QStringLiteral("talk.rtf")} << -1 << QStringLiteral("talk.rtf") << QString()
                                 << QString() << false;
-        QTest::newRow("a file named like an option, after --") << QStringList{QStringLiteral("--"), QStringLiteral("--talk.rtf")}
-                                                               << -1 << QStringLiteral("--talk.rtf") << QString() << QString() << false;
+        QTest::newRow("a file named like an option, after --")
+            << QStringList{QStringLiteral("--"), QStringLiteral("--talk.rtf")} << -1 << QStringLiteral("--talk.rtf") << QString()
+            << QString() << false;
         QTest::newRow("an empty name") << QStringList{QString()} << -1 << QString() << QString() << QString() << false;
         QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0 << QString() << version << QString() << false;
         QTest::newRow("-v") << QStringList{QStringLiteral("-v")} << 0 << QString() << version << QString() << false;
         QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0 << QString() << usage << QString() << false;
         QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << 0 << QString() << usage << QString() << false;
         // --help-all asks for the toolkit's options, which only its application object can list.
-        QTest::newRow("--help-all") << QStringList{QStringLiteral("--help-all")} << 0 << QString() << QString() << QString() << true;
-        QTest::newRow("--help beside --help-all")
-            << QStringList{QStringLiteral("--help-all"), QStringLiteral("--help")} << 0 << QString() << usage << QString() << false;
+        QTest::newRow("--help-all") << QStringList{QStringLiteral("--help-all")} << 0 << QString() << QString() << QString()
+                                    << true;
+        QTest::newRow("--help beside --help-all") << QStringList{QStringLiteral("--help-all"), QStringLiteral("--help")} << 0
+                                                  << QString() << usage << QString() << false;
         QTest::newRow("--help beside a file")
             << QStringList{QStringLiteral("talk.rtf"), QStringLiteral("--help")} << 0 << QString() << usage << QString() << false;
         QTest::newRow("unknown long option") << QStringList{QStringLiteral("--frobnicate")} << 2 << QString() << QString()
                                              << QStringLiteral("tst_commandline: Unknown option 'frobnicate'.\nUsage: ") << false;
-        QTest::newRow("unknown short option") << QStringList{QStringLiteral("-q"), QStringLiteral("talk.rtf")} << 2 << QString()
-                                              << QString() << QStringLiteral("tst_commandline: Unknown option 'q'.\nUsage: ") << false;
+        QTest::newRow("unknown short option")
+            << QStringList{QStringLiteral("-q"), QStringLiteral("talk.rtf")} << 2 << QString() << QString()
+            << QStringLiteral("tst_commandline: Unknown option 'q'.\nUsage: ") << false;
         QTest::newRow("two files") << QStringList{QStringLiteral("a.rtf"), QStringLiteral("b.rtf")} << 2 << QString() << QString()
-                                   << QStringLiteral("tst_commandline: Only one script can be opened at a time.\nUsage: ") << false;
+                                   << QStringLiteral("tst_commandline: Only one script can be opened at a time.\nUsage: ")
+                                   << false;
     }
     void parsing()
     {
@@ -172,9 +176,8 @@ private slots:
         for (const bool display : {true, false}) {
             const QByteArray where = display ? " (offscreen)" : " (no display)";
             const QStringList environment = display ? offscreen : QStringList{};
-            QTest::newRow("--version" + where)
-                << QStringList{QStringLiteral("--version")} << environment << 0
-                << QStringLiteral("Lectavo " LECTAVO_EXPECTED_VERSION "\n") << QString();
+            QTest::newRow("--version" + where) << QStringList{QStringLiteral("--version")} << environment << 0
+                                               << QStringLiteral("Lectavo " LECTAVO_EXPECTED_VERSION "\n") << QString();
             QTest::newRow("--help" + where) << QStringList{QStringLiteral("--help")} << environment << 0
                                             << QStringLiteral("Usage: ") << QString();
             QTest::newRow("unknown option" + where)
@@ -236,7 +239,8 @@ private slots:
         const ProgramRun run = runProgram({option}, environment);
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
-        QVERIFY2(run.out.startsWith(QStringLiteral("Usage: ")) && run.out.contains(QStringLiteral("[FILE]")), qPrintable(run.out));
+        QVERIFY2(run.out.startsWith(QStringLiteral("Usage: ")) && run.out.contains(QStringLiteral("[FILE]")),
+                 qPrintable(run.out));
         // The program's own options stay listed.
         QVERIFY2(run.out.contains(QStringLiteral("--version")), qPrintable(run.out));
         for (const char* toolkitOption : {"--platform <platformName[:options]>", "--qwindowgeometry <geometry>", "--reverse"})

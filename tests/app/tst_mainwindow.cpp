@@ -26,8 +26,9 @@ private slots:
             bool enabled;
         };
         const Row rows[] = {
-            {&m.cmdOpen(), "Open File", 0, true},   {&m.cmdPrompt(), "Show Prompt", 32, false}, {&m.cmdNew(), "New File", 64, true},
-            {&m.cmdSave(), "Save File", 96, false}, {&m.cmdDemo(), "Demonstration", 128, true}, {&m.cmdSetup(), "Setup", 160, true},
+            {&m.cmdOpen(), "Open File", 0, true},       {&m.cmdPrompt(), "Show Prompt", 32, false},
+            {&m.cmdNew(), "New File", 64, true},        {&m.cmdSave(), "Save File", 96, false},
+            {&m.cmdDemo(), "Demonstration", 128, true}, {&m.cmdSetup(), "Setup", 160, true},
             {&m.cmdExit(), "Exit", 192, true},
         };
         for (const Row& r : rows) {
@@ -85,7 +86,7 @@ private slots:
         ProgramFixture fx;
         frmMain& m = frmMain::instance();
         m.Show();
-        m.cmdPrompt().setEnabled(true);   // as New, Open or the demonstration leave it
+        m.cmdPrompt().setEnabled(true); // as New, Open or the demonstration leave it
         QTest::mouseClick(&m.cmdPrompt(), Qt::LeftButton);
         QVERIFY(!m.form().isVisible());
         QVERIFY(frmPrompt::instance().isVisible());
@@ -108,7 +109,7 @@ private slots:
         m.Exit();
         QVERIFY(!m.isLoaded());
         QVERIFY(!frmPrompt::instance().isLoaded());
-        QVERIFY(fx.messages.empty());   // nothing asked
+        QVERIFY(fx.messages.empty()); // nothing asked
     }
 
     void closeBoxActsAsExit()

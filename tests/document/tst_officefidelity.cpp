@@ -2,12 +2,12 @@
 // LibreOffice and pandoc made from the same sources, each beside LibreOffice's own plain text of
 // it and the formatting LibreOffice gives its named runs. Read as Lectavo opens a file, each must
 // show the same paragraphs, words, bullets and numbers, and its named runs the same formatting.
+#include "document/ScriptDocument.h"
+#include "document/TextFileLoader.h"
 #include "document/docx/Docx.h"
 #include "document/odt/Odt.h"
 #include "document/office/Limits.h"
 #include "document/office/ZipPackage.h"
-#include "document/ScriptDocument.h"
-#include "document/TextFileLoader.h"
 
 #include <QDir>
 #include <QFile>

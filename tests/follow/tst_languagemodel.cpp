@@ -39,7 +39,10 @@ Arpa parse(const QByteArray& text)
             const QStringList parts = line.mid(6).split(QLatin1Char('='));
             arpa.counts[parts[0]] = parts[1].toInt();
         } else if (line.startsWith(QLatin1Char('\\'))) {
-            order = line.startsWith(QLatin1String("\\1-")) ? 1 : line.startsWith(QLatin1String("\\2-")) ? 2 : line.startsWith(QLatin1String("\\3-")) ? 3 : 0;
+            order = line.startsWith(QLatin1String("\\1-"))   ? 1
+                    : line.startsWith(QLatin1String("\\2-")) ? 2
+                    : line.startsWith(QLatin1String("\\3-")) ? 3
+                                                             : 0;
         } else if (order > 0) {
             const QStringList f = line.split(QLatin1Char(' '));
             const QString key = f.mid(1, order).join(QLatin1Char(' '));
@@ -115,9 +118,8 @@ void tst_LanguageModel::scriptOrderIsLikely()
 {
     const Arpa arpa = parse(trigramModel(sentences));
     // After each pair of the script the word the script says next is the likeliest of all.
-    const QList<QPair<QStringList, QString>> continuations = {{{"the", "mayor"}, "opened"},
-                                                               {{"station", "opened"}, "at"},
-                                                               {{"sing", "we"}, "sing"}};
+    const QList<QPair<QStringList, QString>> continuations = {
+        {{"the", "mayor"}, "opened"}, {{"station", "opened"}, "at"}, {{"sing", "we"}, "sing"}};
     for (const auto& [context, next] : continuations) {
         for (const QString& w : arpa.vocabulary)
             if (w != next && w != QLatin1String("<s>"))

@@ -21,14 +21,22 @@ void tst_Pronunciations::synthesiserPhonemesInCmuPhones_data()
 {
     QTest::addColumn<QString>("phonemes");
     QTest::addColumn<QString>("cmu");
-    QTest::newRow("stress marks dropped") << "T_'O:_t" << "TH AO T";
-    QTest::newRow("diphthong before its first letter") << "b_'OI" << "B OY";
-    QTest::newRow("affricates") << "tS_'3:_tS" << "CH ER CH";
-    QTest::newRow("longest name first") << "f_'aI@" << "F AY ER";
-    QTest::newRow("linking r after r-coloured vowel") << "m_'E_Z_3_r-" << "M EH ZH ER";
-    QTest::newRow("names") << "k_j_'u:_b_3_n_,i:_t_s" << "K Y UW B ER N IY T S";
-    QTest::newRow("several words") << "h_'aI w_'3:_l_d" << "HH AY W ER L D";
-    QTest::newRow("nothing to say") << "_:_" << "";
+    QTest::newRow("stress marks dropped") << "T_'O:_t"
+                                          << "TH AO T";
+    QTest::newRow("diphthong before its first letter") << "b_'OI"
+                                                       << "B OY";
+    QTest::newRow("affricates") << "tS_'3:_tS"
+                                << "CH ER CH";
+    QTest::newRow("longest name first") << "f_'aI@"
+                                        << "F AY ER";
+    QTest::newRow("linking r after r-coloured vowel") << "m_'E_Z_3_r-"
+                                                      << "M EH ZH ER";
+    QTest::newRow("names") << "k_j_'u:_b_3_n_,i:_t_s"
+                           << "K Y UW B ER N IY T S";
+    QTest::newRow("several words") << "h_'aI w_'3:_l_d"
+                                   << "HH AY W ER L D";
+    QTest::newRow("nothing to say") << "_:_"
+                                    << "";
 }
 
 void tst_Pronunciations::synthesiserPhonemesInCmuPhones()
@@ -47,7 +55,8 @@ void tst_Pronunciations::missingWordGetsAPronunciation()
     dict.write("hello HH AH L OW\nhello(2) HH EH L OW\nworld W ER L D\n");
     dict.close();
 
-    const Pronunciations p = pronunciationsFor({QStringLiteral("hello"), QStringLiteral("kubernetes"), QStringLiteral("world")}, path);
+    const Pronunciations p =
+        pronunciationsFor({QStringLiteral("hello"), QStringLiteral("kubernetes"), QStringLiteral("world")}, path);
     QCOMPARE(p.entries.value(QStringLiteral("hello")), QStringList({"HH AH L OW", "HH EH L OW"}));
     QCOMPARE(p.entries.value(QStringLiteral("world")), QStringList({"W ER L D"}));
     QCOMPARE(p.generated, QStringList{QStringLiteral("kubernetes")});

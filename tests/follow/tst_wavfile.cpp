@@ -24,8 +24,10 @@ QByteArray le32(std::uint32_t v)
 
 QByteArray wav(int format, int channels, int rate, int bits, const QByteArray& data, const QByteArray& extraChunk = {})
 {
-    QByteArray fmt = le16(format) + le16(channels) + le32(rate) + le32(rate * channels * bits / 8) + le16(channels * bits / 8) + le16(bits);
-    QByteArray body = "WAVE" + QByteArray("fmt ") + le32(quint32(fmt.size())) + fmt + extraChunk + "data" + le32(quint32(data.size())) + data;
+    QByteArray fmt =
+        le16(format) + le16(channels) + le32(rate) + le32(rate * channels * bits / 8) + le16(channels * bits / 8) + le16(bits);
+    QByteArray body =
+        "WAVE" + QByteArray("fmt ") + le32(quint32(fmt.size())) + fmt + extraChunk + "data" + le32(quint32(data.size())) + data;
     return "RIFF" + le32(quint32(body.size())) + body;
 }
 
@@ -56,8 +58,8 @@ void tst_WavFile::readsAsSixteenKilohertzMono_data()
     QTest::addColumn<int>("samples");
     QTest::newRow("16 kHz mono") << wav(1, 1, 16000, 16, sine16(16000, 1)) << 16000;
     QTest::newRow("44.1 kHz stereo") << wav(1, 2, 44100, 16, sine16(44100, 2)) << 16000;
-    QTest::newRow("22.05 kHz mono, list chunk first") << wav(1, 1, 22050, 16, sine16(22050, 1), "LIST" + le32(3) + "abc" + QByteArray(1, 0))
-                                                      << 16000;
+    QTest::newRow("22.05 kHz mono, list chunk first")
+        << wav(1, 1, 22050, 16, sine16(22050, 1), "LIST" + le32(3) + "abc" + QByteArray(1, 0)) << 16000;
     QTest::newRow("cut short") << wav(1, 1, 16000, 16, sine16(16000, 1)).chopped(16001) << 8000;
 }
 
@@ -70,7 +72,8 @@ void tst_WavFile::readsAsSixteenKilohertzMono()
     QVERIFY2(pcm, qPrintable(error));
     QVERIFY2(std::abs(int(pcm->size()) - samples) <= 1, qPrintable(QString::number(pcm->size())));
     // The sine keeps its loudness through mixing and resampling: peak near half of full scale.
-    const int peak = std::abs(*std::max_element(pcm->begin(), pcm->end(), [](auto a, auto b) { return std::abs(a) < std::abs(b); }));
+    const int peak =
+        std::abs(*std::max_element(pcm->begin(), pcm->end(), [](auto a, auto b) { return std::abs(a) < std::abs(b); }));
     QVERIFY2(peak > 15500 && peak < 16800, qPrintable(QString::number(peak)));
 }
 

@@ -398,7 +398,8 @@ private slots:
         const Look first{QStringLiteral("DejaVu Sans"), 20, true, false, false, false, Qt::white};
         const Look second{QStringLiteral("DejaVu Serif"), 36, false, false, true, false, red};
         const Look third{QStringLiteral("Liberation Mono"), 12, false, false, false, true, Qt::green};
-        FontFixture::setScript({{QStringLiteral("one "), first}, {QStringLiteral("two "), second}, {QStringLiteral("three"), third}});
+        FontFixture::setScript(
+            {{QStringLiteral("one "), first}, {QStringLiteral("two "), second}, {QStringLiteral("three"), third}});
         std::vector<Look> expected = FontFixture::looks();
         for (Look& l : expected)
             l.italic = true;

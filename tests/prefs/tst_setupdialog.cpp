@@ -4,10 +4,10 @@
 #include "platform/Label.h"
 #include "platform/Shape.h"
 #include "platform/Slider.h"
-#include "widgets/Palette.h"
-#include "state/Preferences.h"
 #include "prefs/frmSetup.h"
 #include "prompt/Display.h"
+#include "state/Preferences.h"
+#include "widgets/Palette.h"
 
 #include <QCheckBox>
 #include <QPointer>

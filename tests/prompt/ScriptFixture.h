@@ -1,10 +1,10 @@
 #pragma once
 
 #include "TestSupport.h"
-#include "prompt/Display.h"
-#include "state/Preferences.h"
 #include "format/frmFont.h"
 #include "prefs/frmSetup.h"
+#include "prompt/Display.h"
+#include "state/Preferences.h"
 
 // A loaded program with the prompt window on screen, holding a script of the given paragraphs.
 inline void showPromptWith(const QString& plainText)

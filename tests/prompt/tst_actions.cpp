@@ -9,8 +9,8 @@
 
 using Module1::AppState;
 using prompt::ActionParameters;
-using prompt::ActionSource;
 using prompt::Actions;
+using prompt::ActionSource;
 using testsupport::ProgramFixture;
 
 namespace {
@@ -32,8 +32,8 @@ struct PromptState {
 PromptState observe()
 {
     frmPrompt& p = thePrompt();
-    return {p.Slider().value(), scrolling(), AppState.ToolbarHidden, AppState.MirrorOn, p.isVisible(),
-            p.RichTextBox1().scrollPos().y()};
+    return {p.Slider().value(), scrolling(),   AppState.ToolbarHidden,
+            AppState.MirrorOn,  p.isVisible(), p.RichTextBox1().scrollPos().y()};
 }
 
 char* describe(const PromptState& s)
@@ -127,7 +127,8 @@ private slots:
         QVERIFY(a.invoke(QStringLiteral("mirror"), ActionSource::Remote, ActionParameters::mirrorOn(true)).ok);
         QVERIFY(AppState.MirrorOn);
         QCOMPARE(fx.storedPreference(prefs::mirrorKey), QStringLiteral("True"));
-        QVERIFY(a.invoke(QStringLiteral("mirror"), ActionSource::Remote, ActionParameters::mirrorOn(true)).ok); // already on: stays
+        QVERIFY(
+            a.invoke(QStringLiteral("mirror"), ActionSource::Remote, ActionParameters::mirrorOn(true)).ok); // already on: stays
         QVERIFY(AppState.MirrorOn);
 
         QVERIFY(a.invoke(QStringLiteral("end"), ActionSource::Remote).ok);
@@ -162,7 +163,11 @@ private slots:
         QTest::addRow("speed above the range") << "speed" << value(54) << true << "between -53 and 53";
         QTest::addRow("speed below the range") << "speed" << value(-54) << true << "between -53 and 53";
         QTest::addRow("speed delta too wide") << "speed" << delta(-107) << true << "between -106 and 106";
-        QTest::addRow("speed with both") << "speed" << [] { auto p = value(3); p.delta = 1; return p; }() << true << "either";
+        QTest::addRow("speed with both") << "speed" << [] {
+            auto p = value(3);
+            p.delta = 1;
+            return p;
+        }() << true << "either";
         QTest::addRow("speed with neither") << "speed" << ActionParameters{} << true << "either";
         QTest::addRow("forward with a value") << "forward" << value(3) << true << "takes no value";
         QTest::addRow("toolbar with on") << "toolbar" << ActionParameters::mirrorOn(true) << true << "takes no on";
@@ -291,13 +296,17 @@ private slots:
         QTest::addColumn<bool>("shownAfter");
         const auto none = Qt::KeyboardModifiers();
         QTest::addRow("PageDown starts forward") << true << int(Qt::Key_PageDown) << none << 0 << false << 1 << true << true;
-        QTest::addRow("PageDown keeps a forward speed to start") << true << int(Qt::Key_PageDown) << none << 12 << false << 12 << true << true;
-        QTest::addRow("PageDown speeds up a forward run") << true << int(Qt::Key_PageDown) << none << 12 << true << 13 << true << true;
-        QTest::addRow("PageDown leaves a reverse run") << true << int(Qt::Key_PageDown) << none << -12 << true << -12 << true << true;
+        QTest::addRow("PageDown keeps a forward speed to start")
+            << true << int(Qt::Key_PageDown) << none << 12 << false << 12 << true << true;
+        QTest::addRow("PageDown speeds up a forward run")
+            << true << int(Qt::Key_PageDown) << none << 12 << true << 13 << true << true;
+        QTest::addRow("PageDown leaves a reverse run")
+            << true << int(Qt::Key_PageDown) << none << -12 << true << -12 << true << true;
         QTest::addRow("PageUp slows a forward run") << true << int(Qt::Key_PageUp) << none << 12 << true << 11 << true << true;
         QTest::addRow("PageUp stops slowing at 1") << true << int(Qt::Key_PageUp) << none << 1 << true << 1 << true << true;
         QTest::addRow("F5 starts forward") << true << int(Qt::Key_F5) << none << 12 << false << 12 << true << true;
-        QTest::addRow("Shift+F5 starts forward") << true << int(Qt::Key_F5) << Qt::KeyboardModifiers(Qt::ShiftModifier) << -4 << false << 1 << true << true;
+        QTest::addRow("Shift+F5 starts forward")
+            << true << int(Qt::Key_F5) << Qt::KeyboardModifiers(Qt::ShiftModifier) << -4 << false << 1 << true << true;
         QTest::addRow("F5 stops") << true << int(Qt::Key_F5) << none << 12 << true << 12 << false << true;
         QTest::addRow("Escape stops and stays") << true << int(Qt::Key_Escape) << none << 12 << true << 12 << false << true;
         QTest::addRow("Escape starts forward") << true << int(Qt::Key_Escape) << none << 12 << false << 12 << true << true;
@@ -308,7 +317,8 @@ private slots:
         QTest::addRow("off: F5 starts reverse") << false << int(Qt::Key_F5) << none << 12 << false << -1 << true << true;
         QTest::addRow("off: Escape closes") << false << int(Qt::Key_Escape) << none << 12 << true << 12 << false << false;
         QTest::addRow("off: B does nothing") << false << int(Qt::Key_B) << none << 12 << true << 12 << true << true;
-        QTest::addRow("off: PageUp is the slider's own page step") << false << int(Qt::Key_PageUp) << none << 12 << true << 7 << true << true;
+        QTest::addRow("off: PageUp is the slider's own page step")
+            << false << int(Qt::Key_PageUp) << none << 12 << true << 7 << true << true;
     }
     void clickerKeys()
     {

@@ -1,7 +1,7 @@
 // Event delivery in the prompt window with real modal dialogs, real focus changes and real wheel
 // events: what the hand-called handlers of the other tests cannot see.
-#include "ScriptFixture.h"
 #include "PaintCounter.h"
+#include "ScriptFixture.h"
 
 #include <QDialog>
 #include <QFile>

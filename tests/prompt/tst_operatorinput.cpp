@@ -80,8 +80,12 @@ private slots:
 
         QTest::keyClick(&p.Slider(), Qt::Key(key), modifiers);
 
-        const Observed after{p.Slider().value(), scrolling(), AppState.ToolbarHidden, p.isVisible(),
-                             p.isLoaded() ? int(p.RichTextBox1().Text().size()) : -1, dialogCalls};
+        const Observed after{p.Slider().value(),
+                             scrolling(),
+                             AppState.ToolbarHidden,
+                             p.isVisible(),
+                             p.isLoaded() ? int(p.RichTextBox1().Text().size()) : -1,
+                             dialogCalls};
         Observed want = before;
         if (expect == "reverse")
             want.slider = -1, want.scrolling = true;
@@ -216,12 +220,15 @@ private slots:
             for (bool running : {false, true}) {
                 const QByteArray state = QByteArray(hidden ? "hidden" : "shown") + (running ? ", scrolling" : ", stopped");
                 // Left: stops a run; starts one only with the toolbar hidden and nothing selected.
-                QTest::newRow("left, " + state) << hidden << running << false << Qt::LeftButton << (running ? false : hidden) << hidden << false;
+                QTest::newRow("left, " + state)
+                    << hidden << running << false << Qt::LeftButton << (running ? false : hidden) << hidden << false;
                 // A click (no drag) on selected text collapses the selection first, so it acts as any left click.
-                QTest::newRow("left over selection, " + state) << hidden << running << true << Qt::LeftButton << (running ? false : hidden) << hidden << false;
+                QTest::newRow("left over selection, " + state)
+                    << hidden << running << true << Qt::LeftButton << (running ? false : hidden) << hidden << false;
                 // Right: toggles the toolbar, or opens the text dialog over a selection.
                 QTest::newRow("right, " + state) << hidden << running << false << Qt::RightButton << running << !hidden << false;
-                QTest::newRow("right over selection, " + state) << hidden << running << true << Qt::RightButton << false << hidden << true;
+                QTest::newRow("right over selection, " + state)
+                    << hidden << running << true << Qt::RightButton << false << hidden << true;
             }
         }
     }
@@ -253,11 +260,12 @@ private slots:
         if (selection) {
             // Select by dragging over the first words, as the operator would.
             QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(5, 20));
-            QMouseEvent move(QEvent::MouseMove, QPointF(120, 20), viewport->mapToGlobal(QPointF(120, 20)), Qt::NoButton, Qt::LeftButton, {});
+            QMouseEvent move(QEvent::MouseMove, QPointF(120, 20), viewport->mapToGlobal(QPointF(120, 20)), Qt::NoButton,
+                             Qt::LeftButton, {});
             QCoreApplication::sendEvent(viewport, &move);
             QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(120, 20));
             QVERIFY(p.RichTextBox1().SelLength() > 0);
-            QCOMPARE(scrolling(), false);   // a drag that selects never starts a run
+            QCOMPARE(scrolling(), false); // a drag that selects never starts a run
             if (scrollingBefore)
                 p.cmdScroll_Click();
         }
@@ -272,7 +280,7 @@ private slots:
         if (button == Qt::RightButton) {
             QVERIFY(p.TimerFocus().Enabled());
             p.RichTextBox1().setFocus();
-            p.TimerFocus_Timer();   // 50 ms after the release
+            p.TimerFocus_Timer(); // 50 ms after the release
             QCOMPARE(p.form().focusWidget(), &p.Slider());
             QVERIFY(!p.TimerFocus().Enabled());
         }
@@ -305,7 +313,7 @@ private slots:
         ProgramFixture fx;
         showPromptWith(paragraphs(30));
         thePrompt().Unload();
-        Module1::FocusSpeedSlider();   // nothing to focus: no failure, no window loaded
+        Module1::FocusSpeedSlider(); // nothing to focus: no failure, no window loaded
         QVERIFY(!thePrompt().isLoaded());
     }
 
@@ -319,7 +327,8 @@ private slots:
         const QString header = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}");
         QTest::newRow("10.5 pt records 10") << header + "\\f0\\fs21 small words\\par}" << 0 << 5 << 10 << false;
         QTest::newRow("11.5 pt records 12") << header + "\\f0\\fs23 small words\\par}" << 0 << 5 << 12 << false;
-        QTest::newRow("partly bold keeps the earlier bold") << header + "\\f0\\fs24 plain \\b bold\\b0\\par}" << 0 << 10 << 12 << true;
+        QTest::newRow("partly bold keeps the earlier bold")
+            << header + "\\f0\\fs24 plain \\b bold\\b0\\par}" << 0 << 10 << 12 << true;
     }
     void selectionRecording()
     {
@@ -333,7 +342,7 @@ private slots:
         platform::RichTextBox& box = thePrompt().RichTextBox1();
         box.setTextRTF(rtf);
         box.setSelStart(start);
-        AppState.SelBold = true;   // as if recorded before this selection grew
+        AppState.SelBold = true; // as if recorded before this selection grew
         box.setSelLength(length);
         QCOMPARE(int(AppState.SelFontSize), size);
         QCOMPARE(AppState.SelBold, bold);

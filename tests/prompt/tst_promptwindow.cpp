@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 #include "platform/Color.h"
-#include "state/Preferences.h"
 #include "prompt/Display.h"
+#include "state/Preferences.h"
 
 using Module1::AppState;
 using testsupport::ProgramFixture;

@@ -172,12 +172,13 @@ private slots:
         QStringList captions;
         for (const QAction* a : items)
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(captions, QStringList({QStringLiteral("Show &Prompt"), QStringLiteral("&Clear Prompt"), QStringLiteral("-"),
-                                        QStringLiteral("&Mirror Text"), QStringLiteral("Prompt &Screen"),
-                                        QStringLiteral("&Clicker Keys"), QStringLiteral("&Remote Control…"), QStringLiteral("Co&ntrols…"),
-                                        // The test's desktop has one screen, which the prompt fills.
-                                        QStringLiteral("&Operator View (needs a second screen)"),
-                                        QStringLiteral("-"), QStringLiteral("&Follow Voice"), QStringLiteral("Microphone")}));
+        QCOMPARE(captions,
+                 QStringList({QStringLiteral("Show &Prompt"), QStringLiteral("&Clear Prompt"), QStringLiteral("-"),
+                              QStringLiteral("&Mirror Text"), QStringLiteral("Prompt &Screen"), QStringLiteral("&Clicker Keys"),
+                              QStringLiteral("&Remote Control…"), QStringLiteral("Co&ntrols…"),
+                              // The test's desktop has one screen, which the prompt fills.
+                              QStringLiteral("&Operator View (needs a second screen)"), QStringLiteral("-"),
+                              QStringLiteral("&Follow Voice"), QStringLiteral("Microphone")}));
     }
 
     void theStoredMirrorIsRead_data()

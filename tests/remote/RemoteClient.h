@@ -282,7 +282,7 @@ inline QStringList listeningAddresses(quint16 port)
                 continue;
             const QByteArray hex = local[0];
             if (hex.size() == 8) {
-                found << QHostAddress(qFromBigEndian(hex.toUInt(nullptr, 16)) ).toString();
+                found << QHostAddress(qFromBigEndian(hex.toUInt(nullptr, 16))).toString();
             } else if (hex.size() == 32) {
                 Q_IPV6ADDR address;
                 for (int word = 0; word < 4; ++word) {

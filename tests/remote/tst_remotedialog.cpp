@@ -34,10 +34,7 @@ class tst_RemoteDialog : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        port = remotetest::freePort();
-    }
+    void init() { port = remotetest::freePort(); }
 
     void switchedOnFromTheMenu()
     {

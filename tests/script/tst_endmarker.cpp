@@ -114,26 +114,28 @@ private slots:
         QTest::newRow("plain text, empty") << QString() << O::Appended;
         QTest::newRow("plain text ending in a line end") << QStringLiteral("Text\n") << O::Appended;
         QTest::newRow("plain text, tabs, no-break space, unicode")
-            << QStringLiteral("A\tB\u00a0C Gr\u00fc\u00dfe \u03ba\u03b1\u03bb \u65e5\u672c \u20ac \u0081 ") + QString::fromUtf8("\U0001F600")
+            << QStringLiteral("A\tB\u00a0C Gr\u00fc\u00dfe \u03ba\u03b1\u03bb \u65e5\u672c \u20ac \u0081 ") +
+                   QString::fromUtf8("\U0001F600")
             << O::Appended;
         QTest::newRow("plain text, control characters") << QStringLiteral("Bell\a and form\f feed") << O::ReadBack;
         QTest::newRow("plain text, object character") << QStringLiteral("A \ufffc B") << O::ReadBack;
         QTest::newRow("plain text, lone surrogate") << QStringLiteral("A ") + QChar(0xD800) + QStringLiteral(" B") << O::ReadBack;
         QTest::newRow("empty RTF") << QStringLiteral("{\\rtf1 }") << O::Appended;
         QTest::newRow("unicode RTF") << head + QStringLiteral("\\f1\\fs40 Gr\\u252?\\'dfe, \\u954?\\u945?\\u955?, "
-                                                          "\\u26085?\\u26412?, \\u-10179?\\u-8704?\\par }")
+                                                              "\\u26085?\\u26412?, \\u-10179?\\u-8704?\\par }")
                                      << O::Appended;
         QTest::newRow("formatted, last paragraph centred, indented, bold, red on yellow")
-            << head + QStringLiteral("\\f1\\fs30 Plain {\\b bold} {\\i italic} {\\ul under} {\\strike struck} {\\f2 mono}\\par "
-                                    "\\pard\\qj\\li300 Justified\\par \\pard\\qc\\li720\\ri360\\fi-240\\sb120\\sa240\\f1\\fs56\\b"
-                                    "\\cf1\\highlight3 Closing words\\par }")
+            << head +
+                   QStringLiteral("\\f1\\fs30 Plain {\\b bold} {\\i italic} {\\ul under} {\\strike struck} {\\f2 mono}\\par "
+                                  "\\pard\\qj\\li300 Justified\\par \\pard\\qc\\li720\\ri360\\fi-240\\sb120\\sa240\\f1\\fs56\\b"
+                                  "\\cf1\\highlight3 Closing words\\par }")
             << O::Appended;
         QTest::newRow("last paragraph's mark unlike its text")
             << head + QStringLiteral("\\f0\\fs30 Text {\\b\\fs60\\cf2 bold green words}\\par }") << O::Appended;
         QTest::newRow("no colour anywhere") << QStringLiteral("{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs30 Plain\\par }")
                                             << O::Appended;
-        QTest::newRow("first colour a highlight") << head + QStringLiteral("\\f0 Plain {\\highlight2 marked} {\\cf1 red}\\par }")
-                                                  << O::Appended;
+        QTest::newRow("first colour a highlight")
+            << head + QStringLiteral("\\f0 Plain {\\highlight2 marked} {\\cf1 red}\\par }") << O::Appended;
         QTest::newRow("first colour on an empty line's mark")
             << head + QStringLiteral("\\f0 Plain\\par {\\cf2\\par} Then {\\cf1 red}\\par }") << O::Appended;
         QTest::newRow("pictures") << head + QStringLiteral("Before ") + png + QStringLiteral(" after\\par ") + metafile +
@@ -145,8 +147,8 @@ private slots:
                                << O::Appended;
         QTest::newRow("table last") << head + QStringLiteral("Head\\par\\trowd\\cellx2000\\cellx4000 A1\\cell B1\\cell\\row }")
                                     << O::Appended;
-        QTest::newRow("ends with empty lines of another size") << head + QStringLiteral("Text\\par\\fs80\\par\\par }")
-                                                               << O::Appended;
+        QTest::newRow("ends with empty lines of another size")
+            << head + QStringLiteral("Text\\par\\fs80\\par\\par }") << O::Appended;
         QTest::newRow("ends with a line break") << head + QStringLiteral("Text\\line\\par }") << O::Appended;
         QTest::newRow("hidden word at the end") << head + QStringLiteral("Shown {\\v hidden __END__}\\par }") << O::Appended;
         QTest::newRow("word in the title only") << QStringLiteral("{\\rtf1{\\info{\\title __END__}}Intro\\par }") << O::Appended;
@@ -160,10 +162,11 @@ private slots:
             << QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 __END__ Sans;}}\\f0 Intro {\\f1 there}\\par }")
             << O::Unchanged;
         QTest::newRow("word in a picture kept as RTF")
-            << head + QStringLiteral("Text {\\pict\\wmetafile8\\picw10\\pich10{\\*\\blipuid __END__}0102}\\par }") << O::Unchanged;
+            << head + QStringLiteral("Text {\\pict\\wmetafile8\\picw10\\pich10{\\*\\blipuid __END__}0102}\\par }")
+            << O::Unchanged;
         QTest::newRow("word split by bold") << head + QStringLiteral("Intro __E{\\b ND__}\\par }") << O::ReadBack;
-        QTest::newRow("word split by a picture") << head + QStringLiteral("Intro __EN") + png + QStringLiteral("D__\\par }")
-                                                 << O::ReadBack;
+        QTest::newRow("word split by a picture")
+            << head + QStringLiteral("Intro __EN") + png + QStringLiteral("D__\\par }") << O::ReadBack;
     }
     void aLoadedScriptComesOutAsItsRtfWithTheBlockReads()
     {
@@ -255,8 +258,8 @@ private slots:
             << head + QStringLiteral("__END__\\par Intro __E{\\b ND__}\\par }") << QString() << false;
         QTest::newRow("word split by a property the RTF leaves out")
             << head + QStringLiteral("Intro\\par }") << QStringLiteral("__END__") << false;
-        QTest::newRow("word in the title only") << head.left(head.size() - 1) + QStringLiteral("{\\info{\\title __END__}} Intro\\par }")
-                                                << QString() << true;
+        QTest::newRow("word in the title only")
+            << head.left(head.size() - 1) + QStringLiteral("{\\info{\\title __END__}} Intro\\par }") << QString() << true;
         QTest::newRow("lower case") << head + QStringLiteral("__end__\\par }") << QString() << true;
         QTest::newRow("marker a picture follows")
             << head + QStringLiteral("__END__ {\\pict\\pngblip\\picw1\\pich1 00}\\par }") << QString() << false;

@@ -64,7 +64,7 @@ struct OpenCommands {
         frmMain& m = frmMain::instance();
         frmPrompt& p = frmPrompt::instance();
         return {m.cmdPrompt().isEnabled(), m.mnuShowPrompt().isEnabled(), m.mnuClearPrompt().isEnabled(),
-                p.cmdScroll().isEnabled(),  p.cmdTop().isEnabled(),        p.cmdEnd().isEnabled(),
+                p.cmdScroll().isEnabled(), p.cmdTop().isEnabled(),        p.cmdEnd().isEnabled(),
                 p.cmdScroll().text()};
     }
     bool operator==(const OpenCommands&) const = default;
@@ -200,7 +200,8 @@ private slots:
         });
         watch.start(20);
 
-        dialog.choose(scripttest::writeFile(fx.dir, QStringLiteral("long.txt"), numberedLines(20000, {QStringLiteral("words")}, 3, 9)));
+        dialog.choose(
+            scripttest::writeFile(fx.dir, QStringLiteral("long.txt"), numberedLines(20000, {QStringLiteral("words")}, 3, 9)));
         QTest::mouseClick(fromPrompt ? &p.cmdOpen() : &m.cmdOpen(), Qt::LeftButton);
         watch.stop();
         ticking.stop();

@@ -91,7 +91,7 @@ private slots:
         Module1::LoadPreferences();
         QCOMPARE(frmPrompt::instance().Slider().value(), slider);
         QCOMPARE(int(AppState.ScrollStep), step);
-        if (slider == 0)   // no change event: the design interval stands
+        if (slider == 0) // no change event: the design interval stands
             QCOMPARE(frmPrompt::instance().Timer().Interval(), 10);
     }
 

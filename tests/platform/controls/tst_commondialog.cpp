@@ -84,7 +84,8 @@ private slots:
         QTest::addColumn<QString>("saved");
         QTest::newRow("no extension") << QStringLiteral("/s/talk") << QStringLiteral("/s/talk.rtf");
         QTest::newRow("an extension of its own") << QStringLiteral("/s/talk.TXT") << QStringLiteral("/s/talk.TXT");
-        QTest::newRow("a dot only in the folder") << QStringLiteral("/s/shows.d/monday") << QStringLiteral("/s/shows.d/monday.rtf");
+        QTest::newRow("a dot only in the folder")
+            << QStringLiteral("/s/shows.d/monday") << QStringLiteral("/s/shows.d/monday.rtf");
         QTest::newRow("a leading dot is no extension") << QStringLiteral("/s/.notes") << QStringLiteral("/s/.notes.rtf");
         QTest::newRow("two extensions") << QStringLiteral("/s/talk.txt.bak") << QStringLiteral("/s/talk.txt.bak");
         QTest::newRow("Windows folder with a dot") << QStringLiteral("C:\\a.b\\talk") << QStringLiteral("C:\\a.b\\talk.rtf");
@@ -96,7 +97,8 @@ private slots:
         QCOMPARE(CommonDialog::withDefaultExtension(typed, QStringLiteral("rtf")), saved);
         // Open takes the name as chosen, and so does a Save with no default extension.
         CommonDialog dialog;
-        CommonDialog::setAnswererForTesting([&](CommonDialog::Mode, const QString&, const QString&) { return std::optional(typed); });
+        CommonDialog::setAnswererForTesting(
+            [&](CommonDialog::Mode, const QString&, const QString&) { return std::optional(typed); });
         dialog.DefaultExt = QStringLiteral("rtf");
         dialog.ShowOpen();
         QCOMPARE(dialog.FileName, typed);

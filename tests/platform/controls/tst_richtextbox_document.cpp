@@ -327,8 +327,9 @@ private slots:
     void rtfTextIsLaidOutWithoutShaping()
     {
         ShownBox box;
-        box->setTextRTF(QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Garamond;}{\\f1\\fswiss Tahoma;}{\\f2 Plain;}}"
-                                       "\\f1 Heading\\par\\f0 Body\\par\\f2 Other\\par}"));
+        box->setTextRTF(
+            QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Garamond;}{\\f1\\fswiss Tahoma;}{\\f2 Plain;}}"
+                           "\\f1 Heading\\par\\f0 Body\\par\\f2 Other\\par}"));
         for (int blockNumber = 0; blockNumber < 3; ++blockNumber) {
             const QTextBlock block = box->document()->findBlockByNumber(blockNumber);
             const QFont font = block.begin().fragment().charFormat().font().resolve(box->document()->defaultFont());

@@ -137,33 +137,36 @@ private slots:
         QTest::addColumn<bool>("mirrored");
         QTest::addColumn<int>("alignment");
         QTest::addColumn<bool>("shaded");
-        QTest::addColumn<bool>("rowsOnly"); // nothing but the row scrolled into view is drawn
-        QTest::addColumn<QString>("midway"); // what changes halfway through the run
+        QTest::addColumn<bool>("rowsOnly");      // nothing but the row scrolled into view is drawn
+        QTest::addColumn<QString>("midway");     // what changes halfway through the run
         QTest::addColumn<bool>("scriptFocused"); // the script has the keyboard and a selection
-        QTest::addColumn<bool>("inView"); // the slider is a child of the view, not of the window
+        QTest::addColumn<bool>("inView");        // the slider is a child of the view, not of the window
         QTest::newRow("text short of the slider") << 2 << false << int(Qt::AlignLeft) << false << true << "" << false << false;
         QTest::newRow("text under the slider") << 12 << false << int(Qt::AlignLeft) << false << false << "" << false << false;
-        QTest::newRow("short text set right, under the slider") << 2 << false << int(Qt::AlignRight) << false << false << ""
-                                                                << false << false;
-        QTest::newRow("short text, shaded paragraphs") << 2 << false << int(Qt::AlignLeft) << true << false << "" << false << false;
-        QTest::newRow("mirrored: line starts under the slider") << 2 << true << int(Qt::AlignLeft) << false << false << ""
-                                                                << false << false;
-        QTest::newRow("mirrored, short text set right: clear of it") << 2 << true << int(Qt::AlignRight) << false << true << ""
-                                                                     << false << false;
-        QTest::newRow("text under the slider, edited halfway") << 12 << false << int(Qt::AlignLeft) << false << false << "edit"
-                                                               << false << false;
-        QTest::newRow("mirrored, recoloured halfway") << 12 << true << int(Qt::AlignLeft) << false << false << "colour" << false << false;
-        QTest::newRow("mirrored, resized halfway") << 12 << true << int(Qt::AlignLeft) << false << false << "width" << false << false;
-        QTest::newRow("text under the slider, selected, with the keyboard") << 12 << false << int(Qt::AlignLeft) << false
-                                                                            << false << "" << true << false;
-        QTest::newRow("in the view: text short of the slider") << 2 << false << int(Qt::AlignLeft) << false << true << ""
-                                                               << false << true;
-        QTest::newRow("in the view: text under the slider") << 12 << false << int(Qt::AlignLeft) << false << false << ""
-                                                            << false << true;
-        QTest::newRow("in the view, mirrored, resized halfway") << 12 << true << int(Qt::AlignLeft) << false << false << "width"
-                                                                << false << true;
-        QTest::newRow("in the view, selected, with the keyboard") << 12 << false << int(Qt::AlignLeft) << false << false << ""
-                                                                  << true << true;
+        QTest::newRow("short text set right, under the slider")
+            << 2 << false << int(Qt::AlignRight) << false << false << "" << false << false;
+        QTest::newRow("short text, shaded paragraphs")
+            << 2 << false << int(Qt::AlignLeft) << true << false << "" << false << false;
+        QTest::newRow("mirrored: line starts under the slider")
+            << 2 << true << int(Qt::AlignLeft) << false << false << "" << false << false;
+        QTest::newRow("mirrored, short text set right: clear of it")
+            << 2 << true << int(Qt::AlignRight) << false << true << "" << false << false;
+        QTest::newRow("text under the slider, edited halfway")
+            << 12 << false << int(Qt::AlignLeft) << false << false << "edit" << false << false;
+        QTest::newRow("mirrored, recoloured halfway")
+            << 12 << true << int(Qt::AlignLeft) << false << false << "colour" << false << false;
+        QTest::newRow("mirrored, resized halfway")
+            << 12 << true << int(Qt::AlignLeft) << false << false << "width" << false << false;
+        QTest::newRow("text under the slider, selected, with the keyboard")
+            << 12 << false << int(Qt::AlignLeft) << false << false << "" << true << false;
+        QTest::newRow("in the view: text short of the slider")
+            << 2 << false << int(Qt::AlignLeft) << false << true << "" << false << true;
+        QTest::newRow("in the view: text under the slider")
+            << 12 << false << int(Qt::AlignLeft) << false << false << "" << false << true;
+        QTest::newRow("in the view, mirrored, resized halfway")
+            << 12 << true << int(Qt::AlignLeft) << false << false << "width" << false << true;
+        QTest::newRow("in the view, selected, with the keyboard")
+            << 12 << false << int(Qt::AlignLeft) << false << false << "" << true << true;
     }
     void aViewUnderAWidgetScrollsByMovingItsPixels()
     {
@@ -248,10 +251,12 @@ private slots:
                 QRegion rows;
                 for (const QRect& rect : region)
                     rows += QRect(0, rect.top(), 1, rect.height());
-                QVERIFY2(!rowsOnly || rows.rectCount() <= 2, qPrintable(QStringLiteral("painted %1 strips at %2").arg(rows.rectCount()).arg(y)));
+                QVERIFY2(!rowsOnly || rows.rectCount() <= 2,
+                         qPrintable(QStringLiteral("painted %1 strips at %2").arg(rows.rectCount()).arg(y)));
                 for (const QRect& strip : rows) {
-                    QVERIFY2(!rowsOnly || strip.height() <= 2,
-                             qPrintable(QStringLiteral("painted %1 rows from %2 at %3").arg(strip.height()).arg(strip.top()).arg(y)));
+                    QVERIFY2(
+                        !rowsOnly || strip.height() <= 2,
+                        qPrintable(QStringLiteral("painted %1 rows from %2 at %3").arg(strip.height()).arg(strip.top()).arg(y)));
                 }
             }
             log.regions.clear();

@@ -11,8 +11,9 @@
 namespace {
 
 // A small PNG (2 x 2 pixels), as a browser's clipboard carries an image inline.
-const char* const pngDataUrl = "data:image/png;base64,"
-                               "iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAIAAAD91JpzAAAAFklEQVR4nGP8z8DAwMDAxMDAwMAAAA4AAf8Zr4kAAAAASUVORK5CYII=";
+const char* const pngDataUrl =
+    "data:image/png;base64,"
+    "iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAIAAAD91JpzAAAAFklEQVR4nGP8z8DAwMDAxMDAwMAAAA4AAf8Zr4kAAAAASUVORK5CYII=";
 
 // What a browser or an office program puts on the clipboard for a formatted page.
 QString richPage()

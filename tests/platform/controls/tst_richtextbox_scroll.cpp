@@ -259,7 +259,8 @@ private slots:
         platform::useScriptLayout(document);
         document.setPageSize(QSizeF(600, -1));
         QVERIFY(!platform::isLaidOutCompletelyAt(document, 600));
-        const bool done = platform::layOutCompletely(document, [&](double part) { return change != QStringLiteral("stop") || part < 0.5; });
+        const bool done =
+            platform::layOutCompletely(document, [&](double part) { return change != QStringLiteral("stop") || part < 0.5; });
         QCOMPARE(done, change != QStringLiteral("stop"));
         if (change == QStringLiteral("edit"))
             QTextCursor(&document).insertText(QStringLiteral("More words "));
