@@ -7,11 +7,17 @@
 #include "prompt/Display.h"
 #include "prompt/frmPrompt.h"
 
+#include "prompt/SpeedMapping.h"
+
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cmath>
+#include <functional>
 
 namespace bench {
 
@@ -21,6 +27,29 @@ inline void runEventLoopFor(int milliseconds)
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// Scrolls the prompt at `speed` for `seconds` and returns the achieved rate over the nominal one;
+// `during` runs once the run has settled, before the measured stretch.
+inline double scrollRatio(frmPrompt& prompt, int speed, int seconds, const std::function<void()>& during = {})
+{
+    const auto setting = prompt::speedSetting(speed);
+    const double nominal = std::abs(setting->step) * 1000.0 / setting->interval * (setting->secondTimer ? 2 : 1);
+    prompt.RichTextBox1().setScrollPos(QPoint(0, 0));
+    prompt.Slider().setValue(speed);
+    prompt.cmdScroll_Click();
+    runEventLoopFor(300);
+    if (during)
+        during();
+    const int from = prompt.RichTextBox1().scrollPos().y();
+    QElapsedTimer clock;
+    clock.start();
+    runEventLoopFor(seconds * 1000);
+    const int to = prompt.RichTextBox1().scrollPos().y();
+    const double elapsed = clock.nsecsElapsed() / 1e9;
+    if (prompt.Timer().Enabled())
+        prompt.cmdScroll_Click();
+    return (to - from) / elapsed / nominal;
 }
 
 // A script far longer than any run of a benchmark scrolls through, with its end mark.

@@ -192,28 +192,6 @@ double percentile(std::vector<double> values, double p)
     return values[index];
 }
 
-// Scrolls at `speed` for `seconds` and returns the achieved/nominal rate; `during` runs meanwhile.
-double scrollRatio(frmPrompt& prompt, int seconds, const std::function<void()>& during = {})
-{
-    const auto setting = prompt::speedSetting(speed);
-    const double nominal = std::abs(setting->step) * 1000.0 / setting->interval * (setting->secondTimer ? 2 : 1);
-    prompt.RichTextBox1().setScrollPos(QPoint(0, 0));
-    prompt.Slider().setValue(speed);
-    prompt.cmdScroll_Click();
-    runEventLoopFor(300);
-    if (during)
-        during();
-    const int from = prompt.RichTextBox1().scrollPos().y();
-    QElapsedTimer clock;
-    clock.start();
-    runEventLoopFor(seconds * 1000);
-    const int to = prompt.RichTextBox1().scrollPos().y();
-    const double elapsed = clock.nsecsElapsed() / 1e9;
-    if (prompt.Timer().Enabled())
-        prompt.cmdScroll_Click();
-    return (to - from) / elapsed / nominal;
-}
-
 // The longest the user-interface thread went without running a 5 ms timer: how long the prompt stood.
 class StallWatch {
 public:
@@ -278,11 +256,11 @@ int main(int argc, char* argv[])
                 mix ? "speed, toolbar (toggle, hidden true/false) and mirror (toggle, on true/false) changes, mirrored, "
                       "Operator View shown"
                     : "speed actions");
-    const double quietRatio = scrollRatio(prompt, std::min(seconds, 10));
+    const double quietRatio = bench::scrollRatio(prompt, speed, std::min(seconds, 10));
     Tally tally;
     Clients load(port, token, clients, seconds, mix, tally);
     StallWatch stalls;
-    const double loadedRatio = scrollRatio(prompt, seconds, [&] {
+    const double loadedRatio = bench::scrollRatio(prompt, speed, seconds, [&] {
         load.start();
         stalls.start();
     });

@@ -113,27 +113,6 @@ private:
     Sent& m_sent;
 };
 
-double scrollRatio(frmPrompt& prompt, int seconds, const std::function<void()>& during = {})
-{
-    const auto setting = prompt::speedSetting(speed);
-    const double nominal = std::abs(setting->step) * 1000.0 / setting->interval * (setting->secondTimer ? 2 : 1);
-    prompt.RichTextBox1().setScrollPos(QPoint(0, 0));
-    prompt.Slider().setValue(speed);
-    prompt.cmdScroll_Click();
-    runEventLoopFor(300);
-    if (during)
-        during();
-    const int from = prompt.RichTextBox1().scrollPos().y();
-    QElapsedTimer clock;
-    clock.start();
-    runEventLoopFor(seconds * 1000);
-    const int to = prompt.RichTextBox1().scrollPos().y();
-    const double elapsed = clock.nsecsElapsed() / 1e9;
-    if (prompt.Timer().Enabled())
-        prompt.cmdScroll_Click();
-    return (to - from) / elapsed / nominal;
-}
-
 std::vector<double> latencies(const std::vector<Clock::time_point>& sent, const std::vector<Clock::time_point>& ran)
 {
     std::vector<double> ms;
@@ -221,7 +200,7 @@ int main(int argc, char* argv[])
     std::printf("OSC %s at %d commands/s for %d s on 127.0.0.1:%u, prompt scrolling at v = %d\n\n",
                 withMidi ? "and MIDI (JACK virtual port)" : "alone (no JACK server for MIDI)", commandsPerSecond, seconds,
                 oscPort, speed);
-    const double quietRatio = scrollRatio(prompt, std::min(seconds, 10));
+    const double quietRatio = bench::scrollRatio(prompt, speed, std::min(seconds, 10));
     Senders senders(oscPort, withMidi, seconds, sent);
     senders.start();
     while (!senders.pedalReady)
@@ -252,7 +231,7 @@ int main(int argc, char* argv[])
         }
         midiRan.clear();
     }
-    const double loadedRatio = scrollRatio(prompt, seconds, [&] { senders.go = true; });
+    const double loadedRatio = bench::scrollRatio(prompt, speed, seconds, [&] { senders.go = true; });
     // The last commands still arrive: the program keeps running meanwhile.
     while (!senders.isFinished())
         runEventLoopFor(10);
