@@ -4,15 +4,6 @@
 # read through the remote on the loopback address.
 port=$((20000 + RANDOM % 20000))
 token=0f1e2d3c4b5a69788796a5b4c3d2e1f0
-state() { curl -s -H "Authorization: Bearer $token" "http://127.0.0.1:$port/api/state"; }
-field() { state | sed -n "s/.*\"$1\":\([^,}]*\).*/\1/p"; }
-expect() {   # what field value: waits a little for the key to take effect
-    for _ in $(seq 1 20); do
-        [ "$(field "$2")" = "$3" ] && { ok "$1"; return 0; }
-        sleep 0.1
-    done
-    fail "$1: $2 is $(field "$2"), not $3"
-}
 configure() {   # clicker True|False
     mkdir -p "$(dirname "$settings")"
     cat > "$settings" <<INI

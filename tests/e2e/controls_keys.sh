@@ -6,15 +6,6 @@
 free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 port=$(free_port)
 token=0f1e2d3c4b5a69788796a5b4c3d2e1f0
-state() { curl -s -H "Authorization: Bearer $token" "http://127.0.0.1:$port/api/state"; }
-field() { state | sed -n "s/.*\"$1\":\([^,}]*\).*/\1/p"; }
-expect() {   # what field value: waits a little for the key to take effect
-    for _ in $(seq 1 30); do
-        [ "$(field "$2")" = "$3" ] && { ok "$1"; return 0; }
-        sleep 0.1
-    done
-    fail "$1: $2 is $(field "$2"), not $3"
-}
 # stays what field value: the field keeps its value for a while (a key that must do nothing)
 stays() {
     for _ in $(seq 1 10); do

@@ -7,8 +7,6 @@ command -v sox >/dev/null || { echo "SKIP: sox is needed to make the recording";
 PROMPT="Lectavo 2.0 Main Prompt"
 port=$((20000 + RANDOM % 20000))
 token=0f1e2d3c4b5a69788796a5b4c3d2e1f0
-state() { curl -s -H "Authorization: Bearer $token" "http://127.0.0.1:$port/api/state"; }
-field() { state | sed -n "s/.*\"$1\":\([^,}]*\).*/\1/p"; }
 configure() {   # FollowVoice True|False
     mkdir -p "$(dirname "$settings")"
     cat > "$settings" <<INI

@@ -8,15 +8,6 @@
 PROMPT="Lectavo 2.0 Main Prompt"
 port=$((20000 + RANDOM % 20000))
 token=0f1e2d3c4b5a69788796a5b4c3d2e1f0
-state() { curl -s -H "Authorization: Bearer $token" "http://127.0.0.1:$port/api/state"; }
-field() { state | sed -n "s/.*\"$1\":\([^,}]*\).*/\1/p"; }
-expect() {   # what field value: waits a little for the input to take effect
-    for _ in $(seq 1 30); do
-        [ "$(field "$2")" = "$3" ] && { ok "$1"; return 0; }
-        sleep 0.1
-    done
-    fail "$1: $2 is $(field "$2"), not $3"
-}
 # journey first|second: the prompt on that monitor (through Prompt Screen), the view on the other.
 journey() {
     local first second chosen=""

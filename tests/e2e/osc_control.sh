@@ -15,15 +15,6 @@ port=$(free_port)
 osc_port=$(free_port udp)
 dump_port=$(free_port udp)
 token=0f1e2d3c4b5a69788796a5b4c3d2e1f0
-state() { curl -s -H "Authorization: Bearer $token" "http://127.0.0.1:$port/api/state"; }
-field() { state | sed -n "s/.*\"$1\":\([^,}]*\).*/\1/p"; }
-expect() {   # what field value
-    for _ in $(seq 1 30); do
-        [ "$(field "$2")" = "$3" ] && { ok "$1"; return 0; }
-        sleep 0.1
-    done
-    fail "$1: $2 is $(field "$2"), not $3"
-}
 heard() {   # what "address type value": the desk's dump shows that message
     for _ in $(seq 1 30); do
         grep -q " $2\$" "$work/dump.txt" && { ok "$1"; return 0; }

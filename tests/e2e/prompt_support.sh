@@ -101,6 +101,20 @@ save_script_as() {
     die "nothing was saved at $1"
 }
 
+# The prompt's state through the remote on the loopback address, for journeys that start the
+# program with the remote on ($port and $token set by the journey).
+state() { curl -s -H "Authorization: Bearer $token" "http://127.0.0.1:$port/api/state"; }
+field() { state | sed -n "s/.*\"$1\":\([^,}]*\).*/\1/p"; }
+# expect WHAT FIELD VALUE -> ok once the state's FIELD reads VALUE, waiting a little for the input
+# to take effect; fails with what it reads otherwise.
+expect() {
+    for _ in $(seq 1 30); do
+        [ "$(field "$2")" = "$3" ] && { ok "$1"; return 0; }
+        sleep 0.1
+    done
+    fail "$1: $2 is $(field "$2"), not $3"
+}
+
 # wait_for_file_holding PATH TEXT -> succeeds once PATH holds TEXT: a save is written after its
 # dialog closes, later still on a busy machine.
 wait_for_file_holding() {
