@@ -16,7 +16,7 @@
 #include "prompt/PromptPreferences.h"
 #include "prompt/ScriptOperations.h"
 #include "prompt/frmPrompt.h"
-#include "script/ScriptRecovery.h"
+#include "script/ScriptSession.h"
 #include "state/AppState.h"
 #include "state/Preferences.h"
 #include "widgets/Artwork.h"
@@ -158,11 +158,11 @@ private:
     frmMain& m_owner;
 };
 
-frmMain::frmMain()
+frmMain::frmMain() : m_script(frmPrompt::instance().scriptSession())
 {
     answerPromptRequests();
     frmOperator::setOperatorScreen([this]() -> QScreen* { return isLoaded() ? form().screen() : nullptr; });
-    connect(&script::recovery::protection(), &script::recovery::Protection::changed, this, [this] {
+    connect(&m_script.recovery(), &script::RecoveryKeeper::protectionChanged, this, [this] {
         if (m_form)
             showProtection();
     });
@@ -314,7 +314,7 @@ void frmMain::ShowPrompt()
 void frmMain::Exit()
 {
     // Unsaved changes are kept for the next start before the script goes with its window.
-    script::recovery::keepBeforeReplacing();
+    m_script.programEnding();
     frmPrompt::instance().Unload();
     frmOperator::instance().Unload();
     Unload();

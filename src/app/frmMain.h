@@ -9,6 +9,9 @@
 #include <memory>
 
 class MainForm;
+namespace script {
+class ScriptSession;
+}
 
 // The launcher window. It lives for the whole run; its widgets exist while it is loaded.
 class frmMain : public QObject {
@@ -96,5 +99,7 @@ private:
     void listRecoveryCopies();
     void showProtection();
 
+    // The script the operations work on, and its owner's flows.
+    script::ScriptSession& m_script;
     std::unique_ptr<MainForm> m_form;
 };
