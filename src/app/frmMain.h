@@ -9,6 +9,7 @@
 #include <memory>
 
 class MainForm;
+class frmPrompt;
 namespace script {
 class ScriptSession;
 }
@@ -99,7 +100,9 @@ private:
     void listRecoveryCopies();
     void showProtection();
 
-    // The script the operations work on, and its owner's flows.
+    // The prompt window the main window shows and closes, and hands to those who watch it.
+    frmPrompt& m_prompt;
+    // The owner of the script in the prompt: the file operations are calls into it.
     script::ScriptSession& m_script;
     std::unique_ptr<MainForm> m_form;
 };
