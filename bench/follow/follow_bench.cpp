@@ -389,7 +389,7 @@ int main(int argc, char** argv)
             return name.leftJustified(width) + QLatin1Char(' ') + c.leftJustified(9);
         };
         out << label(QStringLiteral("recording"), QStringLiteral("condition"))
-            << "readings min  ±1 %  exact% lat.md lat.90 missed relock(s) adlibs≤1       pauses still  cpu%  ready\n";
+            << " readings min  ±1 %  exact% lat.md lat.90 missed relock(s) adlibs≤1       pauses still  cpu%  ready\n";
         std::map<QString, Figures> realByCondition;
         for (bench::Recording& r : recordings) {
             for (const QString& c : real) {

@@ -47,34 +47,44 @@ def write(name, samples, lines, times):
 
 
 def voiced(samples, block=160):
-    """Where the voice starts and ends in a clip: the first and last 10 ms whose loudness is a
-    quarter of the clip's loudest. A studio clip's breath and room noise stay under that, where a
-    fixed threshold would take them for the voice."""
+    """Where the voice starts and ends in a clip. Its loud part is where a 10 ms block reaches a
+    quarter of the clip's loudest (a studio clip's breath and room noise stay under that, where a
+    fixed threshold would take them for the voice); from there it reaches out over the blocks
+    still three times the room's level, so that a soft first or last sound ("Six", "sake") is
+    the voice's too."""
     rms = [(sum(x * x for x in samples[i:i + block]) / block) ** 0.5 for i in range(0, len(samples) - block, block)]
+    room = sorted(rms)[len(rms) // 10]
     loud = [k for k, r in enumerate(rms) if r >= 0.25 * max(rms)]
-    return loud[0] * block, (loud[-1] + 1) * block
+    first, last = loud[0], loud[-1]
+    while first > 0 and rms[first - 1] >= 3 * room:
+        first -= 1
+    while last + 1 < len(rms) and rms[last + 1] >= 3 * room:
+        last += 1
+    return first * block, (last + 1) * block
 
 
 def trimmed(samples, margin=0.15):
-    """The clip from a little before its voice to a little after: studio clips carry up to a
-    second of silence at either end, which joined would read as a reader stopping."""
+    """The clip from a little before its voice to a little after (studio clips carry up to a
+    second of silence at either end, which joined would read as a reader stopping), and where
+    the voice starts in what is kept."""
     start, end = voiced(samples)
     keep = int(margin * RATE)
-    return samples[max(0, start - keep):end + keep]
+    return samples[max(0, start - keep):end + keep], min(start, keep)
 
 
-def joined(clips, gap=0.35, start=onset):
-    """clips: (samples, text) read in order; returns samples, texts, (start, end) of each, a line
-    starting where start() finds the voice in its clip."""
+def joined(clips, gap=0.35):
+    """clips: (samples, text), or (samples, text, where the voice starts in samples), read in
+    order; returns samples, texts, (start, end) of each."""
     audio = [0] * int(0.5 * RATE)
     times = []
-    for samples, _ in clips:
+    for clip in clips:
+        samples = clip[0]
         begin = len(audio)
         audio += samples
-        times.append(((begin + start(samples)) / RATE, len(audio) / RATE))
+        times.append(((begin + (clip[2] if len(clip) > 2 else onset(samples))) / RATE, len(audio) / RATE))
         audio += [0] * int(gap * RATE)
     audio += [0] * RATE
-    return audio, [t for _, t in clips], times
+    return audio, [clip[1] for clip in clips], times
 
 
 def ljspeech(folder):
@@ -125,8 +135,9 @@ def vctk_p239(folder):
     for i in range(1, 101):
         name = 'p239_%03d' % i
         text = open(os.path.join(folder, 'txt', 'p239', name + '.txt'), encoding='utf-8').read().strip()
-        clips.append((trimmed(to_raw(os.path.join(folder, 'wav48', 'p239', name + '.wav'))), text))
-    write('vctk-p239', *joined(clips, start=lambda samples: voiced(samples)[0]))
+        samples, voice = trimmed(to_raw(os.path.join(folder, 'wav48', 'p239', name + '.wav')))
+        clips.append((samples, text, voice))
+    write('vctk-p239', *joined(clips))
 
 
 def sentence_case(text):
