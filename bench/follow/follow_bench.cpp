@@ -393,7 +393,12 @@ int main(int argc, char** argv)
         std::map<QString, Figures> realByCondition;
         for (bench::Recording& r : recordings) {
             for (const QString& c : real) {
-                const Figures f = run(bench::makeReading(r, c));
+                bench::Reading reading = bench::makeReading(r, c);
+                // A reading too short to have lines cut out of it would count as read straight.
+                if (c == QLatin1String("skip") && std::none_of(reading.segments.begin(), reading.segments.end(),
+                                                               [](const bench::Segment& s) { return s.afterSkip; }))
+                    continue;
+                const Figures f = run(reading);
                 rssAfterLoad = std::max(rssAfterLoad, statusKb("VmRSS:"));
                 realByCondition[c].add(f);
                 print(out, label(r.name, c), f);
