@@ -1,0 +1,87 @@
+# Journey: keys pressed while a long script loads are not lost. The prompt's Open (Ctrl+O) loads
+# a long script off the user-interface thread; Ctrl+End and a word typed in the prompt meanwhile
+# take effect once it has loaded, in the order typed: the word stands after the script's end. On
+# the progress dialog, Escape cancels the load and the script stays as it was; the other keys
+# pressed there (Space among them, which would press its Cancel button) are the prompt's, and
+# reach it once the script has loaded.
+
+# long_script PATH LAST-LINE: a script whose load takes a second and more (the progress dialog
+# shows from half a second on), ending in LAST-LINE; at the display's 1280 pixels it stays well
+# within the height the prompt takes (200000 such lines are refused as too long).
+long_script() {
+    awk 'BEGIN { for (i = 0; i < 140000; i++) printf "%05d the presenter reads these words at an even pace\n", i }' >"$1"
+    printf '%s' "$2" >>"$1"
+}
+long_script "$work/long.txt" "Last line here."
+long_script "$work/other.txt" "Another ending."
+long_script "$work/third.txt" "Third ending."
+
+# focused_on WINDOW -> succeeds once WINDOW has the keyboard, as the window manager gives it back
+# to the prompt when the Open dialog closes
+focused_on() {
+    for _ in $(seq 1 50); do
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# open_in_prompt PATH: Ctrl+O in the prompt and PATH chosen in the Open dialog; returns as soon
+# as the prompt has the keyboard again, the load still running.
+open_in_prompt() {
+    focus_window "$prompt"
+    xdotool key ctrl+o
+    answer_file_dialog "Open" "$1"
+    focused_on "$prompt" || die "the prompt did not get the keyboard back after the Open dialog"
+}
+
+start_program
+new_script_from_main
+
+# 1. Keys typed at the prompt while the script loads: held, then delivered in their order.
+open_in_prompt "$work/long.txt"
+xdotool key ctrl+End k e p t
+# The progress dialog comes half a second into a load: the keys went in while it ran.
+wait_for_window "Opening a script" 300 >/dev/null || die "no progress dialog: the load ended before the keys could test it"
+wait_until_gone "Opening a script" || die "the load did not end"
+program_alive || die "the program ended while loading the long script"
+save_script_as "$work/saved.rtf"
+if wait_for_file_holding "$work/saved.rtf" "__END__kept"; then
+    ok "Ctrl+End and a word typed during the load took effect, in order, once it had loaded"
+else
+    fail "the keys typed during the load were lost or reordered: the saved script ends '$(tail -c 80 "$work/saved.rtf" | tr '\n' ' ')'"
+fi
+
+# 2. Escape on the progress dialog cancels the load: the script stays the one with the word.
+open_in_prompt "$work/other.txt"
+wait_for_dialog "Opening a script" >/dev/null || die "no progress dialog for the second long script"
+xdotool key Escape
+wait_until_gone "Opening a script" || die "Escape on the progress dialog did not cancel the load"
+program_alive || die "the program ended when the load was cancelled"
+focused_on "$prompt" || die "the prompt did not get the keyboard back after the cancel: $(xdotool getwindowfocus getwindowname 2>&1)"
+xdotool key ctrl+End m o r e
+rm -f "$work/saved.rtf"
+save_script_as "$work/saved.rtf"
+if wait_for_file_holding "$work/saved.rtf" "__END__keptmore" && ! grep -q "Another ending." "$work/saved.rtf"; then
+    ok "Escape on the progress dialog cancelled the load; the script stayed and takes keys"
+else
+    fail "after Escape on the progress dialog the saved script ends '$(tail -c 80 "$work/saved.rtf" | tr '\n' ' ')'"
+fi
+
+# 3. Keys pressed while the progress dialog has the keyboard: the prompt's, after the load.
+open_in_prompt "$work/third.txt"
+wait_for_dialog "Opening a script" >/dev/null || die "no progress dialog for the third long script"
+xdotool key ctrl+End space w o r d
+[ "$(window_count "Opening a script")" -eq 1 ] || die "the load ended before the keys could test the progress dialog"
+wait_until_gone "Opening a script" || die "the third load did not end"
+focused_on "$prompt" || die "the prompt did not get the keyboard back after the third load"
+rm -f "$work/saved.rtf"
+save_script_as "$work/saved.rtf"
+if wait_for_file_holding "$work/saved.rtf" "__END__ word" && grep -q "Third ending." "$work/saved.rtf"; then
+    ok "keys pressed on the progress dialog reached the prompt after the load; Space did not cancel it"
+else
+    fail "keys pressed on the progress dialog: the saved script ends '$(tail -c 80 "$work/saved.rtf" | tr '\n' ' ')'"
+fi
+
+stop_program
+finish_scenario
