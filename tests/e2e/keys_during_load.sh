@@ -1,9 +1,9 @@
 # Journey: keys pressed while a long script loads are not lost. The prompt's Open (Ctrl+O) loads
 # a long script off the user-interface thread; Ctrl+End and a word typed in the prompt meanwhile
 # take effect once it has loaded, in the order typed: the word stands after the script's end. On
-# the progress dialog, Escape cancels the load and the script stays as it was; the other keys
-# pressed there (Space among them, which would press its Cancel button) are the prompt's, and
-# reach it once the script has loaded.
+# the progress dialog, Escape or a click on Cancel cancels the load and the script stays as it
+# was; the other keys pressed there (Space among them, which would press its Cancel button) are
+# the prompt's, and reach it once the script has loaded.
 
 # long_script PATH LAST-LINE: a script whose load takes a second and more (the progress dialog
 # shows from half a second on), ending in LAST-LINE; at the display's 1280 pixels it stays well
@@ -81,6 +81,22 @@ if wait_for_file_holding "$work/saved.rtf" "__END__ word" && grep -q "Third endi
     ok "keys pressed on the progress dialog reached the prompt after the load; Space did not cancel it"
 else
     fail "keys pressed on the progress dialog: the saved script ends '$(tail -c 80 "$work/saved.rtf" | tr '\n' ' ')'"
+fi
+
+# 4. A click on the progress dialog's Cancel button (at its bottom right) cancels the load too.
+open_in_prompt "$work/other.txt"
+dialog=$(wait_for_dialog "Opening a script") || die "no progress dialog for the fourth long script"
+read -r _ _ dw dh < <(geometry "$dialog")
+xdotool mousemove --window "$dialog" $((dw - 50)) $((dh - 22)) click 1
+wait_until_gone "Opening a script" || die "the click on Cancel did not end the load"
+focused_on "$prompt" || die "the prompt did not get the keyboard back after Cancel"
+xdotool key ctrl+End s
+rm -f "$work/saved.rtf"
+save_script_as "$work/saved.rtf"
+if wait_for_file_holding "$work/saved.rtf" "__END__ words" && ! grep -q "Another ending." "$work/saved.rtf"; then
+    ok "a click on Cancel cancelled the load; the script stayed and takes keys"
+else
+    fail "after a click on Cancel the saved script ends '$(tail -c 80 "$work/saved.rtf" | tr '\n' ' ')'"
 fi
 
 stop_program
