@@ -26,6 +26,25 @@ focused_on() {
     return 1
 }
 
+# load_ended WHAT: the progress dialog has gone and the prompt has the keyboard again after WHAT.
+load_ended() {
+    wait_until_gone "Opening a script" || die "the load did not end after $1"
+    program_alive || die "the program ended after $1"
+    focused_on "$prompt" || die "the prompt did not get the keyboard back after $1: $(xdotool getwindowfocus getwindowname 2>&1)"
+}
+
+# saved_script_is WHAT LAST-LINE ENDING: Save As of the prompt's script, which must be the long
+# script ending in LAST-LINE, with ENDING after its end marker.
+saved_script_is() {
+    rm -f "$work/saved.rtf"
+    save_script_as "$work/saved.rtf"
+    if wait_for_file_holding "$work/saved.rtf" "$3" && grep -q -- "$2" "$work/saved.rtf"; then
+        ok "$1"
+    else
+        fail "$1: the saved script ends '$(tail -c 80 "$work/saved.rtf" | tr '\n' ' ')'"
+    fi
+}
+
 # open_in_prompt PATH: Ctrl+O in the prompt and PATH chosen in the Open dialog; returns as soon
 # as the prompt has the keyboard again, the load still running.
 open_in_prompt() {
@@ -43,61 +62,36 @@ open_in_prompt "$work/long.txt"
 xdotool key ctrl+End k e p t
 # The progress dialog comes half a second into a load: the keys went in while it ran.
 wait_for_window "Opening a script" 300 >/dev/null || die "no progress dialog: the load ended before the keys could test it"
-wait_until_gone "Opening a script" || die "the load did not end"
-program_alive || die "the program ended while loading the long script"
-save_script_as "$work/saved.rtf"
-if wait_for_file_holding "$work/saved.rtf" "__END__kept"; then
-    ok "Ctrl+End and a word typed during the load took effect, in order, once it had loaded"
-else
-    fail "the keys typed during the load were lost or reordered: the saved script ends '$(tail -c 80 "$work/saved.rtf" | tr '\n' ' ')'"
-fi
+load_ended "the first load"
+saved_script_is "Ctrl+End and a word typed during the load took effect, in order, once it had loaded" \
+    "Last line here." "__END__kept"
 
 # 2. Escape on the progress dialog cancels the load: the script stays the one with the word.
 open_in_prompt "$work/other.txt"
 wait_for_dialog "Opening a script" >/dev/null || die "no progress dialog for the second long script"
 xdotool key Escape
-wait_until_gone "Opening a script" || die "Escape on the progress dialog did not cancel the load"
-program_alive || die "the program ended when the load was cancelled"
-focused_on "$prompt" || die "the prompt did not get the keyboard back after the cancel: $(xdotool getwindowfocus getwindowname 2>&1)"
+load_ended "Escape on the progress dialog"
 xdotool key ctrl+End m o r e
-rm -f "$work/saved.rtf"
-save_script_as "$work/saved.rtf"
-if wait_for_file_holding "$work/saved.rtf" "__END__keptmore" && ! grep -q "Another ending." "$work/saved.rtf"; then
-    ok "Escape on the progress dialog cancelled the load; the script stayed and takes keys"
-else
-    fail "after Escape on the progress dialog the saved script ends '$(tail -c 80 "$work/saved.rtf" | tr '\n' ' ')'"
-fi
+saved_script_is "Escape on the progress dialog cancelled the load; the script stayed and takes keys" \
+    "Last line here." "__END__keptmore"
 
 # 3. Keys pressed while the progress dialog has the keyboard: the prompt's, after the load.
 open_in_prompt "$work/third.txt"
 wait_for_dialog "Opening a script" >/dev/null || die "no progress dialog for the third long script"
 xdotool key ctrl+End space w o r d
 [ "$(window_count "Opening a script")" -eq 1 ] || die "the load ended before the keys could test the progress dialog"
-wait_until_gone "Opening a script" || die "the third load did not end"
-focused_on "$prompt" || die "the prompt did not get the keyboard back after the third load"
-rm -f "$work/saved.rtf"
-save_script_as "$work/saved.rtf"
-if wait_for_file_holding "$work/saved.rtf" "__END__ word" && grep -q "Third ending." "$work/saved.rtf"; then
-    ok "keys pressed on the progress dialog reached the prompt after the load; Space did not cancel it"
-else
-    fail "keys pressed on the progress dialog: the saved script ends '$(tail -c 80 "$work/saved.rtf" | tr '\n' ' ')'"
-fi
+load_ended "the third load"
+saved_script_is "keys pressed on the progress dialog reached the prompt after the load; Space did not cancel it" \
+    "Third ending." "__END__ word"
 
 # 4. A click on the progress dialog's Cancel button (at its bottom right) cancels the load too.
 open_in_prompt "$work/other.txt"
 dialog=$(wait_for_dialog "Opening a script") || die "no progress dialog for the fourth long script"
 read -r _ _ dw dh < <(geometry "$dialog")
 xdotool mousemove --window "$dialog" $((dw - 50)) $((dh - 22)) click 1
-wait_until_gone "Opening a script" || die "the click on Cancel did not end the load"
-focused_on "$prompt" || die "the prompt did not get the keyboard back after Cancel"
+load_ended "a click on Cancel"
 xdotool key ctrl+End s
-rm -f "$work/saved.rtf"
-save_script_as "$work/saved.rtf"
-if wait_for_file_holding "$work/saved.rtf" "__END__ words" && ! grep -q "Another ending." "$work/saved.rtf"; then
-    ok "a click on Cancel cancelled the load; the script stayed and takes keys"
-else
-    fail "after a click on Cancel the saved script ends '$(tail -c 80 "$work/saved.rtf" | tr '\n' ' ')'"
-fi
+saved_script_is "a click on Cancel cancelled the load; the script stayed and takes keys" "Third ending." "__END__ words"
 
 stop_program
 finish_scenario
