@@ -68,8 +68,8 @@ bool Follower::feed(const std::int16_t* samples, std::size_t count)
         if (m_finished.size() > Aligner::heldWords)
             m_finished = m_finished.mid(m_finished.size() - Aligner::heldWords);
     }
-    const QStringList recent = m_finished + heard.partial;
-    m_aligner.update(recent, m_finishedCount + int(heard.partial.size()));
+    m_recent = m_finished + heard.partial;
+    m_aligner.update(m_recent, m_finishedCount + int(heard.partial.size()));
     if (!heard.finished.isEmpty())
         m_aligner.utteranceEnded();
     const int shown = m_pace.advance(m_aligner.position(), double(count) / sampleRate, heard.inSpeech, m_aligner.lost());
