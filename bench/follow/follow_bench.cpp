@@ -403,25 +403,32 @@ int main(int argc, char** argv)
             minutes += double(r.audio.size()) / 16000.0 / 60.0;
         out << "\nPeople reading: " << recordings.size() << " recordings, " << QString::number(minutes, 'f', 1)
             << " min read straight (sources: bench/follow/voices/SOURCES.md)\n\n";
-        out << "recording condition readings min  ±1 %  exact% lat.md lat.90 missed relock(s) adlibs≤1       pauses still  cpu%  "
-               "ready\n";
         const qsizetype onlyRecording = app.arguments().indexOf(QStringLiteral("--recording"));
         if (onlyRecording > 0)
             recordings.removeIf([&](const bench::Recording& r) { return r.name != app.arguments().value(onlyRecording + 1); });
+        // Recording names differ in length: padded to the longest, the columns stay under their heads.
+        qsizetype width = QStringLiteral("recording").size();
+        for (const bench::Recording& r : recordings)
+            width = std::max(width, r.name.size());
+        auto label = [&](const QString& name, const QString& c) {
+            return name.leftJustified(width) + QLatin1Char(' ') + c.leftJustified(9);
+        };
+        out << label(QStringLiteral("recording"), QStringLiteral("condition"))
+            << " readings min  ±1 %  exact% lat.md lat.90 missed relock(s) adlibs≤1       pauses still  cpu%  ready\n";
         std::map<QString, Figures> realByCondition;
         for (bench::Recording& r : recordings) {
             for (const QString& c : real) {
                 const Figures f = run(bench::makeReading(r, c));
                 rssAfterLoad = std::max(rssAfterLoad, statusKb("VmRSS:"));
                 realByCondition[c].add(f);
-                print(out, r.name + ' ' + c, f);
+                print(out, label(r.name, c), f);
             }
             // Done with: the memory figure is the follower's, not the recordings'.
             r.audio = {};
         }
         for (const QString& c : real)
             if (realByCondition.count(c))
-                print(out, QStringLiteral("people ") + c, realByCondition[c]);
+                print(out, label(QStringLiteral("people"), c), realByCondition[c]);
     }
     out << "\nresident memory: " << rssAfterLoad / 1024 << " MB at most after a reading (" << statusKb("VmHWM:") / 1024
         << " MB peak, the synthesised audio included)\n";

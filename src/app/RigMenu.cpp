@@ -7,8 +7,8 @@
 
 #include "platform/Screen.h"
 #include "prompt/Actions.h"
+#include "prompt/PromptView.h"
 #include "prompt/Rig.h"
-#include "prompt/frmPrompt.h"
 #include "state/AppState.h"
 
 #include <QActionGroup>
@@ -34,7 +34,7 @@ QString screenCaption(const platform::ScreenInfo& screen)
 
 } // namespace
 
-RigMenu::RigMenu(QMenu& promptMenu) : QObject(&promptMenu)
+RigMenu::RigMenu(QMenu& promptMenu, prompt::PromptView& prompt) : QObject(&promptMenu)
 {
     promptMenu.addSeparator();
     mnuMirrorText = promptMenu.addAction(QStringLiteral("&Mirror Text"));
@@ -43,7 +43,7 @@ RigMenu::RigMenu(QMenu& promptMenu) : QObject(&promptMenu)
     mnuMirrorText->setChecked(AppState.MirrorOn);
     connect(mnuMirrorText, &QAction::triggered, this, &RigMenu::mnuMirrorText_Click);
     // Ctrl+M in the prompt window switches the same state.
-    connect(&frmPrompt::instance(), &frmPrompt::MirrorChanged, mnuMirrorText, &QAction::setChecked);
+    connect(&prompt, &prompt::PromptView::MirrorChanged, mnuMirrorText, &QAction::setChecked);
 
     mnuPromptScreen = promptMenu.addMenu(QStringLiteral("Prompt &Screen"));
     mnuPromptScreen->setObjectName(QStringLiteral("mnuPromptScreen"));

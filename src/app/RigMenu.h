@@ -5,14 +5,18 @@
 class QAction;
 class QActionGroup;
 class QMenu;
+namespace prompt {
+class PromptView;
+} // namespace prompt
 
 // The Prompt menu's items for prompting rigs: "&Mirror Text", the "Prompt &Screen" submenu,
 // "&Clicker Keys", "&Remote Control…", "Co&ntrols…" and "&Operator View".
 class RigMenu : public QObject {
     Q_OBJECT
 public:
-    // Adds the items to the end of `promptMenu`, after a separator.
-    explicit RigMenu(QMenu& promptMenu);
+    // Adds the items to the end of `promptMenu`, after a separator; the mirror item follows the
+    // mirror as `prompt` switches it too (Ctrl+M).
+    RigMenu(QMenu& promptMenu, prompt::PromptView& prompt);
 
     QAction* mnuMirrorText = nullptr;
     QMenu* mnuPromptScreen = nullptr;

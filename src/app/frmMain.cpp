@@ -2,6 +2,7 @@
 
 #include "app/MidiControl.h"
 #include "app/OscControl.h"
+#include "app/PromptWatchers.h"
 #include "app/RemoteControl.h"
 #include "app/RigMenu.h"
 #include "app/VoiceMenu.h"
@@ -30,7 +31,7 @@
 // The window's widgets while it is loaded.
 class MainForm : public QMainWindow {
 public:
-    explicit MainForm(frmMain& owner) : m_owner(owner)
+    MainForm(frmMain& owner, prompt::PromptView& promptWindow) : m_owner(owner)
     {
         setObjectName(QStringLiteral("frmMain"));
         setWindowTitle(QStringLiteral("Lectavo 2.0"));
@@ -117,7 +118,7 @@ public:
         mnuShowPrompt->setEnabled(false);
         mnuClearPrompt = prompt->addAction(QStringLiteral("&Clear Prompt"));
         mnuClearPrompt->setEnabled(false);
-        rig = new RigMenu(*prompt);
+        rig = new RigMenu(*prompt, promptWindow);
         voice = new VoiceMenu(*prompt, lblVoice);
         QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
         help->setObjectName(QStringLiteral("mnuHelp"));
@@ -158,8 +159,9 @@ private:
     frmMain& m_owner;
 };
 
-frmMain::frmMain()
+frmMain::frmMain() : m_prompt(frmPrompt::instance())
 {
+    handThePromptToItsWatchers(m_prompt);
     answerPromptRequests();
     frmOperator::setOperatorScreen([this]() -> QScreen* { return isLoaded() ? form().screen() : nullptr; });
     connect(&script::recovery::protection(), &script::recovery::Protection::changed, this, [this] {
@@ -180,10 +182,9 @@ frmMain::frmMain()
 // whole run, opens what it asks for.
 void frmMain::answerPromptRequests()
 {
-    frmPrompt& prompt = frmPrompt::instance();
-    connect(&prompt, &frmPrompt::SetupRequested, this, [] { frmSetup::instance().Show(); });
-    connect(&prompt, &frmPrompt::EditSelectedTextRequested, this, [] { frmFont::instance().ShowModal(); });
-    connect(&prompt, &frmPrompt::Closed, this, &frmMain::Show);
+    connect(&m_prompt, &frmPrompt::SetupRequested, this, [] { frmSetup::instance().Show(); });
+    connect(&m_prompt, &frmPrompt::EditSelectedTextRequested, this, [] { frmFont::instance().ShowModal(); });
+    connect(&m_prompt, &frmPrompt::Closed, this, &frmMain::Show);
 }
 
 frmMain& frmMain::instance()
@@ -196,7 +197,7 @@ void frmMain::Load()
 {
     if (m_form)
         return;
-    m_form = std::make_unique<MainForm>(*this);
+    m_form = std::make_unique<MainForm>(*this, m_prompt);
     wireEvents();
     Form_Load();
 }
@@ -300,7 +301,7 @@ void frmMain::Form_Load()
 void frmMain::Form_Unload()
 {
     // Closing the main window in any way closes the prompt window first.
-    frmPrompt::instance().Unload();
+    m_prompt.Unload();
 }
 
 void frmMain::ShowPrompt()
@@ -308,14 +309,14 @@ void frmMain::ShowPrompt()
     cmdSave().setEnabled(true);
     Hide();
     Module1::ApplyDisplaySettings(true);
-    frmPrompt::instance().Show();
+    m_prompt.Show();
 }
 
 void frmMain::Exit()
 {
     // Unsaved changes are kept for the next start before the script goes with its window.
     script::recovery::keepBeforeReplacing();
-    frmPrompt::instance().Unload();
+    m_prompt.Unload();
     frmOperator::instance().Unload();
     Unload();
     // A Setup or About window still open would otherwise keep a program without its main window.

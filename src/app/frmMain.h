@@ -9,6 +9,7 @@
 #include <memory>
 
 class MainForm;
+class frmPrompt;
 
 // The launcher window. It lives for the whole run; its widgets exist while it is loaded.
 class frmMain : public QObject {
@@ -96,5 +97,7 @@ private:
     void listRecoveryCopies();
     void showProtection();
 
+    // The prompt window the main window shows and closes, and hands to those who watch it.
+    frmPrompt& m_prompt;
     std::unique_ptr<MainForm> m_form;
 };

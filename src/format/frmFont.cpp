@@ -4,8 +4,9 @@
 #include "format/FontForm.h"
 #include "platform/Activation.h"
 #include "platform/Color.h"
+#include "platform/RichTextBox.h"
 #include "platform/Screen.h"
-#include "prompt/frmPrompt.h"
+#include "prompt/PromptView.h"
 #include "state/AppState.h"
 #include "widgets/FormLifetime.h"
 
@@ -53,6 +54,10 @@ frmFont& frmFont::instance()
     return *font;
 }
 
+void frmFont::setPrompt(prompt::PromptView& prompt) { m_prompt = &prompt; }
+
+platform::RichTextBox& frmFont::script() { return m_prompt->script(); }
+
 void frmFont::setShownHookForTesting(std::function<void()> hook) { shownHook() = std::move(hook); }
 
 void frmFont::Load()
@@ -67,15 +72,15 @@ void frmFont::Load()
 void frmFont::ShowModal()
 {
     // One dialog at a time: a second request while it is open has nothing to add.
-    if (m_form && m_form->isVisible())
+    if ((m_form && m_form->isVisible()) || !m_prompt)
         return;
     Load();
     FontForm& f = *m_form;
     // Kept above the full-screen prompt without the prompt owning it.
-    if (frmPrompt::instance().isLoaded()) {
+    if (m_prompt->isLoaded()) {
         f.winId();
-        frmPrompt::instance().form().winId();
-        f.windowHandle()->setTransientParent(frmPrompt::instance().form().windowHandle());
+        m_prompt->form().winId();
+        f.windowHandle()->setTransientParent(m_prompt->form().windowHandle());
     }
     platform::centreOnScreen(f);
     if (shownHook())
@@ -154,7 +159,8 @@ void frmFont::Form_Load()
 
     // The sample shows the text as it will look on the prompt.
     QPalette p = sample.palette();
-    p.setColor(QPalette::Window, platform::colorFromValue(frmPrompt::instance().RichTextBox1().BackColor()));
+    if (m_prompt)
+        p.setColor(QPalette::Window, platform::colorFromValue(script().BackColor()));
     sample.setPalette(p);
 
     selectRecordedColour();
@@ -314,7 +320,7 @@ void frmFont::applyChangedAttributes()
 {
     const QLabel& sample = m_form->lblSample;
     const QFont font = sample.font();
-    platform::RichTextBox& box = frmPrompt::instance().RichTextBox1();
+    platform::RichTextBox& box = script();
     if (m_changed & FontName)
         box.setSelFontName(font.family());
     if (m_changed & FontSize)
@@ -346,17 +352,21 @@ void endSelectionAt(platform::RichTextBox& box, QPoint view)
 void frmFont::cmdOK_Click()
 {
     Load();
-    platform::RichTextBox& box = frmPrompt::instance().RichTextBox1();
-    const QPoint view = box.scrollPos();
-    applyChangedAttributes();
-    endSelectionAt(box, view);
+    if (m_prompt) {
+        platform::RichTextBox& box = script();
+        const QPoint view = box.scrollPos();
+        applyChangedAttributes();
+        endSelectionAt(box, view);
+    }
     m_form->accept();
 }
 
 void frmFont::cmdCancel_Click()
 {
-    platform::RichTextBox& box = frmPrompt::instance().RichTextBox1();
-    endSelectionAt(box, box.scrollPos());
+    if (m_prompt) {
+        platform::RichTextBox& box = script();
+        endSelectionAt(box, box.scrollPos());
+    }
     form().reject();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -13,8 +14,12 @@ class QPushButton;
 namespace platform {
 class Frame;
 class Label;
+class RichTextBox;
 class Shape;
 } // namespace platform
+namespace prompt {
+class PromptView;
+} // namespace prompt
 
 // The Edit Selected Text dialog: modal, created afresh at each opening from the recorded format
 // of the script selection, and destroyed when it closes. OK gives the whole selection each
@@ -23,6 +28,10 @@ class frmFont : public QObject {
     Q_OBJECT
 public:
     static frmFont& instance();
+
+    // The prompt whose script's selection the dialog edits, handed at start-up. Without one there
+    // is nothing to edit and the dialog does not open.
+    void setPrompt(prompt::PromptView& prompt);
 
     // Shows the dialog modally over the prompt window's selection; returns when it has closed.
     void ShowModal();
@@ -66,6 +75,7 @@ private:
     ~frmFont() override;
     void Load();
     void wireEvents();
+    platform::RichTextBox& script();
     // The steps of Form_Load, in its order.
     void fillLists();
     void selectRecordedName();
@@ -90,5 +100,6 @@ private:
     unsigned m_changed = 0;
     bool m_loading = false;
 
+    QPointer<prompt::PromptView> m_prompt;
     std::unique_ptr<FontForm> m_form;
 };

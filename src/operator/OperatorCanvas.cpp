@@ -1,7 +1,8 @@
 #include "operator/OperatorCanvas.h"
 
+#include "platform/RichTextBox.h"
 #include "prompt/PromptTiming.h"
-#include "prompt/frmPrompt.h"
+#include "prompt/PromptView.h"
 #include "scriptview/RowRuns.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -41,13 +42,21 @@ OperatorCanvas::OperatorCanvas(QWidget* parent) : QWidget(parent)
     m_edgeDashes = QBrush(dash);
 }
 
+void OperatorCanvas::watch(prompt::PromptView& prompt)
+{
+    m_prompt = &prompt;
+    forgetKeptText();
+    update();
+}
+
+bool OperatorCanvas::promptLoaded() const { return m_prompt && m_prompt->isLoaded(); }
+
 OperatorCanvas::Picture OperatorCanvas::measure() const
 {
     Picture p;
-    frmPrompt& prompt = frmPrompt::instance();
-    if (!prompt.isLoaded() || width() <= gutterWidth)
+    if (!promptLoaded() || width() <= gutterWidth)
         return p;
-    const platform::RichTextBox& script = prompt.RichTextBox1();
+    const platform::RichTextBox& script = m_prompt->script();
     const prompt::ScrollState state = prompt::PromptTiming::instance().scrollState();
     p.document = script.document();
     p.background = script.palette().color(QPalette::Base).rgb();
@@ -115,8 +124,7 @@ void OperatorCanvas::resizeEvent(QResizeEvent* event)
 void OperatorCanvas::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    frmPrompt& prompt = frmPrompt::instance();
-    if (!prompt.isLoaded() || m_picture.scale <= 0) {
+    if (!promptLoaded() || m_picture.scale <= 0) {
         for (const QRect& part : event->region())
             painter.fillRect(part, palette().window());
         return;
@@ -137,7 +145,7 @@ void OperatorCanvas::setKeepsText(bool keeps)
 
 void OperatorCanvas::drawText(QPainter& painter, const QRect& dirty) const
 {
-    const platform::RichTextBox& script = frmPrompt::instance().RichTextBox1();
+    const platform::RichTextBox& script = m_prompt->script();
     const QPalette colours = script.palette();
     painter.fillRect(dirty, colours.base());
     // The prompt's own document and layout, drawn as its view draws it, without caret or selection.

@@ -2,9 +2,13 @@
 
 #include <QBrush>
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 class QPainter;
+namespace prompt {
+class PromptView;
+} // namespace prompt
 
 // The operator's picture of the prompt: the prompt's own document and layout, drawn at the
 // prompt's scroll position and scaled to this widget's width, never mirrored. The talent's screen
@@ -16,6 +20,9 @@ public:
     explicit OperatorCanvas(QWidget* parent = nullptr);
 
     static constexpr int gutterWidth = 14;
+
+    // The prompt whose script it pictures; without one it shows none.
+    void watch(prompt::PromptView& prompt);
 
     // Reads the prompt again and repaints what moved or changed, if anything did.
     void refresh();
@@ -66,6 +73,9 @@ private:
     void copyKeptText(QPainter& painter, const QRect& dirty) const;
     void forgetKeptText() { m_kept.valid = false; }
 
+    bool promptLoaded() const;
+
+    QPointer<prompt::PromptView> m_prompt;
     Picture m_picture;
     QBrush m_edgeDashes;
     KeptText m_kept;

@@ -6,7 +6,8 @@
 // they cost a copy. The shading, the band's edge and the mark are drawn over the copy as before.
 #include "operator/OperatorCanvas.h"
 
-#include "prompt/frmPrompt.h"
+#include "platform/RichTextBox.h"
+#include "prompt/PromptView.h"
 #include "scriptview/KeptImages.h"
 
 #include <QPainter>
@@ -28,7 +29,7 @@ bool drawsTheSameText(const auto& a, const auto& b)
 
 bool OperatorCanvas::keepText(int firstRow, int lastRow)
 {
-    const QPalette& colours = frmPrompt::instance().RichTextBox1().palette();
+    const QPalette& colours = m_prompt->script().palette();
     const qreal ratio = devicePixelRatioF();
     const int textWidth = width() - gutterWidth;
     if (m_kept.valid && drawsTheSameText(m_kept.picture, m_picture) && m_kept.paletteKey == colours.cacheKey() &&

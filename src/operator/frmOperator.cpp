@@ -7,8 +7,9 @@
 #include "prompt/Actions.h"
 #include "prompt/PromptMarkers.h"
 #include "prompt/PromptTiming.h"
+#include "prompt/PromptView.h"
+#include "prompt/ScrollEngine.h"
 #include "prompt/Timing.h"
-#include "prompt/frmPrompt.h"
 #include "state/Preferences.h"
 #include "widgets/Artwork.h"
 #include "widgets/FormLifetime.h"
@@ -148,7 +149,6 @@ frmOperator::frmOperator()
     m_frame.setTimerType(Qt::PreciseTimer);
     connect(&m_frame, &QTimer::timeout, this, &frmOperator::Refresh);
     prompt::PromptTiming& timing = prompt::PromptTiming::instance();
-    connect(&timing, &prompt::PromptTiming::PromptShown, this, &frmOperator::promptShown);
     connect(&timing, &prompt::PromptTiming::Changed, this, &frmOperator::scheduleRefresh);
     connect(&timing, &prompt::PromptTiming::LayoutChanged, this, [this](const QRectF& rect) {
         if (isVisible())
@@ -164,12 +164,26 @@ frmOperator::frmOperator()
 
 frmOperator::~frmOperator() = default;
 
+void frmOperator::watch(prompt::PromptView& prompt)
+{
+    if (m_prompt == &prompt)
+        return;
+    m_prompt = &prompt;
+    connect(&prompt, &prompt::PromptView::VisibilityChanged, this, &frmOperator::promptShown);
+    if (m_form)
+        m_form->canvas.watch(prompt);
+}
+
+bool frmOperator::promptShows() const { return m_prompt && m_prompt->isVisible(); }
+
 void frmOperator::Load()
 {
     if (m_form)
         return;
     m_form = std::make_unique<OperatorForm>(*this);
     m_placed = false;
+    if (m_prompt)
+        m_form->canvas.watch(*m_prompt);
     wireEvents();
 }
 
@@ -197,8 +211,8 @@ void frmOperator::Show()
 
 QScreen* frmOperator::promptFills()
 {
-    frmPrompt& prompt = frmPrompt::instance();
-    return prompt.isVisible() ? prompt.form().screen() : platform::promptScreen();
+    const frmOperator& view = instance();
+    return view.promptShows() ? view.m_prompt->form().screen() : platform::promptScreen();
 }
 
 QScreen* frmOperator::freeScreen()
@@ -222,7 +236,7 @@ bool frmOperator::hasScreen() { return freeScreen() != nullptr; }
 void frmOperator::followScreens()
 {
     emit ScreensChanged();
-    if (!Wanted() || !frmPrompt::instance().isVisible())
+    if (!Wanted() || !promptShows())
         return;
     if (freeScreen())
         Show();
@@ -236,9 +250,8 @@ void frmOperator::giveKeyboardBack()
     // the operator types a duration into it.
     if (m_form)
         m_form->txtFit.clearFocus();
-    frmPrompt& prompt = frmPrompt::instance();
-    if (prompt.isVisible() && isVisible())
-        platform::activate(prompt.form());
+    if (promptShows() && isVisible())
+        platform::activate(m_prompt->form());
 }
 
 bool frmOperator::eventFilter(QObject* watched, QEvent* event)
@@ -306,7 +319,8 @@ void frmOperator::wireEvents()
     // (its title bar, Alt+Tab) would otherwise hand it the keys the prompt's keys should be.
     f.txtFit.setFocusPolicy(Qt::ClickFocus);
     f.installEventFilter(this);
-    frmPrompt::instance().takeKeysFrom(f);
+    if (m_prompt)
+        m_prompt->takeKeysFrom(f);
     connect(&f.stories, &StoryList::storyChosen, this, &frmOperator::lstStories_Click);
 }
 
@@ -315,7 +329,7 @@ bool frmOperator::Wanted() { return prefs::readOperatorView(); }
 void frmOperator::setWanted(bool on)
 {
     prefs::writeOperatorView(on);
-    if (on && frmPrompt::instance().isVisible())
+    if (on && promptShows())
         Show();
     else if (!on)
         Hide();
@@ -367,14 +381,14 @@ void frmOperator::Refresh()
     if (!m_form)
         return;
     m_sinceRefresh.start();
-    frmPrompt& prompt = frmPrompt::instance();
     prompt::PromptTiming& timing = prompt::PromptTiming::instance();
     OperatorForm& f = *m_form;
-    if (!prompt.isLoaded())
+    if (!m_prompt || !m_prompt->isLoaded())
         return;
+    const prompt::ScrollEngine& engine = m_prompt->engine();
     const prompt::Timing t = timing.timing();
-    const int v = prompt.engine().speed();
-    const bool scrolling = prompt.engine().running();
+    const int v = engine.speed();
+    const bool scrolling = engine.running();
     // Labels repaint only when their text changes.
     f.lblState.setText(!scrolling ? QStringLiteral("Stopped")
                        : v == 0   ? QStringLiteral("Standing")
@@ -391,7 +405,7 @@ void frmOperator::Refresh()
     f.lblWordsPerMinute.setText(
         QStringLiteral("%1 wpm").arg(t.wordsPerMinute ? QString::number(std::lround(*t.wordsPerMinute)) : none));
     f.lblTotal.setText(QStringLiteral("Total %1").arg(secondsText(t.totalSeconds)));
-    f.cmdScroll.setText(prompt.cmdScroll().text());
+    f.cmdScroll.setText(engine.startStopCaption());
     prompt::PromptMarkers& markers = prompt::PromptMarkers::instance();
     f.stories.display(markers.stories(), markers.storyAtReadingHeight());
     f.canvas.refresh();

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -14,6 +15,9 @@ class QLineEdit;
 class QPushButton;
 class QScreen;
 class QWidget;
+namespace prompt {
+class PromptView;
+} // namespace prompt
 
 // The Operator View: on the operator's own screen, the talent's screen as the prompt shows it,
 // what comes next, the reading time, and the prompt's run controls. It goes with the prompt:
@@ -22,6 +26,10 @@ class frmOperator : public QObject {
     Q_OBJECT
 public:
     static frmOperator& instance();
+
+    // The prompt the view goes with and shows: handed once at start-up, before the view first
+    // loads. Without one the view shows no prompt.
+    void watch(prompt::PromptView& prompt);
 
     bool isLoaded() const { return m_form != nullptr; }
     void Load();
@@ -97,7 +105,9 @@ private:
     void giveKeyboardBack();
     static QScreen* promptFills();
     static std::function<QScreen*()>& operatorScreen();
+    bool promptShows() const;
 
+    QPointer<prompt::PromptView> m_prompt;
     std::unique_ptr<OperatorForm> m_form;
     QTimer m_frame;
     QElapsedTimer m_sinceRefresh;

@@ -7,7 +7,6 @@
 #include "platform/Screen.h"
 #include "platform/Slider.h"
 #include "prompt/Display.h"
-#include "prompt/frmPrompt.h"
 #include "state/AppState.h"
 #include "state/Preferences.h"
 #include "widgets/Artwork.h"
@@ -205,8 +204,7 @@ void frmSetup::lblColor_Click(int Index)
     const std::int32_t colour = palette::colours[static_cast<std::size_t>(Index)];
     PendingBackColor = QString::number(colour);
     // A preview only: PromptBackColor stays as it is until Save & Close.
-    frmPrompt::instance().cueBackground().setFillColor(platform::colorFromValue(colour));
-    frmPrompt::instance().RichTextBox1().setBackColor(colour);
+    Module1::ShowBackColor(colour);
 }
 
 void frmSetup::cmdSave_Click()
@@ -228,8 +226,7 @@ void frmSetup::cmdClose_Click()
 {
     // Only the colour preview is undone; the cue changes are already in AppState and stay.
     const std::int32_t colour = platform::colorValueFromText(AppState.PromptBackColor, prefs::defaultBackColor);
-    frmPrompt::instance().cueBackground().setFillColor(platform::colorFromValue(colour));
-    frmPrompt::instance().RichTextBox1().setBackColor(colour);
+    Module1::ShowBackColor(colour);
     Unload();
 }
 

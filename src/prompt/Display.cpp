@@ -71,14 +71,18 @@ void ApplyDisplaySettings(bool applyColour)
         p.readerCue().move(l.readerCue.topLeft());
         p.readerCue().raise();
     }
-    if (applyColour) {
-        const std::int32_t c = platform::colorValueFromText(AppState.PromptBackColor, prefs::defaultBackColor);
-        script.setBackColor(c);
-        p.cueBackground().setFillColor(platform::colorFromValue(c));
-    }
+    if (applyColour)
+        ShowBackColor(platform::colorValueFromText(AppState.PromptBackColor, prefs::defaultBackColor));
     if (AppState.MirrorOn)
         LayOutReadingArea();
     prompt::updateProtectionMark();
+}
+
+void ShowBackColor(std::int32_t colour)
+{
+    frmPrompt& p = frmPrompt::instance();
+    p.RichTextBox1().setBackColor(colour);
+    p.cueBackground().setFillColor(platform::colorFromValue(colour));
 }
 
 void FocusSpeedSlider()

@@ -1,8 +1,9 @@
 #include "prompt/PromptMarkers.h"
 
+#include "platform/RichTextBox.h"
 #include "prompt/PromptTiming.h"
+#include "prompt/PromptView.h"
 #include "prompt/ReadingHeight.h"
-#include "prompt/frmPrompt.h"
 #include "script/EndMarker.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -41,19 +42,30 @@ PromptMarkers& PromptMarkers::instance()
     return *markers;
 }
 
-void PromptMarkers::watch(frmPrompt& prompt)
+void PromptMarkers::watch(PromptView& prompt)
+{
+    if (m_prompt == &prompt)
+        return;
+    m_prompt = &prompt;
+    connect(&prompt, &PromptView::Loaded, this, &PromptMarkers::watchScript);
+    if (prompt.isLoaded())
+        watchScript();
+}
+
+void PromptMarkers::watchScript()
 {
     // A script loaded anew comes with a document of its own: the control says so by its text.
-    connect(&prompt.RichTextBox1(), &QTextEdit::textChanged, this, &PromptMarkers::noteDocument);
+    connect(&m_prompt->script(), &QTextEdit::textChanged, this, &PromptMarkers::noteDocument);
     noteDocument();
 }
 
+bool PromptMarkers::promptLoaded() const { return m_prompt && m_prompt->isLoaded(); }
+
 void PromptMarkers::noteDocument()
 {
-    frmPrompt& prompt = frmPrompt::instance();
-    if (!prompt.isLoaded())
+    if (!promptLoaded())
         return;
-    QTextDocument* document = prompt.RichTextBox1().document();
+    QTextDocument* document = m_prompt->script().document();
     m_stale = true;
     if (document != m_document) {
         if (m_document)
@@ -71,12 +83,11 @@ void PromptMarkers::noteDocument()
 
 const std::vector<script::Marker>& PromptMarkers::markers()
 {
-    frmPrompt& prompt = frmPrompt::instance();
-    if (!prompt.isLoaded()) {
+    if (!promptLoaded()) {
         m_markers.clear();
         return m_markers;
     }
-    if (prompt.RichTextBox1().document() != m_document)
+    if (m_prompt->script().document() != m_document)
         noteDocument();
     if (m_stale && m_document) {
         m_markers = script::markersOf(*m_document);
@@ -87,8 +98,7 @@ const std::vector<script::Marker>& PromptMarkers::markers()
 
 int PromptMarkers::paragraphAtReadingHeight()
 {
-    frmPrompt& prompt = frmPrompt::instance();
-    return prompt.isLoaded() ? prompt::paragraphAtReadingHeight(prompt.RichTextBox1()) : 0;
+    return promptLoaded() ? prompt::paragraphAtReadingHeight(m_prompt->script()) : 0;
 }
 
 std::optional<int> PromptMarkers::storyAtReadingHeight()
@@ -101,10 +111,9 @@ std::optional<int> PromptMarkers::storyAtReadingHeight()
 
 std::int32_t PromptMarkers::readingPosition(int paragraph)
 {
-    frmPrompt& prompt = frmPrompt::instance();
-    if (!prompt.isLoaded())
+    if (!promptLoaded())
         return 0;
-    platform::RichTextBox& script = prompt.RichTextBox1();
+    platform::RichTextBox& script = m_prompt->script();
     const QTextDocument& document = *script.document();
     const QTextBlock block = document.findBlockByNumber(paragraph);
     if (!block.isValid())
@@ -120,8 +129,7 @@ std::vector<Story> PromptMarkers::stories()
     std::vector<Story> stories;
     if (all.empty())
         return stories;
-    frmPrompt& prompt = frmPrompt::instance();
-    const QTextDocument& document = *prompt.RichTextBox1().document();
+    const QTextDocument& document = *m_prompt->script().document();
     PromptTiming& timing = PromptTiming::instance();
     const ScrollState state = timing.scrollState();
     std::vector<std::int32_t> starts;

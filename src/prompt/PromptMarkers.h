@@ -9,9 +9,10 @@
 #include <vector>
 
 class QTextDocument;
-class frmPrompt;
 
 namespace prompt {
+
+class PromptView;
 
 // A story of the prompt's script as the running order shows it.
 struct Story {
@@ -29,8 +30,9 @@ class PromptMarkers : public QObject {
 public:
     static PromptMarkers& instance();
 
-    // Follows the prompt's script; the prompt calls this each time it loads its widgets.
-    void watch(frmPrompt& prompt);
+    // Follows this prompt's script, now and each time its widgets are made; until then there are
+    // no markers, as while the prompt is not loaded.
+    void watch(PromptView& prompt);
 
     const std::vector<script::Marker>& markers();
     std::vector<Story> stories();
@@ -48,8 +50,11 @@ signals:
 
 private:
     PromptMarkers() = default;
+    void watchScript();
     void noteDocument();
+    bool promptLoaded() const;
 
+    QPointer<PromptView> m_prompt;
     QPointer<QTextDocument> m_document;
     std::vector<script::Marker> m_markers;
     bool m_stale = true;

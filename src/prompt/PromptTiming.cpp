@@ -1,8 +1,11 @@
 #include "prompt/PromptTiming.h"
 
+#include "platform/RichTextBox.h"
+#include "platform/Shape.h"
 #include "prompt/PromptLayout.h"
+#include "prompt/PromptView.h"
 #include "prompt/ScriptLines.h"
-#include "prompt/frmPrompt.h"
+#include "prompt/ScrollEngine.h"
 #include "state/AppState.h"
 #include "state/Preferences.h"
 
@@ -21,14 +24,6 @@ PromptTiming& PromptTiming::instance()
     return *timing;
 }
 
-PromptTiming::PromptTiming()
-{
-    connect(&frmPrompt::instance(), &frmPrompt::SentToTop, this, [this] {
-        m_clock.reset();
-        emit Changed();
-    });
-}
-
 void PromptTiming::setClockForTesting(std::function<qint64()> nowNanoseconds)
 {
     PromptTiming& t = instance();
@@ -36,56 +31,69 @@ void PromptTiming::setClockForTesting(std::function<qint64()> nowNanoseconds)
     t.noteRunning();
 }
 
-void PromptTiming::watch(frmPrompt& prompt)
+void PromptTiming::watch(PromptView& prompt)
 {
-    platform::RichTextBox& script = prompt.RichTextBox1();
-    QScrollBar* bar = script.verticalScrollBar();
+    if (m_prompt == &prompt)
+        return;
+    m_prompt = &prompt;
     // The position, the speed and the run are the engine's, which lives as long as the window.
-    if (!m_watchingEngine) {
-        m_watchingEngine = true;
-        ScrollEngine& engine = prompt.engine();
-        connect(&engine, &ScrollEngine::positionChanged, this, &PromptTiming::Changed);
-        connect(&engine, &ScrollEngine::speedChanged, this, [this] {
-            noteRunning();
-            emit Changed();
-        });
-        connect(&engine, &ScrollEngine::runningChanged, this, [this] {
-            noteRunning();
-            emit Changed();
-        });
-    }
+    ScrollEngine& engine = prompt.engine();
+    connect(&engine, &ScrollEngine::positionChanged, this, &PromptTiming::Changed);
+    connect(&engine, &ScrollEngine::speedChanged, this, [this] {
+        noteRunning();
+        emit Changed();
+    });
+    connect(&engine, &ScrollEngine::runningChanged, this, [this] {
+        noteRunning();
+        emit Changed();
+    });
+    connect(&prompt, &PromptView::SentToTop, this, [this] {
+        m_clock.reset();
+        emit Changed();
+    });
+    connect(&prompt, &PromptView::Loaded, this, &PromptTiming::watchWidgets);
+    if (prompt.isLoaded())
+        watchWidgets();
+}
+
+void PromptTiming::watchWidgets()
+{
+    platform::RichTextBox& script = m_prompt->script();
+    QScrollBar* bar = script.verticalScrollBar();
     // A new document shows from the top with a new range; an edit changes the text.
     connect(bar, &QScrollBar::rangeChanged, this, [this] {
         noteDocument();
         emit Changed();
     });
     connect(&script, &QTextEdit::textChanged, this, &PromptTiming::noteDocument);
-    prompt.form().installEventFilter(this);
+    m_prompt->form().installEventFilter(this);
     script.installEventFilter(this);
-    prompt.readerCue().installEventFilter(this);
+    m_prompt->readerCue().installEventFilter(this);
     noteDocument();
     noteRunning();
 }
 
+bool PromptTiming::promptLoaded() const { return m_prompt && m_prompt->isLoaded(); }
+
 bool PromptTiming::eventFilter(QObject* watched, QEvent* event)
 {
-    frmPrompt& prompt = frmPrompt::instance();
     const QEvent::Type type = event->type();
-    if (prompt.isLoaded() && watched == &prompt.form() && (type == QEvent::Show || type == QEvent::Hide)) {
-        emit PromptShown(type == QEvent::Show);
-    } else if (type == QEvent::Resize || type == QEvent::Move || type == QEvent::Show || type == QEvent::Hide ||
-               type == QEvent::PaletteChange) {
+    // The window's own showing and hiding changes no figure (the prompt tells it itself); the
+    // window, the script and the cue moved, resized or recoloured, and the script or the cue
+    // shown or hidden, may.
+    const bool shownOrHidden = type == QEvent::Show || type == QEvent::Hide;
+    if (shownOrHidden && promptLoaded() && watched == &m_prompt->form())
+        return false;
+    if (shownOrHidden || type == QEvent::Resize || type == QEvent::Move || type == QEvent::PaletteChange)
         emit Changed();
-    }
     return false;
 }
 
 void PromptTiming::noteDocument()
 {
-    frmPrompt& prompt = frmPrompt::instance();
-    if (!prompt.isLoaded())
+    if (!promptLoaded())
         return;
-    QTextDocument* document = prompt.RichTextBox1().document();
+    QTextDocument* document = m_prompt->script().document();
     if (document == m_document)
         return;
     m_document = document;
@@ -102,28 +110,25 @@ void PromptTiming::noteDocument()
 
 void PromptTiming::noteRunning() { m_clock.setRunning(moving()); }
 
-bool PromptTiming::moving() const
-{
-    frmPrompt& prompt = frmPrompt::instance();
-    return prompt.isLoaded() && prompt.engine().running() && prompt.engine().speed() != 0;
-}
+bool PromptTiming::moving() const { return promptLoaded() && m_prompt->engine().running() && m_prompt->engine().speed() != 0; }
 
 ScrollState PromptTiming::scrollState() const
 {
-    frmPrompt& prompt = frmPrompt::instance();
     ScrollState s;
-    if (!prompt.isLoaded())
+    if (!promptLoaded())
         return s;
-    const platform::ScrollBarInfo info = prompt.RichTextBox1().verticalScrollInfo();
+    const ScrollEngine& engine = m_prompt->engine();
+    platform::RichTextBox& script = m_prompt->script();
+    const platform::ScrollBarInfo info = script.verticalScrollInfo();
     // While a run goes on the accumulator is where the engine is; a start re-reads the view.
-    s.position = prompt.engine().running() ? prompt.engine().point.y : info.nPos;
+    s.position = engine.running() ? engine.point.y : info.nPos;
     s.scrollMaximum = info.nMax - info.nPage + 1;
     s.viewHeight = info.nPage;
     const PromptLayout l = promptLayout({QSize(AppState.ScreenWidth, AppState.ScreenHeight), AppState.ToolbarHidden,
                                          AppState.ReaderCueOn, AppState.CueHeight, AppState.MirrorOn});
     // The middle of the cue marker, measured from the script's top edge.
-    s.readingOffset = l.readerCue.center().y() - prompt.RichTextBox1().y();
-    s.sliderValue = prompt.engine().speed();
+    s.readingOffset = l.readerCue.center().y() - script.y();
+    s.sliderValue = engine.speed();
     return s;
 }
 
@@ -139,7 +144,7 @@ const std::vector<LaidOutLine>& PromptTiming::lines()
 
 Timing PromptTiming::timing()
 {
-    if (!frmPrompt::instance().isLoaded())
+    if (!promptLoaded())
         return {};
     const ScrollState s = scrollState();
     return prompt::timing(lines(), s);
@@ -153,7 +158,7 @@ double PromptTiming::elapsedSeconds()
 
 std::optional<SpeedFit> PromptTiming::fitToDuration(double seconds) const
 {
-    if (!frmPrompt::instance().isLoaded())
+    if (!promptLoaded())
         return std::nullopt;
     return prompt::fitToDuration(scrollState(), seconds);
 }

@@ -11,20 +11,24 @@
 #include <vector>
 
 class QTextDocument;
-class frmPrompt;
 
 namespace prompt {
 
+class PromptView;
+
 // The prompt's timing, for every window that shows it: worked out from the prompt's one document
 // layout, its scroll position and its speed, with one elapsed clock. It follows the prompt from
-// the start of the run, so the clock is right whenever someone first looks.
+// the start of the run, so the clock is right whenever someone first looks. Until it is handed a
+// prompt to watch there is nothing to time, as while the prompt is not loaded.
 class PromptTiming : public QObject {
     Q_OBJECT
 public:
+    // The program's one, which the start-up wiring hands the prompt window.
     static PromptTiming& instance();
+    PromptTiming() = default;
 
-    // Follows the prompt's widgets; the prompt calls this each time it loads them.
-    void watch(frmPrompt& prompt);
+    // Follows this prompt: its engine from now on, its widgets now and each time they are made.
+    void watch(PromptView& prompt);
 
     ScrollState scrollState() const;
     Timing timing();
@@ -46,22 +50,21 @@ signals:
     void Changed();
     // The document was laid out anew over `documentRect` (document pixels; null for all of it).
     void LayoutChanged(const QRectF& documentRect);
-    // The prompt window was shown (true) or hidden (false).
-    void PromptShown(bool shown);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    PromptTiming();
+    void watchWidgets();
     void noteDocument();
     void noteRunning();
+    bool promptLoaded() const;
 
+    QPointer<PromptView> m_prompt;
     ScrollClock m_clock;
     QPointer<QTextDocument> m_document;
     std::vector<LaidOutLine> m_lines;
     bool m_linesStale = true;
-    bool m_watchingEngine = false;
 };
 
 } // namespace prompt

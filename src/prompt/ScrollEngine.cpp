@@ -51,6 +51,8 @@ bool ScrollEngine::running() const { return m_controls.stepTimer().Enabled(); }
 
 int ScrollEngine::speed() const { return m_controls.speed().value(); }
 
+QString ScrollEngine::startStopCaption() const { return m_controls.startStop().text(); }
+
 void ScrollEngine::applySpeed()
 {
     const auto setting = prompt::speedSetting(speed());

@@ -52,6 +52,8 @@ public:
     // stands still).
     bool running() const;
     int speed() const;
+    // The Start/Stop button's caption, as other views of the prompt show it.
+    QString startStopCaption() const;
 
     // The step timer's tick: stops a reverse run that went past the top, moves on, and stops a
     // forward run at the end of the script with a beep.

@@ -3,9 +3,12 @@
 #include "follow/AudioInput.h"
 #include "follow/VoiceFollower.h"
 #include "platform/InputHold.h"
+#include "platform/RichTextBox.h"
+#include "platform/Shape.h"
 #include "prompt/Actions.h"
+#include "prompt/PromptView.h"
+#include "prompt/ScrollEngine.h"
 #include "prompt/VoiceIndicator.h"
-#include "prompt/frmPrompt.h"
 #include "script/CueText.h"
 #include "script/EndMarker.h"
 #include "state/AppState.h"
@@ -99,6 +102,15 @@ VoiceFollowing::VoiceFollowing()
 
 VoiceFollowing::~VoiceFollowing() = default;
 
+void VoiceFollowing::watch(prompt::PromptView& prompt)
+{
+    if (m_prompt == &prompt)
+        return;
+    m_prompt = &prompt;
+    connect(&prompt, &prompt::PromptView::Shown, this, &VoiceFollowing::promptShown);
+    connect(&prompt, &prompt::PromptView::Hiding, this, &VoiceFollowing::promptHidden);
+}
+
 void VoiceFollowing::setFollowVoice(bool on)
 {
     prefs::writeFollowVoice(on);
@@ -110,7 +122,7 @@ void VoiceFollowing::setFollowVoice(bool on)
     }
     m_on = on;
     m_paused = false;
-    if (on && frmPrompt::instance().isVisible())
+    if (on && m_prompt && m_prompt->isVisible())
         start();
     else if (!on)
         stop();
@@ -133,12 +145,14 @@ void VoiceFollowing::operatorTookOver()
 
 void VoiceFollowing::resume()
 {
-    frmPrompt& p = frmPrompt::instance();
+    if (!m_prompt)
+        return;
+    prompt::ScrollEngine& engine = m_prompt->engine();
     // Following again: a run the operator started gives way to the voice.
-    if (p.engine().running())
-        p.engine().stop();
+    if (engine.running())
+        engine.stop();
     m_paused = false;
-    m_lastSetY = p.RichTextBox1().scrollPos().y();
+    m_lastSetY = m_prompt->script().scrollPos().y();
     m_layout = currentLayout();
     m_steering.rest();
     // The operator left the text where the reader is: listen from there.
@@ -200,9 +214,9 @@ void VoiceFollowing::refuse(const QString& message)
 
 void VoiceFollowing::start()
 {
-    if (m_input)
+    if (m_input || !m_prompt)
         return;
-    frmPrompt& p = frmPrompt::instance();
+    prompt::PromptView& p = *m_prompt;
     // The scroll engine and the voice would fight over the text: the engine stops.
     if (p.engine().running())
         p.engine().stop();
@@ -228,12 +242,12 @@ void VoiceFollowing::start()
             updateIndicator();
         });
         // An edited script is followed as it now reads.
-        connect(&p.RichTextBox1(), &QTextEdit::textChanged, this, [this] {
-            if (m_input)
-                m_follower->setScript(spokenPart(frmPrompt::instance().RichTextBox1().toPlainText()));
+        connect(&p.script(), &QTextEdit::textChanged, this, [this] {
+            if (m_input && m_prompt)
+                m_follower->setScript(spokenPart(m_prompt->script().toPlainText()));
         });
     }
-    m_follower->setScript(spokenPart(p.RichTextBox1().toPlainText()));
+    m_follower->setScript(spokenPart(p.script().toPlainText()));
     m_placeParagraph = paragraphAtReadingHeight();
 
     if (!m_recording.isEmpty())
@@ -248,7 +262,7 @@ void VoiceFollowing::start()
         return;
     }
     // From here on, a view that moves without the steering was moved by the operator.
-    m_lastSetY = p.RichTextBox1().scrollPos().y();
+    m_lastSetY = p.script().scrollPos().y();
     m_layout = currentLayout();
     m_steering.setTarget(std::nullopt);
     m_steering.rest();
@@ -273,13 +287,13 @@ void VoiceFollowing::stop()
 
 VoiceFollowing::Layout VoiceFollowing::currentLayout() const
 {
-    platform::RichTextBox& box = frmPrompt::instance().RichTextBox1();
+    platform::RichTextBox& box = m_prompt->script();
     return {box.document(), box.viewport()->width(), box.document()->size()};
 }
 
 int VoiceFollowing::readingHeight() const
 {
-    const platform::Shape& cue = frmPrompt::instance().readerCue();
+    const platform::Shape& cue = m_prompt->readerCue();
     const double top = double(AppState.ScreenHeight) / 16.0 * AppState.CueHeight;
     // The middle of the red marker; the script control's top is the window's.
     return int(top) + cue.height() / 2;
@@ -287,19 +301,19 @@ int VoiceFollowing::readingHeight() const
 
 int VoiceFollowing::textAtReadingHeight() const
 {
-    const platform::RichTextBox& box = frmPrompt::instance().RichTextBox1();
+    const platform::RichTextBox& box = m_prompt->script();
     return box.cursorForPosition(QPoint(box.viewport()->width() / 2, readingHeight())).block().position();
 }
 
 int VoiceFollowing::paragraphAtReadingHeight() const
 {
-    const platform::RichTextBox& box = frmPrompt::instance().RichTextBox1();
+    const platform::RichTextBox& box = m_prompt->script();
     return box.cursorForPosition(QPoint(box.viewport()->width() / 2, readingHeight())).blockNumber();
 }
 
 std::optional<int> VoiceFollowing::scrollTargetFor(int textPosition) const
 {
-    platform::RichTextBox& box = frmPrompt::instance().RichTextBox1();
+    platform::RichTextBox& box = m_prompt->script();
     QTextDocument* document = box.document();
     const QTextBlock block = document->findBlock(textPosition);
     if (!block.isValid() || !block.layout())
@@ -321,10 +335,10 @@ void VoiceFollowing::place(int textPosition, int paragraph)
 
 void VoiceFollowing::tick()
 {
-    frmPrompt& p = frmPrompt::instance();
-    if (!isFollowing() || !p.isVisible())
+    if (!isFollowing() || !m_prompt || !m_prompt->isVisible())
         return;
-    platform::RichTextBox& box = p.RichTextBox1();
+    prompt::ScrollEngine& engine = m_prompt->engine();
+    platform::RichTextBox& box = m_prompt->script();
     const int current = box.scrollPos().y();
     // A new width (the toolbar hidden, the cue switched) or an edit lays the text out anew and the
     // view may shift with it: that is no operator's doing, but the spoken line now stands elsewhere.
@@ -337,18 +351,18 @@ void VoiceFollowing::tick()
     }
     // The view moved, and not by this steering: the wheel, the scroll bar, Top, End or an opened
     // script. The operator wins.
-    if ((m_lastSetY && current != *m_lastSetY) || p.engine().running()) {
+    if ((m_lastSetY && current != *m_lastSetY) || engine.running()) {
         operatorTookOver();
         return;
     }
     const double seconds = double(m_clock.restart()) / 1000.0;
     const int pixels = m_steering.step(current, std::min(seconds, 0.1));
-    p.engine().point.y = current;
+    engine.point.y = current;
     for (int i = 0; i < std::abs(pixels); ++i) {
-        p.engine().point.y += pixels > 0 ? 1 : -1;
-        p.engine().sendPoint();
+        engine.point.y += pixels > 0 ? 1 : -1;
+        engine.sendPoint();
     }
-    m_lastSetY = p.RichTextBox1().scrollPos().y();
+    m_lastSetY = box.scrollPos().y();
 }
 
 void VoiceFollowing::writeLog()
@@ -390,7 +404,7 @@ bool VoiceFollowing::eventFilter(QObject* watched, QEvent* event)
     const bool movingKey = type == QEvent::KeyPress && movesTheText(static_cast<QKeyEvent*>(event)->key());
     if (isFollowing() && (type == QEvent::Wheel || type == QEvent::MouseButtonPress || movingKey)) {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && frmPrompt::instance().isLoaded() && widget->window() == &frmPrompt::instance().form())
+        if (widget && m_prompt && m_prompt->isLoaded() && widget->window() == &m_prompt->form())
             operatorTookOver();
     }
     return false;

@@ -14,6 +14,10 @@
 
 class QWidget;
 
+namespace prompt {
+class PromptView;
+} // namespace prompt
+
 namespace follow {
 class AudioInput;
 class VoiceFollower;
@@ -26,6 +30,10 @@ class VoiceFollowing : public QObject {
     Q_OBJECT
 public:
     static VoiceFollowing& instance();
+
+    // The prompt it follows in: it listens while that prompt is shown and steers its engine. Handed
+    // once at start-up; until then there is no prompt to follow in.
+    void watch(prompt::PromptView& prompt);
 
     // Switched on by the operator (stored as FollowVoice) and not paused by manual input.
     bool isFollowing() const { return m_on && !m_paused; }
@@ -56,10 +64,6 @@ public:
     void setMicrophone(const QByteArray& id);
     QByteArray microphone() const;
 
-    // The prompt window tells when it is shown and hidden.
-    void promptShown();
-    void promptHidden();
-
     // The steering's clock, in milliseconds.
     static constexpr int tickMs = 10;
     // So many chunks of sound (100 ms each) without speech, and the indicator says it waits: a
@@ -76,6 +80,8 @@ protected:
 private:
     VoiceFollowing();
     ~VoiceFollowing() override;
+    void promptShown();
+    void promptHidden();
     void start();
     void stop();
     void resume();
@@ -89,6 +95,7 @@ private:
     std::optional<int> scrollTargetFor(int textPosition) const;
     void updateIndicator();
 
+    QPointer<prompt::PromptView> m_prompt;
     follow::VoiceFollower* m_follower = nullptr;
     std::unique_ptr<follow::AudioInput> m_input;
     prompt::VoiceSteering m_steering;

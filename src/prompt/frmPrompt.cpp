@@ -1,5 +1,4 @@
 #include "prompt/frmPrompt.h"
-#include "prompt/VoiceFollowing.h"
 
 #include "platform/InputHold.h"
 #include "platform/Keys.h"
@@ -8,8 +7,6 @@
 #include "prompt/MarkerEntry.h"
 #include "prompt/PromptForm.h"
 #include "prompt/PromptLayout.h"
-#include "prompt/PromptMarkers.h"
-#include "prompt/PromptTiming.h"
 #include "prompt/ReadingArea.h"
 #include "prompt/Rig.h"
 #include "state/AppState.h"
@@ -122,6 +119,8 @@ PromptForm::~PromptForm() { qApp->removeEventFilter(this); }
 
 bool PromptForm::event(QEvent* event)
 {
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+        emit m_owner.VisibilityChanged(event->type() == QEvent::Show);
     if (event->type() == QEvent::Show) {
         m_activationPending = true;
         m_activatedByShowing = false;
@@ -354,12 +353,12 @@ void frmPrompt::Show()
     // Showing is activation, whenever the window manager gets to it: what the caller does next
     // (the demonstration then hides the toolbar) comes after the activation's layout.
     m_form->activateOnShowing();
-    VoiceFollowing::instance().promptShown();
+    emit Shown();
 }
 
 void frmPrompt::Hide()
 {
-    VoiceFollowing::instance().promptHidden();
+    emit Hiding();
     if (m_form)
         m_form->hide();
 }
@@ -427,12 +426,8 @@ void frmPrompt::wireEvents()
             Module1::PlacePromptWindow();
     });
     m_engine.watch();
-    prompt::PromptTiming::instance().watch(*this);
-    prompt::PromptMarkers::instance().watch(*this);
-    // The follower hears of the operator's hands from the window's first load on (at start-up, the
-    // stored speed written into the slider): it watches the program's input for the whole run, and
-    // a filter put in place later, while a key is delivered, would see that key twice.
-    VoiceFollowing::instance();
+    // Those who watch the window's widgets (the timing, the markers) follow the new ones.
+    emit Loaded();
 }
 
 void frmPrompt::Form_Load()

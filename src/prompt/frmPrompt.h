@@ -5,6 +5,7 @@
 #include "platform/Shape.h"
 #include "platform/Slider.h"
 #include "platform/Timer.h"
+#include "prompt/PromptView.h"
 #include "prompt/ScrollEngine.h"
 
 #include <QLabel>
@@ -20,8 +21,9 @@ class PromptForm;
 
 // The full-screen prompt window. The object lives for the whole run and keeps its fields; its
 // widgets exist while it is loaded. Reaching any control loads it (hidden), as the first use at
-// start-up does when the stored speed is written into the slider.
-class frmPrompt : public QObject {
+// start-up does when the stored speed is written into the slider. The capabilities beside it know
+// it as a prompt::PromptView, handed to them at start-up.
+class frmPrompt : public prompt::PromptView {
     Q_OBJECT
     // First of all: the names below refer to it.
     prompt::ScrollEngine m_engine;
@@ -29,17 +31,17 @@ class frmPrompt : public QObject {
 public:
     static frmPrompt& instance();
 
-    bool isLoaded() const { return m_form != nullptr; }
+    bool isLoaded() const override { return m_form != nullptr; }
     void Load();
     void Unload();
     void Show();
     void Hide();
-    bool isVisible() const;
-    QWidget& form();
+    bool isVisible() const override;
+    QWidget& form() override;
     // While the prompt is shown, its keys (the key table, the clicker's when on) act from `window`
     // as well whenever that window is active, except while one of its entries takes text or a
     // dialog is up. For the windows that stand beside the prompt, such as the Operator View.
-    void takeKeysFrom(QWidget& window);
+    void takeKeysFrom(QWidget& window) override;
     bool takesKeysFrom(const QWidget* window) const;
 
     // Controls, valid while loaded; each loads the window first when it is not.
@@ -56,7 +58,8 @@ public:
     QPushButton& cmdSave();
     QPushButton& cmdClose();
     platform::RichTextBox& RichTextBox1();
-    platform::Shape& readerCue();
+    platform::RichTextBox& script() override { return RichTextBox1(); }
+    platform::Shape& readerCue() override;
     platform::Shape& cueBackground();
     platform::Timer& Timer();
     platform::Timer& Timer1();
@@ -76,7 +79,7 @@ public:
 
     // Scroll engine: the engine of its own (prompt::ScrollEngine), under the window's names for
     // its accumulator and its handlers.
-    prompt::ScrollEngine& engine() { return m_engine; }
+    prompt::ScrollEngine& engine() override { return m_engine; }
     static inline const QString& startScrollCaption = prompt::startScrollCaption;
     static inline const QString& stopScrollCaption = prompt::stopScrollCaption;
     POINTAPI& ScrollPoint = m_engine.point;  // the accumulator: where the view should be, unclamped
@@ -119,10 +122,6 @@ signals:
     void SetupRequested();            // the Setup dialog, modeless
     void EditSelectedTextRequested(); // the Edit Selected Text dialog over the selection, modal
     void Closed();                    // the prompt has hidden itself; the main window returns
-    // Mirroring was switched (Ctrl+M here, or the main window's menu).
-    void MirrorChanged(bool on);
-    // Top sent the script back to its start: the reading starts over.
-    void SentToTop();
 
 private:
     // What an Open leaves ready after a script came in: Start Scroll, Top and End, the text at its top.

@@ -4,9 +4,11 @@
 Each reading is NAME.flac (16 kHz mono), NAME.txt (the script, one line a paragraph) and
 NAME.lines (when each line is read: start and end in seconds, one line a paragraph).
 
-  prepare.py ljspeech SOURCE_FOLDER   the LJ Speech clips LJ001-0001..0032 with metadata.csv
-  prepare.py sonnets SOURCE_FOLDER    sonnet1..3.wav, sonnet1..3.txt and sonnet1..3.words
-  prepare.py lines NAME WORDS         NAME.lines anew from word times of NAME.flac itself
+  prepare.py ljspeech SOURCE_FOLDER     the LJ Speech clips LJ001-0001..0032 with metadata.csv
+  prepare.py sonnets SOURCE_FOLDER      sonnet1..3.wav, sonnet1..3.txt and sonnet1..3.words
+  prepare.py vctk-p239 SOURCE_FOLDER    the VCTK corpus folder (txt/p239, wav48/p239)
+  prepare.py librispeech-1089 SOURCE_FOLDER   the LibriSpeech folder holding test-clean/1089
+  prepare.py lines NAME WORDS           NAME.lines anew from word times of NAME.flac itself
 
 Clips read one after another are joined with a short silence, so each line's start is known
 exactly. A reading of several lines in one clip (the sonnets) gets its line times from the word
@@ -51,17 +53,45 @@ def write(name, samples, lines, times):
         f.writelines('%.2f %.2f\n' % t for t in times)
 
 
+def voiced(samples, block=160):
+    """Where the voice starts and ends in a clip. Its loud part is where a 10 ms block reaches a
+    quarter of the clip's loudest (a studio clip's breath and room noise stay under that, where a
+    fixed threshold would take them for the voice); from there it reaches out over the blocks
+    still three times the room's level, so that a soft first or last sound ("Six", "sake") is
+    the voice's too."""
+    rms = [(sum(x * x for x in samples[i:i + block]) / block) ** 0.5 for i in range(0, len(samples) - block, block)]
+    room = sorted(rms)[len(rms) // 10]
+    loud = [k for k, r in enumerate(rms) if r >= 0.25 * max(rms)]
+    first, last = loud[0], loud[-1]
+    while first > 0 and rms[first - 1] >= 3 * room:
+        first -= 1
+    while last + 1 < len(rms) and rms[last + 1] >= 3 * room:
+        last += 1
+    return first * block, (last + 1) * block
+
+
+def trimmed(samples, margin=0.15):
+    """The clip from a little before its voice to a little after (studio clips carry up to a
+    second of silence at either end, which joined would read as a reader stopping), and where
+    the voice starts in what is kept."""
+    start, end = voiced(samples)
+    keep = int(margin * RATE)
+    return samples[max(0, start - keep):end + keep], min(start, keep)
+
+
 def joined(clips, gap=0.35):
-    """clips: (samples, text) read in order; returns samples, texts, (start, end) of each."""
+    """clips: (samples, text), or (samples, text, where the voice starts in samples), read in
+    order; returns samples, texts, (start, end) of each."""
     audio = [0] * int(0.5 * RATE)
     times = []
-    for samples, _ in clips:
+    for clip in clips:
+        samples = clip[0]
         begin = len(audio)
         audio += samples
-        times.append(((begin + onset(samples)) / RATE, len(audio) / RATE))
+        times.append(((begin + (clip[2] if len(clip) > 2 else onset(samples))) / RATE, len(audio) / RATE))
         audio += [0] * int(gap * RATE)
     audio += [0] * RATE
-    return audio, [t for _, t in clips], times
+    return audio, [clip[1] for clip in clips], times
 
 
 def ljspeech(folder):
@@ -123,5 +153,38 @@ def sonnets(folder):
     write('sonnets', audio, lines, times)
 
 
+def vctk_p239(folder):
+    """The accent archive's paragraph and the rainbow passage (clips 001-024, the same text for
+    every speaker of the corpus), then her newspaper sentences in the corpus's order up to 100."""
+    clips = []
+    for i in range(1, 101):
+        name = 'p239_%03d' % i
+        text = open(os.path.join(folder, 'txt', 'p239', name + '.txt'), encoding='utf-8').read().strip()
+        samples, voice = trimmed(to_raw(os.path.join(folder, 'wav48', 'p239', name + '.wav')))
+        clips.append((samples, text, voice))
+    write('vctk-p239', *joined(clips))
+
+
+def sentence_case(text):
+    """LibriSpeech writes its transcripts in capitals without punctuation; a script reads better
+    in sentence case (the words are unchanged)."""
+    words = [w.capitalize() if w == 'i' or w.startswith("i'") else w for w in text.lower().split()]
+    line = ' '.join(words)
+    return line[:1].upper() + line[1:]
+
+
+def librispeech_1089(folder):
+    """Every utterance of reader 1089 kept in the source, chapter by chapter in the corpus's order."""
+    clips = []
+    root = os.path.join(folder, 'test-clean', '1089')
+    for chapter in sorted(os.listdir(root)):
+        rows = open(os.path.join(root, chapter, '1089-%s.trans.txt' % chapter), encoding='utf-8').read().split('\n')
+        for row in sorted(r for r in rows if r.strip()):
+            utterance, text = row.split(' ', 1)
+            clips.append((to_raw(os.path.join(root, chapter, utterance + '.flac')), sentence_case(text)))
+    write('librispeech-1089', *joined(clips))
+
+
 if __name__ == '__main__':
-    {'ljspeech': ljspeech, 'sonnets': sonnets, 'lines': lines}[sys.argv[1]](*sys.argv[2:])
+    {'ljspeech': ljspeech, 'sonnets': sonnets, 'vctk-p239': vctk_p239, 'librispeech-1089': librispeech_1089,
+     'lines': lines}[sys.argv[1]](*sys.argv[2:])
