@@ -11,7 +11,7 @@
 #include "prompt/PromptPreferences.h"
 #include "prompt/ScriptOperations.h"
 #include "prompt/frmPrompt.h"
-#include "script/ScriptRecovery.h"
+#include "script/ScriptSession.h"
 #include "state/AppState.h"
 
 #include <QApplication>
@@ -32,7 +32,7 @@ public:
         platform::setScreenSizeForTesting(screen);
         settingsPath = dir.filePath(QStringLiteral("settings.ini"));
         recoveryFolder = dir.filePath(QStringLiteral("recovery"));
-        script::recovery::setFolderForTesting(recoveryFolder);
+        frmPrompt::instance().scriptSession().recovery().setFolderForTesting(recoveryFolder);
         platform::settings::setFileForTesting(settingsPath);
         platform::setBeepForTesting([this] { ++beeps; });
         platform::setMessageBoxForTesting([this](const platform::MessageBoxCall& call) { messages.push_back(call); });
@@ -57,7 +57,7 @@ public:
         reset();
         platform::setScreenSizeForTesting(QSize());
         platform::settings::setFileForTesting(QString());
-        script::recovery::setFolderForTesting(QString());
+        frmPrompt::instance().scriptSession().recovery().setFolderForTesting(QString());
         platform::setBeepForTesting({});
         platform::setMessageBoxForTesting({});
         platform::setQuestionForTesting({});

@@ -12,7 +12,8 @@
 // bench_follow --full     every script, two voices, 120/150/180 words a minute, every condition;
 //                         the recordings under every condition
 // --condition NAME keeps one condition only; --each prints every synthetic reading's figures too;
-// --real only the recordings; --synthetic only the synthetic readings; --reading NAME one
+// --real only the recordings; --late names each recording's lines reached late (after 0.6 s) or
+// never, under its row; --synthetic only the synthetic readings; --reading NAME one
 // synthetic reading only; --directions only the rundown read without its bracketed directions,
 // beside the same rundown written without them (also printed after the synthetic readings);
 // --recording NAME one recording only; --trace prints, chunk by chunk, the line being read, where
@@ -117,6 +118,8 @@ struct Figures {
     int pauses = 0, stillPauses = 0, pausePixels = 0;
     double cpu = 0, audio = 0, readyMs = 0;
     int readings = 0, missedLines = 0;
+    // Lines reached after the p90 goal or never (seconds < 0): what --late names, to tune on.
+    std::vector<std::pair<int, double>> lateLines;
     void add(const Figures& o)
     {
         samples += o.samples, within += o.within, exact += o.exact;
@@ -226,6 +229,8 @@ Figures run(const bench::Reading& reading, bool blankDirections = true)
             const double seconds = samples[i].t - s.start;
             if (!reached)
                 ++f.missedLines;
+            if (!byFollower && (!reached || seconds > 0.6))
+                f.lateLines.push_back({s.paragraph, reached ? seconds : -1.0});
             if (byFollower) // a skip never re-locked counts with the longest time waited
                 f.relocks.push_back(seconds);
             else if (reached)
@@ -287,6 +292,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const bool full = app.arguments().contains(QStringLiteral("--full"));
     tracing = app.arguments().contains(QStringLiteral("--trace"));
+    const bool late = app.arguments().contains(QStringLiteral("--late"));
     QTextStream out(stdout);
     const QString cache = QDir::tempPath() + QStringLiteral("/lectavo-follow-corpus");
     const QStringList scriptNames = {QStringLiteral("news"),   QStringLiteral("keynote"), QStringLiteral("technical"),
@@ -418,10 +424,22 @@ int main(int argc, char** argv)
         std::map<QString, Figures> realByCondition;
         for (bench::Recording& r : recordings) {
             for (const QString& c : real) {
-                const Figures f = run(bench::makeReading(r, c));
+                bench::Reading reading = bench::makeReading(r, c);
+                // A reading too short to have lines cut out of it would count as read straight.
+                if (c == QLatin1String("skip") && std::none_of(reading.segments.begin(), reading.segments.end(),
+                                                               [](const bench::Segment& s) { return s.afterSkip; }))
+                    continue;
+                const Figures f = run(reading);
                 rssAfterLoad = std::max(rssAfterLoad, statusKb("VmRSS:"));
                 realByCondition[c].add(f);
                 print(out, label(r.name, c), f);
+                if (late && !f.lateLines.empty()) {
+                    const QStringList script = reading.script.split(QLatin1Char('\n'));
+                    for (const auto& [line, seconds] : f.lateLines)
+                        out << "    late: line " << line + 1 << ' '
+                            << (seconds < 0 ? QStringLiteral("never") : QString::number(seconds, 'f', 2) + 's') << " \""
+                            << script.value(line).left(60) << "\"\n";
+                }
             }
             // Done with: the memory figure is the follower's, not the recordings'.
             r.audio = {};

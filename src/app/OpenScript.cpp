@@ -1,25 +1,17 @@
-#include "script/OpenScript.h"
 #include "app/frmMain.h"
-#include "prompt/frmPrompt.h"
-#include "script/FileOperation.h"
+#include "script/ScriptSession.h"
 
 void frmMain::OpenScript()
 {
-    script::runFileOperation([this] {
-        frmPrompt& prompt = frmPrompt::instance();
-        if (!script::openScript(prompt.RichTextBox1(), prompt.CommonDialog1, &form()))
-            return;
+    // This window stays in front; the prompt is shown when the operator asks.
+    if (m_script.open(&form()))
         enableScriptCommands();
-    });
 }
 
 void frmMain::OpenScriptFile(const QString& path)
 {
-    script::runFileOperation([this, &path] {
-        frmPrompt& prompt = frmPrompt::instance();
-        script::openScriptFile(prompt.RichTextBox1(), prompt.CommonDialog1, path);
+    if (m_script.openFile(path))
         enableScriptCommands();
-    });
 }
 
 void frmMain::enableScriptCommands()

@@ -1,10 +1,6 @@
 #include "app/frmMain.h"
-#include "prompt/Display.h"
-#include "prompt/frmPrompt.h"
-#include "script/FileOperation.h"
 #include "script/RecoverySeen.h"
-#include "script/ScriptOwnFiles.h"
-#include "script/ScriptRecovery.h"
+#include "script/ScriptSession.h"
 
 namespace {
 
@@ -26,7 +22,7 @@ QString asMenuText(QString text) { return text.replace(QLatin1Char('&'), QString
 
 void frmMain::offerRecovery()
 {
-    const QList<script::RecoveryStore::Copy> copies = script::recovery::store().copies();
+    const QList<script::RecoveryStore::Copy> copies = m_script.recovery().store().copies();
     // Told once of each copy: a copy the operator has heard of and left is not news at every start.
     const QList<script::RecoveryStore::Copy> fresh = script::recovery::unseenCopies(copies);
     QLabel& notice = lblRecovery();
@@ -43,7 +39,7 @@ void frmMain::offerRecovery()
 
 void frmMain::showProtection()
 {
-    const script::recovery::Protection& protection = script::recovery::protection();
+    const script::RecoveryKeeper& protection = m_script.recovery();
     QLabel& line = lblProtection();
     if (protection.isProtected()) {
         line.hide();
@@ -63,7 +59,7 @@ void frmMain::listRecoveryCopies()
 {
     QMenu& menu = mnuRecover();
     menu.clear();
-    const QList<script::RecoveryStore::Copy> copies = script::recovery::store().copies();
+    const QList<script::RecoveryStore::Copy> copies = m_script.recovery().store().copies();
     if (copies.isEmpty()) {
         menu.addAction(QStringLiteral("No unsaved script is kept"))->setEnabled(false);
         return;
@@ -71,7 +67,7 @@ void frmMain::listRecoveryCopies()
     // Newest first, each by the time it was kept, its first words and its size: two scripts kept
     // a minute apart are told apart by what they say.
     for (const script::RecoveryStore::Copy& copy : copies) {
-        const QString words = script::recovery::store().firstWords(copy);
+        const QString words = m_script.recovery().store().firstWords(copy);
         const QString text =
             words.isEmpty() ? QStringLiteral("Kept %1 (%2)").arg(keptAt(copy.kept), sizeOf(copy.bytes))
                             : QStringLiteral("Kept %1: \u201C%2\u201D (%3)").arg(keptAt(copy.kept), words, sizeOf(copy.bytes));
@@ -82,25 +78,10 @@ void frmMain::listRecoveryCopies()
 
 void frmMain::RecoverScript(const QString& copyPath)
 {
-    script::runFileOperation([this, &copyPath] {
-        frmPrompt& prompt = frmPrompt::instance();
-        platform::RichTextBox& box = prompt.RichTextBox1();
-        // Kept first: the copy asked for may be the current script's own, now brought up to date.
-        script::recovery::keepBeforeReplacing();
-        script::forgetScriptFiles();
-        const QByteArray rtf = script::recovery::store().read(copyPath);
-        {
-            const script::recovery::ProgramChange own;
-            box.setTextRTF(QString::fromLatin1(rtf));
-            box.setFileName(QString());
-        }
-        prompt.CommonDialog1.FileName.clear();
-        script::recovery::scriptLoaded(copyPath);
-        lblRecovery().hide();
-        cmdSave().setEnabled(true);
-        enableScriptCommands();
-        Hide();
-        Module1::ApplyDisplaySettings(true);
-        prompt.Show();
-    });
+    if (!m_script.recover(copyPath))
+        return;
+    lblRecovery().hide();
+    enableScriptCommands();
+    // Save File, then the prompt in place of this window.
+    ShowPrompt();
 }

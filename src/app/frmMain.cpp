@@ -17,7 +17,7 @@
 #include "prompt/PromptPreferences.h"
 #include "prompt/ScriptOperations.h"
 #include "prompt/frmPrompt.h"
-#include "script/ScriptRecovery.h"
+#include "script/ScriptSession.h"
 #include "state/AppState.h"
 #include "state/Preferences.h"
 #include "widgets/Artwork.h"
@@ -159,12 +159,12 @@ private:
     frmMain& m_owner;
 };
 
-frmMain::frmMain() : m_prompt(frmPrompt::instance())
+frmMain::frmMain() : m_prompt(frmPrompt::instance()), m_script(m_prompt.scriptSession())
 {
     handThePromptToItsWatchers(m_prompt);
     answerPromptRequests();
     frmOperator::setOperatorScreen([this]() -> QScreen* { return isLoaded() ? form().screen() : nullptr; });
-    connect(&script::recovery::protection(), &script::recovery::Protection::changed, this, [this] {
+    connect(&m_script.recovery(), &script::RecoveryKeeper::protectionChanged, this, [this] {
         if (m_form)
             showProtection();
     });
@@ -315,7 +315,7 @@ void frmMain::ShowPrompt()
 void frmMain::Exit()
 {
     // Unsaved changes are kept for the next start before the script goes with its window.
-    script::recovery::keepBeforeReplacing();
+    m_script.programEnding();
     m_prompt.Unload();
     frmOperator::instance().Unload();
     Unload();

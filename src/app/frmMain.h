@@ -10,6 +10,9 @@
 
 class MainForm;
 class frmPrompt;
+namespace script {
+class ScriptSession;
+}
 
 // The launcher window. It lives for the whole run; its widgets exist while it is loaded.
 class frmMain : public QObject {
@@ -99,5 +102,7 @@ private:
 
     // The prompt window the main window shows and closes, and hands to those who watch it.
     frmPrompt& m_prompt;
+    // The owner of the script in the prompt: the file operations are calls into it.
+    script::ScriptSession& m_script;
     std::unique_ptr<MainForm> m_form;
 };

@@ -1,7 +1,7 @@
 #include "prompt/ProtectionMark.h"
 
 #include "prompt/frmPrompt.h"
-#include "script/ScriptRecovery.h"
+#include "script/ScriptSession.h"
 #include "state/AppState.h"
 
 #include <QLabel>
@@ -44,13 +44,13 @@ QLabel& markOn(QWidget& form)
 
 void updateProtectionMark()
 {
-    static const bool watching = [] {
-        QObject::connect(&script::recovery::protection(), &script::recovery::Protection::changed, [] { updateProtectionMark(); });
+    frmPrompt& prompt = frmPrompt::instance();
+    const script::RecoveryKeeper& protection = prompt.scriptSession().recovery();
+    static const bool watching = [&protection] {
+        QObject::connect(&protection, &script::RecoveryKeeper::protectionChanged, [] { updateProtectionMark(); });
         return true;
     }();
     (void)watching;
-    frmPrompt& prompt = frmPrompt::instance();
-    const script::recovery::Protection& protection = script::recovery::protection();
     if (!prompt.isLoaded()) {
         return;
     }

@@ -17,7 +17,6 @@
 #include "platform/Screen.h"
 #include "platform/TaskBar.h"
 #include "platform/WindowStates.h"
-#include "script/ScriptRecovery.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -314,7 +313,8 @@ void PromptForm::closeEvent(QCloseEvent* event)
 frmPrompt::frmPrompt()
     : m_engine({[this]() -> platform::RichTextBox& { return RichTextBox1(); }, [this]() -> platform::Slider& { return Slider(); },
                 [this]() -> platform::Timer& { return Timer(); }, [this]() -> platform::Timer& { return Timer1(); },
-                [this]() -> QPushButton& { return cmdScroll(); }})
+                [this]() -> QPushButton& { return cmdScroll(); }}),
+      m_script({[this]() -> platform::RichTextBox& { return RichTextBox1(); }, CommonDialog1})
 {}
 
 frmPrompt& frmPrompt::instance()
@@ -330,7 +330,7 @@ void frmPrompt::Load()
     m_form = std::make_unique<PromptForm>(*this);
     wireEvents();
     Form_Load();
-    script::recovery::watch(m_form->RichTextBox1);
+    m_script.watch(m_form->RichTextBox1);
 }
 
 void frmPrompt::Unload()

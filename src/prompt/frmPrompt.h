@@ -7,6 +7,7 @@
 #include "platform/Timer.h"
 #include "prompt/PromptView.h"
 #include "prompt/ScrollEngine.h"
+#include "script/ScriptSession.h"
 
 #include <QLabel>
 #include <QList>
@@ -27,6 +28,8 @@ class frmPrompt : public prompt::PromptView {
     Q_OBJECT
     // First of all: the names below refer to it.
     prompt::ScrollEngine m_engine;
+    // The script's life cycle, on this window's script control and file dialog.
+    script::ScriptSession m_script;
 
 public:
     static frmPrompt& instance();
@@ -71,6 +74,9 @@ public:
 
     // The file dialog all script operations share; its file name carries over between them.
     platform::CommonDialog CommonDialog1;
+    // The owner of the script in RichTextBox1: its files, recovery copies and every flow that
+    // replaces or writes it.
+    script::ScriptSession& scriptSession() { return m_script; }
 
     // Layout
     void Form_Load();

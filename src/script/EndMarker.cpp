@@ -4,7 +4,6 @@
 #include "document/rtf/PictureProperties.h"
 #include "document/rtf/Rtf.h"
 #include "platform/RichTextBox.h"
-#include "script/ScriptRecovery.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -195,8 +194,6 @@ void appendEndMarker(platform::RichTextBox& script)
     const QString rtf = script.TextRTF();
     if (rtf.contains(endMarkerWord))
         return;
-    // The marker is the program's, not a change of the operator's to keep for recovery.
-    const recovery::ProgramChange own;
     script.setTextRTF(withEndMarker(rtf));
 }
 

@@ -25,7 +25,9 @@ QString withEndMarker(const QString& rtf);
 // writing the whole script as RTF and reading it again.
 std::unique_ptr<QTextDocument> withEndMarker(std::unique_ptr<QTextDocument> script);
 
-// Adds the end-marker block to the script unless its RTF already holds the marker word.
+// Adds the end-marker block to the script unless its RTF already holds the marker word. The
+// script's owner (ScriptSession::appendEndMarker) counts this as the program's change, not one
+// of the operator's to keep for recovery.
 void appendEndMarker(platform::RichTextBox& script);
 
 } // namespace script

@@ -3,7 +3,6 @@
 #include "document/AppError.h"
 #include "platform/RichTextBox.h"
 #include "platform/Shell.h"
-#include "script/ScriptOwnFiles.h"
 
 #include <QDir>
 #include <new>
@@ -41,7 +40,6 @@ void loadScriptFile(platform::RichTextBox& script, const QString& path, const pl
             throw;
         throw platform::AppError(e.number, QStringLiteral("Cannot open %1: %2").arg(shown, e.description));
     }
-    noteScriptLoaded(path);
 }
 
 } // namespace script

@@ -5,7 +5,7 @@
 #include "ScriptTestSupport.h"
 #include "platform/RichTextBox.h"
 #include "script/Markers.h"
-#include "script/SaveScript.h"
+#include "script/SaveName.h"
 
 #include <QApplication>
 #include <QDir>

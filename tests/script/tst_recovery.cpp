@@ -4,7 +4,7 @@
 #include "script/RecoverySeen.h"
 #include "script/RecoveryStore.h"
 #include "script/ScriptFile.h"
-#include "script/ScriptRecovery.h"
+#include "script/ScriptSession.h"
 
 #include <QDir>
 #include <QMenu>
@@ -20,7 +20,8 @@ namespace {
 
 // The program as at start-up, with a recovery folder of its own.
 struct RecoveryFixture : ProgramFixture {
-    QList<script::RecoveryStore::Copy> copies() const { return script::recovery::store().copies(); }
+    static script::RecoveryKeeper& keeper() { return frmPrompt::instance().scriptSession().recovery(); }
+    QList<script::RecoveryStore::Copy> copies() const { return keeper().store().copies(); }
     // The copies' contents, newest first.
     QList<QByteArray> kept() const
     {
@@ -39,7 +40,7 @@ struct RecoveryFixture : ProgramFixture {
 
     static platform::RichTextBox& box() { return frmPrompt::instance().RichTextBox1(); }
     static void type(const QString& text) { QTest::keyClicks(&box(), text); }
-    static void waitPastTheCountdown() { QTest::qWait(script::recovery::keepDelayMs + 500); }
+    static void waitPastTheCountdown() { QTest::qWait(script::RecoveryKeeper::keepDelayMs + 500); }
 };
 
 // A name as the store gives its copies, written `secondsAgo` in the past.
@@ -228,12 +229,11 @@ private slots:
         frmMain& m = frmMain::instance();
         m.NewFile();
         fx.type(QStringLiteral("Typed on a full disk"));
-        QVERIFY(script::recovery::protection().isProtected());
+        QVERIFY(fx.keeper().isProtected());
         fx.waitPastTheCountdown();
         QCOMPARE(fx.copies().size(), 0);
-        QVERIFY(!script::recovery::protection().isProtected());
-        QVERIFY2(script::recovery::protection().problem().contains(QStringLiteral("No space left on device")),
-                 qPrintable(script::recovery::protection().problem()));
+        QVERIFY(!fx.keeper().isProtected());
+        QVERIFY2(fx.keeper().problem().contains(QStringLiteral("No space left on device")), qPrintable(fx.keeper().problem()));
         QVERIFY(m.lblProtection().isVisibleTo(&m.form()));
         QVERIFY(m.lblProtection().text().contains(QStringLiteral("not protected")));
         QWidget* mark = frmPrompt::instance().form().findChild<QWidget*>(QStringLiteral("lblProtection"));
@@ -246,9 +246,9 @@ private slots:
 
         fx.type(QStringLiteral(" and more"));
         disk.recover();
-        QTRY_COMPARE_WITH_TIMEOUT(fx.copies().size(), 1, script::recovery::retryDelayMs * 3);
+        QTRY_COMPARE_WITH_TIMEOUT(fx.copies().size(), 1, script::RecoveryKeeper::retryDelayMs * 3);
         QVERIFY(fx.anyCopyHolds("Typed on a full disk and more"));
-        QVERIFY(script::recovery::protection().isProtected());
+        QVERIFY(fx.keeper().isProtected());
         QVERIFY(!m.lblProtection().isVisibleTo(&m.form()));
         QVERIFY(!mark->isVisible());
     }
@@ -264,11 +264,11 @@ private slots:
         fx.type(QStringLiteral("Replaced while the disk was full"));
         m.NewFile();
         QCOMPARE(fx.copies().size(), 0);
-        QVERIFY(!script::recovery::protection().isProtected());
+        QVERIFY(!fx.keeper().isProtected());
         disk.recover();
-        QTRY_COMPARE_WITH_TIMEOUT(fx.copies().size(), 1, script::recovery::retryDelayMs * 3);
+        QTRY_COMPARE_WITH_TIMEOUT(fx.copies().size(), 1, script::RecoveryKeeper::retryDelayMs * 3);
         QVERIFY(fx.anyCopyHolds("Replaced while the disk was full"));
-        QVERIFY(script::recovery::protection().isProtected());
+        QVERIFY(fx.keeper().isProtected());
     }
 
     // A change is kept a moment after the last key, not at every key; saving removes the copy.

@@ -1,5 +1,5 @@
 #include "ScriptTestSupport.h"
-#include "script/SaveScript.h"
+#include "script/SaveName.h"
 #include "script/ScriptFile.h"
 
 #include <QDir>

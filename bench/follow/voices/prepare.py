@@ -6,7 +6,8 @@ NAME.lines (when each line is read: start and end in seconds, one line a paragra
 
   prepare.py ljspeech SOURCE_FOLDER     the LJ Speech clips LJ001-0001..0032 with metadata.csv
   prepare.py sonnets SOURCE_FOLDER      sonnet1..3.wav, sonnet1..3.txt and sonnet1..3.words
-  prepare.py vctk-p239 SOURCE_FOLDER    the VCTK corpus folder (txt/p239, wav48/p239)
+  prepare.py vctk-p239 SOURCE_FOLDER    the VCTK corpus folder (txt/p239, wav48/p239); so too
+                                        vctk-p226 and vctk-p227
   prepare.py librispeech-1089 SOURCE_FOLDER   the LibriSpeech folder holding test-clean/1089
   prepare.py lines NAME WORDS           NAME.lines anew from word times of NAME.flac itself
 
@@ -153,16 +154,17 @@ def sonnets(folder):
     write('sonnets', audio, lines, times)
 
 
-def vctk_p239(folder):
-    """The accent archive's paragraph and the rainbow passage (clips 001-024, the same text for
-    every speaker of the corpus), then her newspaper sentences in the corpus's order up to 100."""
+def vctk(folder, speaker, last):
+    """A VCTK speaker's clips 001 to last in the corpus's order: the accent archive's paragraph
+    and the rainbow passage (001-024, the same text for every speaker), then the speaker's own
+    newspaper sentences."""
     clips = []
-    for i in range(1, 101):
-        name = 'p239_%03d' % i
-        text = open(os.path.join(folder, 'txt', 'p239', name + '.txt'), encoding='utf-8').read().strip()
-        samples, voice = trimmed(to_raw(os.path.join(folder, 'wav48', 'p239', name + '.wav')))
+    for i in range(1, last + 1):
+        name = '%s_%03d' % (speaker, i)
+        text = open(os.path.join(folder, 'txt', speaker, name + '.txt'), encoding='utf-8').read().strip()
+        samples, voice = trimmed(to_raw(os.path.join(folder, 'wav48', speaker, name + '.wav')))
         clips.append((samples, text, voice))
-    write('vctk-p239', *joined(clips))
+    write('vctk-' + speaker, *joined(clips))
 
 
 def sentence_case(text):
@@ -186,5 +188,10 @@ def librispeech_1089(folder):
 
 
 if __name__ == '__main__':
-    {'ljspeech': ljspeech, 'sonnets': sonnets, 'vctk-p239': vctk_p239, 'librispeech-1089': librispeech_1089,
-     'lines': lines}[sys.argv[1]](*sys.argv[2:])
+    readings = {'ljspeech': ljspeech, 'sonnets': sonnets, 'librispeech-1089': librispeech_1089,
+                # As many clips as the sources hold for p226 and p227, a hundred of p239's.
+                'vctk-p239': lambda folder: vctk(folder, 'p239', 100),
+                'vctk-p226': lambda folder: vctk(folder, 'p226', 4),
+                'vctk-p227': lambda folder: vctk(folder, 'p227', 4),
+                'lines': lines}
+    readings[sys.argv[1]](*sys.argv[2:])

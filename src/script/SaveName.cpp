@@ -1,12 +1,6 @@
-#include "script/SaveScript.h"
+#include "script/SaveName.h"
 
-#include "platform/CommonDialog.h"
-#include "platform/RichTextBox.h"
 #include "platform/Shell.h"
-#include "platform/WaitCursor.h"
-#include "script/ScriptFile.h"
-#include "script/ScriptOwnFiles.h"
-#include "script/ScriptRecovery.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -17,12 +11,12 @@ namespace {
 
 const QString confirmTitle = QStringLiteral("Confirm Save As");
 
-// Whether the operator lets the save replace what is at `path`. The script's own file, as it was
-// left, is replaced at once: saving again is the common case and must stay quick.
-bool replacingIsConfirmed(const QString& path)
+} // namespace
+
+bool replacingIsConfirmed(const QString& path, SaveTarget target)
 {
     const QString name = QFileInfo(path).fileName();
-    switch (saveTargetOf(path)) {
+    switch (target) {
     case SaveTarget::NothingToReplace:
     case SaveTarget::OwnFile:
         return true;
@@ -36,8 +30,6 @@ bool replacingIsConfirmed(const QString& path)
     return platform::askYesNo(QStringLiteral("%1 already exists. Replace it?").arg(name), confirmTitle);
 }
 
-} // namespace
-
 QString proposedSaveName(const QString& loadedPath)
 {
     const qsizetype nameStart = std::max(loadedPath.lastIndexOf(QLatin1Char('/')), loadedPath.lastIndexOf(QLatin1Char('\\'))) + 1;
@@ -49,25 +41,6 @@ QString proposedSaveName(const QString& loadedPath)
             return loadedPath.chopped(ext.size()) + QStringLiteral(".rtf");
     }
     return loadedPath;
-}
-
-void saveScript(platform::RichTextBox& script, platform::CommonDialog& dialog, QWidget* owner)
-{
-    dialog.CancelError = true;
-    dialog.Filter = QStringLiteral("RTF Files|*.rtf");
-    dialog.DefaultExt = QStringLiteral("rtf");
-    dialog.FileName = proposedSaveName(script.FileName());
-    dialog.ShowSave(owner);
-    const QString path = dialog.FileName;
-    if (path.isEmpty() || !replacingIsConfirmed(path))
-        return;
-    {
-        const platform::WaitCursor busy; // a long script takes seconds to turn into RTF and write
-        // The control's RTF is plain ASCII: its characters are the file's bytes.
-        writeFileReplacing(path, script.TextRTF().toLatin1());
-    }
-    noteScriptSaved(path);
-    recovery::scriptSaved();
 }
 
 } // namespace script
