@@ -18,13 +18,7 @@ long_script "$work/third.txt" "Third ending."
 
 # focused_on WINDOW -> succeeds once WINDOW has the keyboard, as the window manager gives it back
 # to the prompt when the Open dialog closes
-focused_on() {
-    for _ in $(seq 1 50); do
-        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
+focused_on() { wait_until 5 has_keyboard "$1"; }
 
 # load_ended WHAT: the progress dialog has gone and the prompt has the keyboard again after WHAT.
 load_ended() {

@@ -111,6 +111,7 @@ private slots:
             QCOMPARE(saved.count(), 0);
         }
         QTRY_COMPARE(saved.count(), 1);
+        // Once: time for a second to come, were it to.
         QTest::qWait(50);
         QCOMPARE(saved.count(), 1);
         QCOMPARE(w.editor->toPlainText(), QStringLiteral("abc\ndef"));
@@ -127,6 +128,7 @@ private slots:
             platform::InputHold hold;
             QTest::mouseClick(w.handle(), Qt::LeftButton, {}, centre);
         }
+        // Not delivered later either: time for it to come, were it to.
         QTest::qWait(50);
         QCOMPARE(clicked.count(), 0);
         QTest::mouseClick(w.handle(), Qt::LeftButton, {}, centre);
