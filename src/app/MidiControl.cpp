@@ -6,6 +6,7 @@
 #include "prompt/Actions.h"
 #include "prompt/Bindings.h"
 #include "prompt/PromptSnapshot.h"
+#include "prompt/PromptView.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ MidiControl& MidiControl::instance()
 
 MidiControl::MidiControl() = default;
 MidiControl::~MidiControl() = default;
+
+void MidiControl::watch(prompt::PromptView& prompt) { m_prompt = &prompt; }
 
 void MidiControl::startFromSettings()
 {
@@ -103,7 +106,7 @@ void MidiControl::pedal(int controller, int value)
         return;
     m_lastPedalSpeed[controller] = speed;
     prompt::Actions& actions = prompt::Actions::instance();
-    const bool running = prompt::promptScrolling();
+    const bool running = prompt::promptScrolling(m_prompt);
     if (speed == 0) {
         actions.invoke(QStringLiteral("stop"), prompt::ActionSource::Midi);
         return;

@@ -3,6 +3,7 @@
 #include "prompt/ControlInput.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <map>
 #include <memory>
@@ -11,6 +12,9 @@ namespace midi {
 class MidiInput;
 struct MidiEvent;
 } // namespace midi
+namespace prompt {
+class PromptView;
+} // namespace prompt
 
 // MIDI as the program runs it: the device the operator chose in the Controls dialog (section
 // "MIDI", key "Device"; none chosen, none opened), its notes and control changes run through the
@@ -21,6 +25,9 @@ class MidiControl : public QObject {
     Q_OBJECT
 public:
     static MidiControl& instance();
+
+    // The prompt a pedal steers (whether it scrolls decides a start), handed at start-up.
+    void watch(prompt::PromptView& prompt);
 
     // Opens the stored device, if one was chosen. Called at start-up.
     void startFromSettings();
@@ -44,6 +51,7 @@ private:
     void open(const QString& device);
     void pedal(int controller, int value);
 
+    QPointer<prompt::PromptView> m_prompt;
     std::unique_ptr<midi::MidiInput> m_input;
     QString m_problem;
     std::map<int, int> m_lastControl;    // controller -> last value, for the rising edge

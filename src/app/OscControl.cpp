@@ -5,6 +5,7 @@
 #include "osc/OscSettings.h"
 #include "prompt/Actions.h"
 #include "prompt/PromptSnapshot.h"
+#include "prompt/PromptView.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ OscControl::OscControl()
 
 OscControl::~OscControl() = default;
 
+void OscControl::watch(prompt::PromptView& prompt) { m_prompt = &prompt; }
+
 void OscControl::startFromSettings()
 {
     if (osc::readOscSettings().enabled)
@@ -61,7 +64,7 @@ void OscControl::restart()
         if (server->start(settings.port, settings.network, settings.allowed, &m_problem)) {
             connect(server.get(), &osc::OscServer::subscribed, this, [this](const QHostAddress& address, quint16 port) {
                 // A newcomer gets everything at once; the others only what changes from here on.
-                const QJsonObject state = prompt::promptSnapshot();
+                const QJsonObject state = prompt::promptSnapshot(m_prompt);
                 m_server->sendTo(address, port, oscStateMessages(state));
                 m_pushTimer.start();
             });
@@ -78,7 +81,7 @@ void OscControl::pushState()
         return;
     if (m_sinceLastPush.isValid() && m_sinceLastPush.elapsed() < pushIntervalMs - earlyTickMs && sender() == &m_pushTimer)
         return;
-    const QJsonObject state = prompt::promptSnapshot();
+    const QJsonObject state = prompt::promptSnapshot(m_prompt);
     const std::vector<osc::Message> changes = oscStateMessages(state, m_sent);
     if (changes.empty())
         return;

@@ -1,5 +1,8 @@
 #include "app/PromptWatchers.h"
 
+#include "app/MidiControl.h"
+#include "app/OscControl.h"
+#include "app/RemoteControl.h"
 #include "format/frmFont.h"
 #include "operator/frmOperator.h"
 #include "prompt/PromptMarkers.h"
@@ -17,4 +20,8 @@ void handThePromptToItsWatchers(prompt::PromptView& prompt)
     VoiceFollowing::instance().watch(prompt);
     frmOperator::instance().watch(prompt);
     frmFont::instance().setPrompt(prompt);
+    // Those who steer the prompt from elsewhere read its state from it.
+    RemoteControl::instance().watch(prompt);
+    OscControl::instance().watch(prompt);
+    MidiControl::instance().watch(prompt);
 }

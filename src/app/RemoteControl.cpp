@@ -2,6 +2,7 @@
 
 #include "prompt/Actions.h"
 #include "prompt/PromptSnapshot.h"
+#include "prompt/PromptView.h"
 #include "remote/RemoteServer.h"
 #include "remote/RemoteSettings.h"
 
@@ -80,6 +81,8 @@ void RemoteControl::newCode()
     emit statusChanged();
 }
 
+void RemoteControl::watch(prompt::PromptView& prompt) { m_prompt = &prompt; }
+
 void RemoteControl::restart()
 {
     m_server.reset();
@@ -87,7 +90,8 @@ void RemoteControl::restart()
     m_problem.clear();
     const remote::RemoteSettings settings = remote::readRemoteSettings();
     if (settings.enabled) {
-        auto server = std::make_unique<remote::RemoteServer>(runRemoteAction, checkRemoteAction, prompt::promptSnapshot);
+        auto server = std::make_unique<remote::RemoteServer>(runRemoteAction, checkRemoteAction,
+                                                             [this] { return prompt::promptSnapshot(m_prompt); });
         if (server->start(settings.port, settings.network, &m_problem)) {
             server->setToken(remote::pairingToken());
             connect(server.get(), &remote::RemoteServer::pairedClientsChanged, this, [this](int count) {

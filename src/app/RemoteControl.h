@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <memory>
@@ -9,6 +10,9 @@
 namespace remote {
 class RemoteServer;
 }
+namespace prompt {
+class PromptView;
+} // namespace prompt
 
 // The network remote as the program runs it: the server started from the stored settings, its
 // actions run through the prompt's action table, its state pushed on every change and, while the
@@ -17,6 +21,9 @@ class RemoteControl : public QObject {
     Q_OBJECT
 public:
     static RemoteControl& instance();
+
+    // The prompt whose state the remote sends, handed at start-up.
+    void watch(prompt::PromptView& prompt);
 
     // Starts the server when the settings say it is on. Called once at start-up.
     void startFromSettings();
@@ -45,6 +52,7 @@ private:
     ~RemoteControl() override;
     void restart();
 
+    QPointer<prompt::PromptView> m_prompt;
     std::unique_ptr<remote::RemoteServer> m_server;
     QString m_problem;
     QTimer m_pushTimer; // while clients are paired: the state of a running prompt

@@ -1,16 +1,13 @@
 #include "prompt/PromptSnapshot.h"
 
 #include "prompt/PromptState.h"
-#include "prompt/frmPrompt.h"
+#include "prompt/PromptView.h"
+#include "prompt/ScrollEngine.h"
 
 namespace prompt {
 
-QJsonObject promptSnapshot() { return promptState().toJson(); }
+QJsonObject promptSnapshot(PromptView* prompt) { return promptState(prompt).toJson(); }
 
-bool promptScrolling()
-{
-    frmPrompt& p = frmPrompt::instance();
-    return p.isLoaded() && p.engine().running();
-}
+bool promptScrolling(PromptView* prompt) { return prompt && prompt->isLoaded() && prompt->engine().running(); }
 
 } // namespace prompt

@@ -1,9 +1,11 @@
 #include "prompt/PromptState.h"
 
+#include "platform/RichTextBox.h"
 #include "prompt/PromptMarkers.h"
 #include "prompt/PromptTiming.h"
+#include "prompt/PromptView.h"
 #include "prompt/ReadingHeight.h"
-#include "prompt/frmPrompt.h"
+#include "prompt/ScrollEngine.h"
 #include "state/AppState.h"
 #include "state/Preferences.h"
 
@@ -32,26 +34,25 @@ QJsonValue numberOrNull(const std::optional<int>& value) { return value ? QJsonV
 
 } // namespace
 
-PromptState promptState()
+PromptState promptState(PromptView* prompt)
 {
-    frmPrompt& p = frmPrompt::instance();
     PromptState s;
     s.mirrored = AppState.MirrorOn;
     s.toolbarHidden = AppState.ToolbarHidden;
     // Asking must not load the window: after Exit has unloaded it there is nothing on screen, and
     // nothing laid out, so no time left and no words per minute either.
-    if (!p.isLoaded()) {
+    if (!prompt || !prompt->isLoaded()) {
         s.speed = prefs::readScrollSpeed();
         s.elapsed = PromptTiming::instance().elapsedSeconds();
         return s;
     }
-    platform::RichTextBox& script = p.RichTextBox1();
+    platform::RichTextBox& script = prompt->script();
     PromptTiming& timing = PromptTiming::instance();
     const Timing now = timing.timing();
     PromptMarkers& markers = PromptMarkers::instance();
-    s.shown = p.isVisible();
-    s.scrolling = p.engine().running();
-    s.speed = p.engine().speed();
+    s.shown = prompt->isVisible();
+    s.scrolling = prompt->engine().running();
+    s.speed = prompt->engine().speed();
     s.position = scrollFraction(script);
     s.paragraph = std::max(0, paragraphAtReadingHeight(script));
     s.paragraphs = script.document()->blockCount();

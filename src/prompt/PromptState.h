@@ -44,7 +44,10 @@ struct PromptState {
     QJsonObject toJson() const;
 };
 
-// Reads the prompt's state now. Asking does not load the prompt's window.
-PromptState promptState();
+class PromptView;
+
+// Reads the state of `prompt` now; none reads as a prompt that is not loaded. Asking does not load
+// the prompt's window.
+PromptState promptState(PromptView* prompt);
 
 } // namespace prompt

@@ -41,7 +41,7 @@ private slots:
         if (run)
             p.cmdScroll_Click();
 
-        const prompt::PromptState s = prompt::promptState();
+        const prompt::PromptState s = prompt::promptState(&p);
         QVERIFY(s.shown);
         QCOMPARE(s.scrolling, run);
         QCOMPARE(s.speed, speed);
@@ -96,7 +96,31 @@ private slots:
         ProgramFixture fx;
         showPromptWith(paragraphs(60));
         thePrompt().Slider().setValue(12);
-        QCOMPARE(prompt::promptSnapshot(), prompt::promptState().toJson());
+        QCOMPARE(prompt::promptSnapshot(&thePrompt()), prompt::promptState(&thePrompt()).toJson());
+    }
+
+    // Asked of a prompt whose window is not loaded, or of none, the state tells nothing shown and
+    // the stored speed, and asking loads no window.
+    void withoutAWindowNothingIsShown_data()
+    {
+        QTest::addColumn<bool>("aPrompt");
+        QTest::newRow("the window not loaded") << true;
+        QTest::newRow("no prompt") << false;
+    }
+    void withoutAWindowNothingIsShown()
+    {
+        QFETCH(bool, aPrompt);
+        ProgramFixture fx;
+        fx.storePreference(QStringLiteral("ScrollSpeed"), QStringLiteral("17"));
+        QVERIFY(!thePrompt().isLoaded());
+        prompt::PromptView* prompt = aPrompt ? &thePrompt() : nullptr;
+        const prompt::PromptState s = prompt::promptState(prompt);
+        QVERIFY(!s.shown);
+        QVERIFY(!s.scrolling);
+        QCOMPARE(s.speed, 17);
+        QVERIFY(!s.left);
+        QVERIFY(!prompt::promptScrolling(prompt));
+        QVERIFY(!thePrompt().isLoaded());
     }
 };
 

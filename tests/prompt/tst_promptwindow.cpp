@@ -3,6 +3,8 @@
 #include "prompt/Display.h"
 #include "state/Preferences.h"
 
+#include <QSignalSpy>
+
 using Module1::AppState;
 using testsupport::ProgramFixture;
 
@@ -187,6 +189,46 @@ private slots:
         QVERIFY(p.Slider().isEnabled());
         QVERIFY(p.Slider().isVisible());
         QTRY_VERIFY(p.Slider().hasFocus());
+    }
+
+    // Those who watch the window hear of it from the window itself: its widgets made, Show done,
+    // Hide about to take it off, and the window coming on and going off the screen.
+    void theWindowTellsItsWatchers()
+    {
+        ProgramFixture fx;
+        frmPrompt& p = frmPrompt::instance();
+        QSignalSpy loaded(&p, &prompt::PromptView::Loaded);
+        QSignalSpy shown(&p, &prompt::PromptView::Shown);
+        QSignalSpy hiding(&p, &prompt::PromptView::Hiding);
+        QSignalSpy visibility(&p, &prompt::PromptView::VisibilityChanged);
+        QObject watcher;
+        bool onScreenWhenShown = false;
+        bool onScreenWhenHiding = false;
+        connect(&p, &prompt::PromptView::Shown, &watcher, [&] { onScreenWhenShown = p.isVisible(); });
+        connect(&p, &prompt::PromptView::Hiding, &watcher, [&] { onScreenWhenHiding = p.isVisible(); });
+
+        Module1::LoadPreferences(); // the stored speed into the slider loads the window
+        QCOMPARE(loaded.count(), 1);
+        QVERIFY(visibility.isEmpty());
+        frmMain::instance().ShowPrompt();
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(shown.count(), 1);
+        QVERIFY(onScreenWhenShown);
+        QCOMPARE(visibility.count(), 1);
+        QCOMPARE(visibility.at(0).at(0).toBool(), true);
+
+        p.cmdClose_Click();
+        QCOMPARE(hiding.count(), 1);
+        QVERIFY(onScreenWhenHiding);
+        QCOMPARE(visibility.count(), 2);
+        QCOMPARE(visibility.at(1).at(0).toBool(), false);
+
+        // Made anew after an unload: told again.
+        p.Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        p.Load();
+        QCOMPARE(loaded.count(), 2);
+        QCOMPARE(shown.count(), 1);
     }
 };
 

@@ -543,7 +543,7 @@ private slots:
         frmPrompt& p = thePrompt();
         p.cmdTop_Click();
         p.Slider().setValue(0);
-        QJsonObject state = prompt::promptSnapshot();
+        QJsonObject state = prompt::promptSnapshot(&p);
         QVERIFY(state.value(QStringLiteral("left")).isNull());
         QVERIFY(state.value(QStringLiteral("wpm")).isNull());
         QCOMPARE(state.value(QStringLiteral("elapsed")).toDouble(-1), 0.0);
@@ -551,7 +551,7 @@ private slots:
         p.Slider().setValue(41); // 10 ms a pixel
         p.cmdScroll_Click();
         fakeNow += 2'500'000'000;
-        state = prompt::promptSnapshot();
+        state = prompt::promptSnapshot(&p);
         const platform::ScrollBarInfo info = p.RichTextBox1().verticalScrollInfo();
         QCOMPARE(state.value(QStringLiteral("elapsed")).toDouble(-1), 2.5);
         QCOMPARE(state.value(QStringLiteral("left")).toDouble(-1), (info.nMax - info.nPage + 1) / 100.0);
