@@ -59,16 +59,21 @@ void activate(QWidget& window)
     window.activateWindow();
 }
 
-void returnKeyboard()
+QWidget* keyboardReturnWindow()
 {
     for (const QPointer<QWidget>& w : recentWindows()) {
         // A popup or a tool tip never keeps the keyboard; a hidden window cannot take it.
-        if (!w || !w->isVisible() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
-            continue;
-        // Asked even when the toolkit counts it active still: it learns of a lost focus late.
-        activate(*w);
-        return;
+        if (w && w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+            return w;
     }
+    return nullptr;
+}
+
+void returnKeyboard()
+{
+    // Asked even when the toolkit counts it active still: it learns of a lost focus late.
+    if (QWidget* window = keyboardReturnWindow())
+        activate(*window);
 }
 
 int execDialog(QDialog& dialog)

@@ -14,8 +14,11 @@ namespace platform {
 // bringToFront; calling it again changes nothing.
 void followActiveWindows();
 
-// Hands the keyboard back to the program's window that had it most recently and is still shown.
-// Does nothing when none is shown.
+// The program's window that had the keyboard most recently and is still shown (popups and tool
+// tips aside); null when none is shown.
+QWidget* keyboardReturnWindow();
+
+// Hands the keyboard back to keyboardReturnWindow. Does nothing when none is shown.
 void returnKeyboard();
 
 // Runs a modal dialog to its end, then hands the keyboard back as returnKeyboard does.

@@ -1,14 +1,36 @@
 #include "platform/InputHold.h"
 
+#include "platform/Activation.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <memory>
+#include <QWidget>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 #include <utility>
 #include <vector>
 
 namespace platform {
 
 namespace {
+
+// A key as the window system reported it, to be reported again once the hold ends: to the window
+// it came to, or to the one the keyboard goes back to after the allowed dialog.
+struct HeldKey {
+    QPointer<QWindow> window;
+    bool toReturnWindow;
+    QEvent::Type type;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    quint32 nativeScanCode;
+    quint32 nativeVirtualKey;
+    quint32 nativeModifiers;
+    QString text;
+    bool autoRepeat;
+    ushort count;
+};
+
+bool isKey(QEvent::Type type) { return type == QEvent::KeyPress || type == QEvent::KeyRelease; }
 
 // One filter for the whole run, put in place when the application object is made and merely armed
 // by a hold. Installing an application event filter while an event is being delivered shifts the
@@ -18,16 +40,23 @@ class HoldFilter : public QObject {
 public:
     bool armed = false;
     QPointer<QWidget> allowed;
-    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QKeyEvent>>> keys;
+    std::vector<HeldKey> keys;
 
     void release()
     {
         armed = false;
         allowed.clear();
-        // Posted, so they arrive after the caller has finished what the hold protected.
-        for (auto& [receiver, key] : std::exchange(keys, {}))
-            if (receiver)
-                QCoreApplication::postEvent(receiver, key.release());
+        // Handed back to the window system's queue, behind what it holds already: they arrive
+        // after the caller has finished what the hold protected, in the order they were pressed,
+        // before any key pressed later, and each takes the whole way a key takes (shortcuts
+        // included, and the window's current focus).
+        QWidget* back = keyboardReturnWindow();
+        QWindow* backWindow = back ? back->windowHandle() : nullptr;
+        for (HeldKey& key : std::exchange(keys, {}))
+            if (QWindow* window = key.toReturnWindow ? backWindow : key.window.data())
+                QWindowSystemInterface::handleExtendedKeyEvent(window, key.type, key.key, key.modifiers, key.nativeScanCode,
+                                                               key.nativeVirtualKey, key.nativeModifiers, key.text,
+                                                               key.autoRepeat, key.count);
     }
 
 protected:
@@ -54,20 +83,54 @@ protected:
         default:
             return false;
         }
+        // The window system's input reaches a window first and the widget only through it: a key
+        // stopped at the window would never be kept. Each is kept where it first arrives.
         auto* widget = qobject_cast<QWidget*>(watched);
+        QWindow* window = widget ? widget->window()->windowHandle() : qobject_cast<QWindow*>(watched);
+        if (!widget && !window)
+            return false;
+        const bool onAllowed = isAllowed(widget, window);
+        const bool keyEvent = isKey(event->type()) || event->type() == QEvent::ShortcutOverride;
+        if (onAllowed && (!keyEvent || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape))
+            return false;
+        // A window's close request becomes its widget's, which is refused there.
         if (event->type() == QEvent::Close && !widget)
             return false;
-        if (widget && allowed && (widget == allowed || allowed->isAncestorOf(widget)))
-            return false;
-        if (widget && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            keys.emplace_back(QPointer<QObject>(widget),
-                              std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
-                                                          key->nativeVirtualKey(), key->nativeModifiers(), key->text(),
-                                                          key->isAutoRepeat(), key->count()));
+        if (isKey(event->type())) {
+            // The allowed dialog takes the keyboard while it shows, but the operator's keys are
+            // meant for the window below it (an F6 to scroll the script being loaded), which gets
+            // the keyboard back when the dialog goes; a Space or Enter there would press Cancel
+            // by mistake.
+            keep(onAllowed ? nullptr : window, onAllowed, *static_cast<QKeyEvent*>(event));
+            event->accept();
+            return true;
+        }
+        // Accepted, no shortcut acts on the key now: it comes as a key press, which is kept, and
+        // meets the shortcuts when it is delivered.
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
         }
         event->ignore();
         return true;
+    }
+
+private:
+    bool isAllowed(const QWidget* widget, const QWindow* window) const
+    {
+        if (!allowed)
+            return false;
+        if (widget)
+            return widget == allowed || allowed->isAncestorOf(widget);
+        return window == allowed->window()->windowHandle();
+    }
+
+    void keep(QWindow* window, bool toReturnWindow, const QKeyEvent& key)
+    {
+        if (!window && !toReturnWindow)
+            return;
+        keys.push_back({window, toReturnWindow, key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
+                        key.nativeVirtualKey(), key.nativeModifiers(), key.text(), key.isAutoRepeat(), ushort(key.count())});
     }
 };
 

@@ -23,7 +23,6 @@ show_demo() {
     main_button "$main" $MAIN_DEMO
     prompt=$(wait_for_window "Lectavo 2.0 Main Prompt") || die "the demonstration did not show the prompt"
     focus_window "$prompt"
-    sleep 0.3
 }
 
 configure True
@@ -54,7 +53,8 @@ stop_program
 configure False
 show_demo
 xdotool key F8   # from the end, so that a reverse run has room
-sleep 0.3
+at_end() { awk -v p="$(field position)" 'BEGIN { exit !(p > 0.99) }'; }
+wait_until 5 at_end && ok "off: F8 goes to the end" || fail "off: F8 left the position at $(field position)"
 xdotool key F5
 expect "off: F5 starts in reverse" speed -1
 expect "off: and scrolls" scrolling true

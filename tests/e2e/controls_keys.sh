@@ -6,7 +6,8 @@
 free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 port=$(free_port)
 token=0f1e2d3c4b5a69788796a5b4c3d2e1f0
-# stays what field value: the field keeps its value for a while (a key that must do nothing)
+# stays what field value: the field keeps its value for a while (a key that must do nothing: there
+# is no moment to wait for, only time to let pass)
 stays() {
     for _ in $(seq 1 10); do
         [ "$(field "$2")" = "$3" ] || { fail "$1: $2 became $(field "$2")"; return 1; }
@@ -29,7 +30,8 @@ INI
 open_controls() {
     main=$(wait_for_window "Lectavo 2.0") || die "the main window is not there"
     focus_window "$main"
-    xdotool key alt+p; sleep 0.3; xdotool key n
+    open_menu alt+p
+    choose_in_menu n
     controls=$(wait_for_dialog "Controls") || die "Prompt > Controls did not open the dialog"
     wait_until_active "$controls" 50 || fail "the Controls dialog is not the active window"
 }
@@ -77,10 +79,10 @@ close_prompt_with_escape
 open_controls
 # A dialog just mapped may not take its first key yet: Defaults again until the store shows it
 # (pressing it twice does no harm).
+bindings_forgotten() { ! grep -q '^\[Bindings\]' "$settings"; }
 for _ in 1 2 3; do
     xdotool key alt+d
-    for _ in $(seq 1 20); do grep -q '^\[Bindings\]' "$settings" || break; sleep 0.1; done
-    grep -q '^\[Bindings\]' "$settings" || break
+    wait_until 2 bindings_forgotten && break
 done
 close_controls
 grep -q '^\[Bindings\]' "$settings" && fail "Defaults left [Bindings] in the store" || ok "Defaults forget every change"

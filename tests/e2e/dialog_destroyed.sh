@@ -28,20 +28,26 @@ try:
 except ValueError as e:
     print("unknown")'; }
 destroy() { python3 "$here/destroy_window.py" "$1"; }
+remote_listens() { api GET state | grep -q '"speed"'; }
+# remote_acts -> succeeds once Show is no longer refused for a dialog; $answer is the last answer
+remote_acts() {
+    answer=$(api POST show)
+    ! echo "$answer" | grep -q 'a dialog is open'
+}
+speed_is() { [ "$(speed)" = "$1" ]; }
 
 # 1. The error box of a file that is not there, killed: the remote acts again.
 "$program" "$work/missing.rtf" >"$work/program.log" 2>&1 &
 pid=$!
 box=$(wait_for_window "Error" 300) || die "no error box for a missing file"
-for _ in $(seq 1 50); do api POST faster | grep -q . && break; sleep 0.1; done
+wait_until 10 remote_listens || die "the remote does not answer behind the error box: $(api GET state)"
 api POST show | grep -q 'a dialog is open' && ok "behind the error box the remote is refused" ||
     fail "the remote acted behind the error box"
 destroy "$box"
 wait_until_gone "Error" || fail "the error box is still shown"
 answer=""
-for _ in $(seq 1 50); do answer=$(api POST show); echo "$answer" | grep -q 'a dialog is open' || break; sleep 0.1; done
-echo "$answer" | grep -q 'a dialog is open' && fail "with the error box gone the remote is still refused: $answer" ||
-    ok "with the error box gone the remote acts again ($answer)"
+wait_until 5 remote_acts && ok "with the error box gone the remote acts again ($answer)" ||
+    fail "with the error box gone the remote is still refused: $answer"
 
 # 2. A modal dialog over the prompt (Save As), killed: F12 speeds the prompt up.
 main=$(wait_for_window "Lectavo 2.0") || die "the main window did not appear"
@@ -50,9 +56,10 @@ stop_program
 "$program" "$work/talk.txt" >"$work/program.log" 2>&1 &
 pid=$!
 main=$(wait_for_window "Lectavo 2.0" 300) || die "the main window did not appear"
-for _ in $(seq 1 50); do api GET state | grep -q '"speed"' && break; sleep 0.1; done
+wait_until 10 remote_listens || die "the remote does not answer: $(api GET state)"
 focus_window "$main"
-xdotool key alt+p; sleep 0.3; xdotool key p
+open_menu alt+p
+choose_in_menu p
 prompt=$(wait_for_window "Lectavo 2.0 Main Prompt") || die "Show Prompt did not show the prompt"
 focus_window "$prompt"
 before=$(speed)
@@ -63,8 +70,7 @@ destroy "$dialog"
 wait_until_gone "Save As" || fail "the Save As dialog is still shown"
 focus_window "$prompt"
 xdotool key F12
-for _ in $(seq 1 30); do [ "$(speed)" = $((before + 1)) ] && break; sleep 0.1; done
-[ "$(speed)" = $((before + 1)) ] && ok "after the killed dialog F12 speeds the prompt up" ||
+wait_until 3 speed_is $((before + 1)) && ok "after the killed dialog F12 speeds the prompt up" ||
     fail "after the killed dialog F12 left the speed at $(speed), was $before"
 answer=$(api POST faster)
 echo "$answer" | grep -q '"ok"' && ok "and the remote's Faster acts" || fail "the remote's Faster is refused: $answer"
@@ -73,12 +79,14 @@ close_prompt_with_escape
 # 3. The modeless Remote Control dialog, killed, opens again.
 main=$(wait_for_window "Lectavo 2.0") || die "the main window did not come back"
 focus_window "$main"
-xdotool key alt+p; sleep 0.3; xdotool key r
+open_menu alt+p
+choose_in_menu r
 remote=$(wait_for_window "Remote Control") || die "Prompt > Remote Control showed no dialog"
 destroy "$remote"
 wait_until_gone "Remote Control" || fail "the Remote Control dialog is still counted shown"
 focus_window "$main"
-xdotool key alt+p; sleep 0.3; xdotool key r
+open_menu alt+p
+choose_in_menu r
 remote=$(wait_for_window "Remote Control") && ok "the Remote Control dialog opens again after its window was killed" ||
     fail "the Remote Control dialog did not open again"
 # A dialog of fixed size: the window manager offers no maximising (openbox draws its iconify
@@ -90,6 +98,7 @@ if [ -n "$remote" ]; then
 fi
 # New Code asks first: Escape keeps the code, Yes makes a new one.
 stored_token() { sed -n 's/^Token=//p' "$settings"; }
+token_changed() { [ "$(stored_token)" != "$token" ]; }
 if [ -n "$remote" ]; then
     focus_window "$remote"
     xdotool key alt+c
@@ -98,8 +107,7 @@ if [ -n "$remote" ]; then
         focus_window "$remote"
         xdotool key alt+c
         answer_box "New Code" alt+y || fail "New Code did not ask again"
-        for _ in $(seq 1 30); do [ "$(stored_token)" != "$token" ] && break; sleep 0.1; done
-        [ "$(stored_token)" != "$token" ] && ok "Yes made a new code" || fail "Yes kept the old code"
+        wait_until 3 token_changed && ok "Yes made a new code" || fail "Yes kept the old code"
     else
         fail "New Code made a new code without asking"
     fi

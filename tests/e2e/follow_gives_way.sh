@@ -26,15 +26,13 @@ DOT_X=$((SW - 79 + 7)) DOT_Y=$((592 + 8))
 # Following shows green while it hears the voice and amber while the voice is silent (the
 # recording here is silence); grey is paused, red cannot listen.
 FOLLOWING="#00AA00 #E6A000" GREY="#808080" RED="#DC0000"
-# until_dot COLOURS: the dot shows one of COLOURS within a few seconds.
-until_dot() {
-    for _ in $(seq 1 25); do
-        dot=$(pixel_colour "$DOT_X" "$DOT_Y")
-        case " $1 " in *" $dot "*) return 0 ;; esac
-        sleep 0.2
-    done
+# until_dot COLOURS: the dot shows one of COLOURS within a few seconds; $dot is what it showed last.
+dot_shows() {
+    dot=$(pixel_colour "$DOT_X" "$DOT_Y")
+    case " $1 " in *" $dot "*) return 0 ;; esac
     return 1
 }
+until_dot() { wait_until 5 dot_shows "$1"; }
 printf 'Line %s of a script long enough to scroll, read by the presenter at a steady pace.\n' $(seq 1 200) > "$work/talk.txt"
 sox -n -r 16000 -c 1 -b 16 "$work/silence.wav" trim 0 120
 
@@ -80,8 +78,7 @@ box=$(wait_for_window "Follow Voice" 20 || true)
 [ -z "$box" ] && ok "no box takes the keyboard" || fail "a Follow Voice box came up over the prompt"
 wait_until_active "$prompt" 30 && ok "the prompt has the keyboard" || fail "the prompt is not the active window"
 xdotool key F6
-for _ in $(seq 1 20); do [ "$(field scrolling)" = true ] && break; sleep 0.1; done
-[ "$(field scrolling)" = true ] && ok "F6 starts the prompt" || fail "F6 did nothing"
+expect "F6 starts the prompt" scrolling true
 xdotool key F6
 xdotool key F4
 if until_dot "$(pixel_colour $((DOT_X)) $((DOT_Y + 40)))"; then ok "F4 switches following off: the indicator has gone"; else

@@ -34,11 +34,8 @@ prompt=$(wait_for_window "Lectavo 2.0 Main Prompt") || die "Show Prompt did not 
 focus_window "$prompt"
 # The reading plays as a microphone would: until its end is in the log.
 entries_for_length=$(awk -v l="$length" 'BEGIN { printf "%d", l * 10 - 5 }')
-deadline=$((SECONDS + ${length%.*} + 30))
-until [ -s "$work/follow.log" ] && [ "$(wc -l < "$work/follow.log")" -ge "$entries_for_length" ]; do
-    [ $SECONDS -lt $deadline ] || die "the follow log stopped at $(wc -l < "$work/follow.log" 2>/dev/null) lines"
-    sleep 0.2
-done
+wait_for_lines "$work/follow.log" "$entries_for_length" $((${length%.*} + 30)) ||
+    die "the follow log stopped at $(wc -l < "$work/follow.log" 2>/dev/null) lines"
 import -window root "$work/following-person.png" 2>/dev/null && [ -n "${E2E_SHOTS:-}" ] && cp "$work/following-person.png" "$E2E_SHOTS/following-person.png"
 close_prompt_with_escape
 stop_program

@@ -34,13 +34,17 @@ length=$(soxi -D "$work/reading.wav")
 "$program" --voice-input "$work/reading.wav" --follow-log "$work/follow.log" "$work/news.txt" >"$work/program.log" 2>&1 &
 pid=$!
 main=$(wait_for_window "Lectavo 2.0") || die "the main window did not appear"
-sleep 1
 main_button "$main" $MAIN_SHOW_PROMPT
 prompt=$(wait_for_window "Lectavo 2.0 Main Prompt") || die "Show Prompt did not show the prompt"
 focus_window "$prompt"
-sleep "$(awk -v l="$length" 'BEGIN { print l / 2 }')"
+# The reading plays as a microphone would, one log line a tenth of a second: a picture halfway,
+# then on until its end is in the log.
+log_seconds=$((${length%.*} + 30))
+wait_for_lines "$work/follow.log" "$(awk -v l="$length" 'BEGIN { printf "%d", l * 5 }')" "$log_seconds" ||
+    die "the follow log stopped at $(wc -l < "$work/follow.log" 2>/dev/null) lines halfway"
 import -window root "$work/following.png" 2>/dev/null && [ -n "${E2E_SHOTS:-}" ] && cp "$work/following.png" "$E2E_SHOTS/following.png"
-sleep "$(awk -v l="$length" 'BEGIN { print l / 2 + 1 }')"
+wait_for_lines "$work/follow.log" "$(awk -v l="$length" 'BEGIN { printf "%d", l * 10 - 5 }')" "$log_seconds" ||
+    die "the follow log stopped at $(wc -l < "$work/follow.log" 2>/dev/null) lines"
 close_prompt_with_escape
 stop_program
 

@@ -22,8 +22,7 @@ xdotool key ctrl+s
 dialog=$(wait_for_dialog "Save As") || die "no Save As dialog showed"
 xdotool key Return
 wait_until_gone "Save As" || die "Return did not close the Save As dialog"
-for _ in $(seq 1 100); do [ -s "$work/talk.rtf" ] && break; sleep 0.1; done
-[ -s "$work/talk.rtf" ] && ok "the script opened from talk.docx was saved as talk.rtf" || fail "no talk.rtf was saved"
+wait_until 10 test -s "$work/talk.rtf" && ok "the script opened from talk.docx was saved as talk.rtf" || fail "no talk.rtf was saved"
 grep -q "Weather first" "$work/talk.rtf" && grep -q "^{\\\\rtf1" "$work/talk.rtf" &&
     ok "talk.rtf is RTF holding the document's text" || fail "talk.rtf does not hold the document's text as RTF"
 
@@ -35,8 +34,7 @@ if answer_box "Error" Return; then ok "the zip bomb was refused with the Error b
 program_alive || die "the program ended on the zip bomb"
 prompt=$(wait_for_window "Lectavo 2.0 Main Prompt") || die "the prompt went away"
 save_typing "$work/after.rtf"
-for _ in $(seq 1 100); do [ -s "$work/after.rtf" ] && break; sleep 0.1; done
-grep -q "Weather first" "$work/after.rtf" && ok "after the refusal the script is the one opened before" ||
+wait_for_file_holding "$work/after.rtf" "Weather first" && ok "after the refusal the script is the one opened before" ||
     fail "after the refusal the script changed"
 stop_program
 
@@ -45,11 +43,11 @@ stop_program
 pid=$!
 main=$(wait_for_window "Lectavo 2.0" 300) || die "the main window did not appear with an ODT named"
 focus_window "$main"
-xdotool key alt+p; sleep 0.3; xdotool key p
+open_menu alt+p
+choose_in_menu p
 prompt=$(wait_for_window "Lectavo 2.0 Main Prompt") || die "Show Prompt did not show the prompt"
 save_typing "$work/from-argument.rtf"
-for _ in $(seq 1 100); do [ -s "$work/from-argument.rtf" ] && break; sleep 0.1; done
-grep -q "Shares nested" "$work/from-argument.rtf" && ok "the ODT named on the command line is the script" ||
+wait_for_file_holding "$work/from-argument.rtf" "Shares nested" && ok "the ODT named on the command line is the script" ||
     fail "the ODT named on the command line did not become the script"
 stop_program
 finish_scenario

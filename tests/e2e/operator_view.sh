@@ -8,6 +8,15 @@
 PROMPT="Lectavo 2.0 Main Prompt"
 port=$((20000 + RANDOM % 20000))
 token=0f1e2d3c4b5a69788796a5b4c3d2e1f0
+# placed -> succeeds once the prompt fills its screen (W0 H0 X0 Y0) and the view lies inside the
+# other one (W1 H1 X1 Y1)
+placed() {
+    local px py pw ph vx vy vw vh
+    read -r px py pw ph < <(geometry "$prompt")
+    read -r vx vy vw vh < <(geometry "$view")
+    [ "$px $py $pw $ph" = "$X0 $Y0 $W0 $H0" ] && [ "$vx" -ge "$X1" ] && [ $((vx + vw)) -le $((X1 + W1)) ] &&
+        [ "$vy" -ge "$Y1" ] && [ $((vy + vh)) -le $((Y1 + H1)) ]
+}
 # journey first|second: the prompt on that monitor (through Prompt Screen), the view on the other.
 journey() {
     local first second chosen=""
@@ -42,7 +51,9 @@ INI
     prompt=$(wait_for_window "$PROMPT") || die "Show Prompt showed no prompt"
     view=$(wait_for_window "Operator View" 50) || die "the Operator View did not appear"
     wait_until_active "$prompt" 50 || fail "the prompt was not the active window once shown"
-    sleep 0.5   # the window manager's own placing is over by now
+    # The window manager places both windows once they are mapped: until then they may stand
+    # anywhere.
+    wait_until 5 placed || true
     read -r px py pw ph < <(geometry "$prompt")
     [ "$px $py $pw $ph" = "$X0 $Y0 $W0 $H0" ] && ok "the prompt fills its screen" ||
         fail "the prompt stands at $px $py $pw $ph, not over its screen $first"
@@ -85,7 +96,7 @@ INI
 
     # The duration entry takes the keys while it is typed in; Escape gives them back.
     xdotool mousemove --window "$view" 100 46 click 1
-    sleep 0.3
+    wait_until_active "$view" 30 || fail "a click into the duration entry did not give the Operator View the keyboard"
     xdotool type --delay 30 "b1:30"
     xdotool key F6
     expect "typing into the duration entry leaves the prompt alone" scrolling false

@@ -16,12 +16,11 @@ osc_port=$(free_port udp)
 dump_port=$(free_port udp)
 token=0f1e2d3c4b5a69788796a5b4c3d2e1f0
 heard() {   # what "address type value": the desk's dump shows that message
-    for _ in $(seq 1 30); do
-        grep -q " $2\$" "$work/dump.txt" && { ok "$1"; return 0; }
-        sleep 0.1
-    done
-    fail "$1: the desk heard $(tail -n 5 "$work/dump.txt" | tr '\n' ';')"
+    if wait_until 3 grep -q " $2\$" "$work/dump.txt"; then ok "$1"; else
+        fail "$1: the desk heard $(tail -n 5 "$work/dump.txt" | tr '\n' ';')"
+    fi
 }
+dump_listens() { ss -uln 2>/dev/null | grep -q ":$dump_port "; }
 send() { oscsend 127.0.0.1 "$osc_port" "$@"; }
 mkdir -p "$(dirname "$settings")"
 cat > "$settings" <<INI
@@ -47,7 +46,7 @@ expect "the prompt is up, stopped" scrolling false
 oscdump -L "$dump_port" > "$work/dump.txt" 2>&1 &
 dump=$!
 # The dump answers once it listens; until then a subscription would go nowhere.
-for _ in $(seq 1 30); do ss -uln 2>/dev/null | grep -q ":$dump_port " && break; sleep 0.1; done
+wait_until 3 dump_listens || die "oscdump does not listen on $dump_port"
 send /lectavo/subscribe i "$dump_port"
 heard "a subscriber gets the state at once" "/lectavo/state/speed i 10"
 

@@ -24,10 +24,13 @@ save_waiting() {
     focus_window "$prompt"
     xdotool key ctrl+s
     local dialog
-    dialog=$(wait_for_window "Save As" 600) || die "the program did not answer Ctrl+S within a minute"
+    dialog=$(wait_for_window "Save As" 600) ||
+        die "the program did not answer Ctrl+S within a minute ($(window_count "Error") Error box shown)"
     focus_window "$dialog"; xdotool key ctrl+a; xdotool type --delay 20 "$1"; xdotool key Return
-    for _ in $(seq 1 300); do [ -s "$1" ] && break; sleep 0.1; done
+    wait_until 30 test -s "$1" || true
 }
+# The toolbar's Select All button, which is there while the toolbar is shown.
+TOOLBAR_X=$((SW - 79 + 36)) TOOLBAR_Y=$((416 + 12))
 speech 3 "$work/three.txt"
 speech 1 "$work/one.txt"
 
@@ -38,8 +41,7 @@ focus_window "$prompt"
 xdotool type --delay 10 "Kept words"
 
 # 1. 3 MB: refused with the message, nothing pasted.
-xclip -selection clipboard -loops 1 < "$work/three.txt" &
-sleep 0.5
+offer_selection clipboard "$work/three.txt"
 focus_window "$prompt"
 xdotool key ctrl+v
 if box=$(wait_for_window "Error" 150); then
@@ -56,20 +58,24 @@ grep -q 'Kept words' "$work/after-refusal.rtf" && ! grep -q 'LAST LINE OF THE PA
     fail "the refused paste changed the script"
 
 # 2. 1 MB: pasted whole; the program answers afterwards (a save finishes).
-xclip -selection clipboard -loops 1 < "$work/one.txt" &
-sleep 0.5
+offer_selection clipboard "$work/one.txt"
 focus_window "$prompt"
 xdotool key ctrl+End ctrl+v
-sleep 1
+# The program takes its keys in order: once the save's dialog has come, the paste is done, and a
+# refusal would have shown its box.
+save_waiting "$work/one-pasted.rtf"
 [ "$(window_count "Error")" -eq 0 ] || fail "a 1 MB paste was refused"
 program_alive || die "the program ended on a 1 MB paste"
-save_waiting "$work/one-pasted.rtf"
 grep -q 'LAST LINE OF THE PASTE' "$work/one-pasted.rtf" && grep -q 'Kept words' "$work/one-pasted.rtf" &&
     ok "a 1 MB paste went in whole" || fail "the 1 MB paste is not all in the saved script"
 
 # 3. The toolbar hidden and shown with the long script: the width changes, the program answers.
 focus_window "$prompt"
-xdotool key ctrl+h; sleep 0.5; xdotool key ctrl+h; sleep 0.5
+button=$(pixel_colour "$TOOLBAR_X" "$TOOLBAR_Y")
+xdotool key ctrl+h
+wait_until 60 colour_is_not "$TOOLBAR_X" "$TOOLBAR_Y" "$button" || fail "Ctrl+H with a long script did not hide the toolbar"
+xdotool key ctrl+h
+wait_until 60 colour_is "$TOOLBAR_X" "$TOOLBAR_Y" "$button" || fail "Ctrl+H again with a long script did not show the toolbar"
 focus_window "$prompt"
 xdotool key ctrl+s
 if dialog=$(wait_for_window "Save As" 600); then ok "width changes with a long script leave the program answering"

@@ -12,15 +12,15 @@ dialog_once() {
     wait_for_dialog "$2" >/dev/null || die "$1 showed no $2 dialog"
     xdotool key Escape
     wait_until_gone "$2" || die "Escape did not close $2"
-    sleep 1.5
+    sleep 1.5   # time for the dialog to come back, were it to: nothing to wait for
     if [ "$(window_count "$2")" -eq 0 ]; then
         ok "one $1 shows $2 once"
     else
         fail "$2 came back after it was cancelled"
         for _ in 1 2 3 4 5; do
-            [ "$(window_count "$2")" -eq 0 ] && break
+            no_window "$2" && break
             xdotool key Escape
-            sleep 1
+            wait_until_gone "$2" || true
         done
     fi
 }
@@ -64,7 +64,7 @@ xdotool mousemove $((fx + 440 + 32)) $((fy + 232 + 12)) click 1   # OK
 wait_until_gone "Edit Selected Text" || die "OK did not close Edit Selected Text"
 
 # The focus is back on the slider: three Down presses are three steps of speed.
-sleep 0.5
+wait_until 5 has_keyboard "$prompt" || fail "the prompt did not get the keyboard back after Edit Selected Text"
 xdotool key Down Down Down
 save_script_as "$work/formatted.rtf" $((SW - 79 + 36)) $((520 + 12))   # the toolbar's Save File
 if grep -q '\\fs40[^0-9]' "$work/formatted.rtf"; then fail "typing 2 into the size box applied 20 points"; else ok "typing 2 into the size box applied nothing"; fi

@@ -15,7 +15,6 @@ start_program
 speed=10   # the speed a first run starts with
 # Before any prompt, the panel's place shows the panel: what the checks below see there is the
 # prompt standing above it.
-sleep 0.5
 colour=$(pixel_colour 10 $((SH - 5)))
 [ "$colour" != "#000040" ] && ok "the panel's place shows the panel before the prompt is shown" ||
     die "the panel's place shows $colour before any prompt: the panel checks below would prove nothing"
@@ -111,9 +110,10 @@ prompt_answers "an Error box"
 # Setup from the prompt's toolbar, closed each way.
 for closing in "Save & Close" "Close" "the close box"; do
     show_prompt
+    before=$(pixel_colour "$BUTTON_X" "$SETUP_Y")
     xdotool key ctrl+h
     toolbar=shown
-    sleep 0.3
+    wait_until 5 colour_is_not "$BUTTON_X" "$SETUP_Y" "$before" || fail "Ctrl+H did not show the toolbar"
     xdotool mousemove "$BUTTON_X" "$SETUP_Y" click 1
     setup=$(wait_for_dialog "Lectavo 2.0 Setup") || die "no Lectavo 2.0 Setup window showed"
     case "$closing" in
@@ -131,7 +131,6 @@ for button in OK Cancel; do
     # A drag selects part of the script without starting it; a right click on the selection opens
     # the dialog.
     xdotool mousemove 200 150 mousedown 1 mousemove 400 250 mousemove 600 300 mouseup 1
-    sleep 0.3
     xdotool mousemove 400 200 click 3
     font=$(wait_for_dialog "Edit Selected Text") || die "no Edit Selected Text window showed"
     [ "$button" = OK ] && x=$((440 + 32)) || x=$((512 + 32))
@@ -142,11 +141,10 @@ done
 
 # main_answers AFTER: the main window takes its keys: its menu's access keys show the prompt.
 main_answers() {
-    sleep 0.7
+    sleep 0.7   # the window manager's own moves of the focus are over by now
+    # Alt+P opens the Prompt menu only if the main window has the keyboard.
     xdotool key alt+p
-    sleep 0.3
-    xdotool key p
-    if prompt=$(wait_for_window "$PROMPT" 30); then
+    if wait_until 10 menus_are 1 && choose_in_menu p && prompt=$(wait_for_window "$PROMPT" 30); then
         ok "after $1 the main window's keys work"
         wait_until_active "$prompt" 50 || fail "the prompt was not the active window once shown"
         prompt_answers "the prompt was shown from the main window after $1"
@@ -160,9 +158,8 @@ main_answers() {
 
 main=$(wait_for_window "Lectavo 2.0") || die "the main window did not come back"
 focus_window "$main"
-xdotool key alt+h
-sleep 0.5
-xdotool key Down Return
+open_menu alt+h
+choose_in_menu Down Return
 about=$(wait_for_window "About Lectavo 2.0") || die "Help > About showed no About window"
 xdotool mousemove --window "$about" $((232 + 40)) $((264 + 12)) click 1
 wait_until_gone "About Lectavo 2.0" || die "Close did not close the About window"
@@ -190,7 +187,8 @@ other=$(wait_for_window "Another program") || die "xmessage did not show"
 # A window manager that keeps a new window from taking the keyboard is asked as a task bar asks.
 wait_until_active "$other" 20 || timeout 5 xdotool windowactivate "$other" 2>/dev/null || true
 wait_until_active "$other" 30 || die "the other program did not get the keyboard"
-sleep 0.5
+listed() { ! net_state "$prompt" | grep -q _NET_WM_STATE_SKIP_TASKBAR; }
+wait_until 5 listed || true
 if net_state "$prompt" | grep -q _NET_WM_STATE_SKIP_TASKBAR; then
     fail "while another program has the keyboard the prompt stays out of the task bar, and so out of the switcher"
 else

@@ -34,7 +34,6 @@ slider_column_clear() {
 }
 
 start_program
-sleep 0.5
 colour=$(pixel_colour 10 $((SH - 5)))
 [ "$colour" != "$BACKGROUND" ] && ok "the panel's place shows the panel before the prompt is shown" ||
     die "the panel's place shows $colour before any prompt: the checks below would prove nothing"
@@ -42,7 +41,9 @@ colour=$(pixel_colour 10 $((SH - 5)))
 main_button "$main" $MAIN_DEMO
 prompt=$(wait_for_window "$PROMPT") || die "the demonstration showed no prompt"
 wait_until_active "$prompt" 50 || fail "the prompt was not the active window once shown"
-sleep 0.7   # the window manager's own activation and moves are over by now
+# The window manager's own activation and moves are over by now: a later move could uncover the
+# panel, and no sign tells when the last has been made; time is let pass.
+sleep 0.7
 covers_panel "the demonstration"
 slider_column_clear "the demonstration"
 # The slider is off the screen, not gone: the keys still reach it.
@@ -56,7 +57,7 @@ main=$(wait_for_window "Lectavo 2.0") || die "the main window did not come back"
 main_button "$main" $MAIN_SHOW_PROMPT
 prompt=$(wait_for_window "$PROMPT") || die "Show Prompt showed no prompt"
 wait_until_active "$prompt" 50 || fail "the prompt was not the active window once shown"
-sleep 0.7
+sleep 0.7   # as above
 covers_panel "Show Prompt"
 
 # One of the prompt's dialogs, cancelled.
@@ -65,7 +66,7 @@ wait_for_dialog "Open" >/dev/null || die "no Open dialog showed"
 xdotool key Escape
 wait_until_gone "Open" || die "Escape did not close the Open dialog"
 wait_until_active "$prompt" 50 || fail "the prompt was not the active window after the Open dialog"
-sleep 0.7
+sleep 0.7   # as above
 covers_panel "the Open dialog"
 
 # Another program takes the keyboard, and the panel may show again; back in the prompt, it is covered.
@@ -74,11 +75,10 @@ other_pid=$!
 other=$(wait_for_window "Another program") || die "xmessage did not show"
 wait_until_active "$other" 20 || timeout 5 xdotool windowactivate "$other" 2>/dev/null || true
 wait_until_active "$other" 30 || die "the other program did not get the keyboard"
-sleep 0.5
 window_count "Another program" | grep -q 1 && ok "the other program is on screen" || fail "the other program is not on screen"
 xdotool key alt+Tab
 wait_until_active "$prompt" 30 || { fail "Alt+Tab did not return to the prompt"; focus_window "$prompt"; }
-sleep 0.7
+sleep 0.7   # as above
 covers_panel "Alt+Tab from another program"
 kill "$other_pid" 2>/dev/null || true
 stop_program

@@ -13,10 +13,10 @@ main=$(wait_for_window "Lectavo 2.0") || die "the main window did not come back"
 main_button "$main" $MAIN_SHOW_PROMPT
 prompt=$(wait_for_window "Lectavo 2.0 Main Prompt") || die "Show Prompt did not show the prompt"
 focus_window "$prompt"
-sleep 0.5
+# The slider's groove where the click goes, drawn over the script's background.
+wait_until 5 colour_is_not $((SW - 64 + 20)) 34 "#000040" || fail "the re-shown slider is not drawn where it stands"
 import -window root "$work/reshown.png" 2>/dev/null && [ -n "${E2E_SHOTS:-}" ] && cp "$work/reshown.png" "$E2E_SHOTS/reshown.png"
 xdotool mousemove $((SW - 64 + 20)) 34 click 1
-sleep 0.3
 close_prompt_with_escape
 speed1=$(stored_speed)
 [ "$speed1" -lt "$speed0" ] && ok "the re-shown slider took the click ($speed0 to $speed1)" ||
@@ -29,7 +29,6 @@ prompt=$(wait_for_window "Lectavo 2.0 Main Prompt") || die "Show Prompt did not 
 focus_window "$prompt"
 xdotool mousemove 500 400
 xdotool click 5 click 5 click 5
-sleep 0.3
 close_prompt_with_escape
 speed2=$(stored_speed)
 [ "$speed2" -eq $((speed1 + 3)) ] && ok "three wheel notches over the script are three steps of speed" ||
@@ -44,10 +43,8 @@ focus_window "$prompt"
 save_script_as "$work/before.rtf"
 focus_window "$prompt"
 xdotool mousemove $((SW - 64 + 20)) 34 click 1
-sleep 0.3
 xdotool key ctrl+a Delete x BackSpace Return ctrl+x
 xdotool mousemove $((SW - 64 + 20)) 120 click 3 click 2
-sleep 0.3
 save_script_as "$work/after.rtf"
 cmp -s "$work/before.rtf" "$work/after.rtf" && ok "keys and clicks on the slider over the script left the script alone" ||
     fail "keys and clicks on the slider over the script changed the script"

@@ -1,24 +1,56 @@
 # Helpers for the end-to-end scenarios of the prompt window, sourced inside a virtual display.
 # The program under test is "$program"; its settings file is "$settings"; "$desktop" names the
 # window manager on the display ("bare" for none).
+#
+# The program takes keys and clicks in the order they are sent, so one needs no pause after the one
+# before it. What a journey waits for is a thing it can see: a window (menu, dialog) that is to
+# take the next key, the keyboard's focus, a file's content, a state the remote reports, pixels.
+# The few fixed sleeps left let time pass on purpose (something must not happen, a run goes on for
+# a while) and say so.
 
 # die: the scenario cannot go on. check_failed: one check failed; the scenario goes on so that one
 # run reports every failing check, and finish_scenario exits with failure at the end.
 failures=0
-die() { echo "FAIL: $*"; exit 1; }
+die() {
+    echo "FAIL: $*"
+    [ -n "${pid:-}" ] && ! kill -0 "$pid" 2>/dev/null &&
+        echo "(the program had ended; it said: $(tail -n 5 "$work/program.log" 2>/dev/null))"
+    exit 1
+}
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 ok() { echo "ok - $*"; }
 finish_scenario() { [ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }; }
 
-# wait_for_window TITLE [TRIES] -> window id of a visible window with exactly that title
-wait_for_window() {
-    local id="" tries=${2:-100}
-    for _ in $(seq 1 "$tries"); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
-        [ -n "$id" ] && { echo "$id"; return 0; }
+# now_ms -> the wall clock in milliseconds
+now_ms() {
+    local t=${EPOCHREALTIME/[.,]/}
+    echo $((t / 1000))
+}
+
+# wait_until SECONDS COMMAND... -> succeeds as soon as COMMAND does, tried every tenth of a second
+# until SECONDS (a whole number) have passed: a machine busy with other journeys may need most of
+# them, an idle one answers at once.
+wait_until() {
+    local deadline=$(($(now_ms) + $1 * 1000))
+    shift
+    until "$@"; do
+        [ "$(now_ms)" -lt "$deadline" ] || return 1
         sleep 0.1
     done
-    return 1
+}
+
+# has_keyboard WINDOW -> succeeds while WINDOW has the X input focus, where xdotool's keys go
+has_keyboard() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+
+# wait_for_window TITLE [TRIES] -> window id of a visible window with exactly that title
+# (TRIES tenths of a second; 100 unless said)
+found_window() {   # TITLE -> succeeds once such a window is there; $found is its id
+    found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+    [ -n "$found" ]
+}
+wait_for_window() {
+    local found=""
+    wait_until $(((${2:-100} + 9) / 10)) found_window "$1" && echo "$found"
 }
 
 # wait_for_dialog TITLE -> the dialog's id, once it has the keyboard: a slow build maps a dialog
@@ -26,10 +58,7 @@ wait_for_window() {
 wait_for_dialog() {
     local dialog
     dialog=$(wait_for_window "$1") || return 1
-    for _ in $(seq 1 50); do
-        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog" ] && break
-        sleep 0.1
-    done
+    wait_until 5 has_keyboard "$dialog" || true
     echo "$dialog"
 }
 
@@ -37,17 +66,45 @@ wait_for_dialog() {
 window_count() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
 
 # wait_until_gone TITLE -> succeeds once no visible window has that title
-wait_until_gone() {
-    for _ in $(seq 1 50); do
-        [ "$(window_count "$1")" -eq 0 ] && return 0
-        sleep 0.1
+no_window() { [ "$(window_count "$1")" -eq 0 ]; }
+wait_until_gone() { wait_until 5 no_window "$1"; }
+
+# menus_shown -> how many menus of the program are on screen: a menu bar's menu, its submenus.
+# A menu is a window of the program's own name that the window manager does not manage (and not a
+# tool tip); its window type alone does not tell, as a menu made anew is typed a normal window.
+menus_shown() {
+    local id n=0
+    for id in $(xdotool search --all --onlyvisible --pid "$pid" --class lectavo 2>/dev/null); do
+        [ "$(xdotool getwindowname "$id" 2>/dev/null)" = Lectavo ] &&
+            xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' &&
+            ! xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q TOOLTIP && n=$((n + 1))
     done
-    return 1
+    echo "$n"
+}
+menus_are() { [ "$(menus_shown)" -eq "$1" ]; }
+
+# open_menu KEY [DEPTH]: KEY (an access key such as alt+f, or a submenu's key in an open menu)
+# opens a menu; returns once DEPTH menus (1 unless a submenu) are on screen. A key pressed before
+# the menu is there would go to the window beneath it.
+open_menu() {
+    xdotool key "$1"
+    wait_until 10 menus_are "${2:-1}" || die "$1 opened no menu ($(menus_shown) of the program's menus are on screen)"
+}
+
+# choose_in_menu KEY...: KEYS in the open menu; the last chooses an entry, and the menus close.
+choose_in_menu() {
+    xdotool key "$@"
+    wait_until 10 menus_are 0 || die "$* chose nothing: $(menus_shown) menus are still on screen"
 }
 
 geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'; }
 
-focus_window() { timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null || timeout 5 xdotool windowfocus --sync "$1" 2>/dev/null || true; }
+# focus_window WINDOW: activates WINDOW as a click on it would and returns once it has the keyboard
+# (or says that it did not get it): a key sent earlier would go to the window that had it.
+focus_window() {
+    timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null || timeout 5 xdotool windowfocus --sync "$1" 2>/dev/null || true
+    wait_until 5 has_keyboard "$1" || echo "note: window $1 did not get the keyboard (it is with $(xdotool getwindowfocus 2>/dev/null))"
+}
 
 # The main window's buttons stand in one column at x 560 of its client area, 226 pixels tall.
 main_button() {   # main-window-id top-of-button
@@ -56,6 +113,14 @@ main_button() {   # main-window-id top-of-button
     xdotool mousemove --window "$1" $((560 + 40)) $((h - 226 + $2 + 12)) click 1
 }
 MAIN_OPEN=0 MAIN_SHOW_PROMPT=32 MAIN_NEW=64 MAIN_SAVE=96 MAIN_DEMO=128 MAIN_SETUP=160 MAIN_EXIT=192
+# main_button_enabled TOP -> succeeds while that button of the main window ($main) is enabled: its
+# caption is drawn in black, where a disabled button's is grey.
+main_button_enabled() {
+    local x y w h
+    read -r x y w h < <(geometry "$main")
+    import -window root -crop "80x24+$((x + 560))+$((y + h - 226 + $1))" "$work/button.png" 2>/dev/null
+    [ "$(convert "$work/button.png" -colorspace gray -threshold 25% -format '%[fx:mean]' info: 2>/dev/null)" != 1 ]
+}
 
 # close_prompt_with_escape: Escape in the prompt window, which closes it and stores its settings.
 close_prompt_with_escape() {
@@ -97,8 +162,7 @@ answer_file_dialog() {
 save_script_as() {
     if [ $# -ge 3 ]; then xdotool mousemove "$2" "$3" click 1; else xdotool key ctrl+s; fi
     answer_file_dialog "Save As" "$1"
-    for _ in $(seq 1 50); do [ -s "$1" ] && return 0; sleep 0.1; done
-    die "nothing was saved at $1"
+    wait_until 5 test -s "$1" || die "nothing was saved at $1"
 }
 
 # The prompt's state through the remote on the loopback address, for journeys that start the
@@ -107,26 +171,46 @@ state() { curl -s -H "Authorization: Bearer $token" "http://127.0.0.1:$port/api/
 field() { state | sed -n "s/.*\"$1\":\([^,}]*\).*/\1/p"; }
 # expect WHAT FIELD VALUE -> ok once the state's FIELD reads VALUE, waiting a little for the input
 # to take effect; fails with what it reads otherwise.
+field_is() { [ "$(field "$1")" = "$2" ]; }
 expect() {
-    for _ in $(seq 1 30); do
-        [ "$(field "$2")" = "$3" ] && { ok "$1"; return 0; }
-        sleep 0.1
-    done
-    fail "$1: $2 is $(field "$2"), not $3"
+    if wait_until 5 field_is "$2" "$3"; then ok "$1"; else fail "$1: $2 is $(field "$2"), not $3"; fi
 }
 
 # wait_for_file_holding PATH TEXT -> succeeds once PATH holds TEXT: a save is written after its
 # dialog closes, later still on a busy machine.
-wait_for_file_holding() {
-    for _ in $(seq 1 100); do
-        grep -q -- "$2" "$1" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    return 1
-}
+file_holds() { grep -q -- "$2" "$1" 2>/dev/null; }
+wait_for_file_holding() { wait_until 10 file_holds "$1" "$2"; }
+
+# wait_for_lines FILE LINES SECONDS -> succeeds once FILE has at least LINES lines (a log that grows)
+has_lines() { [ -s "$1" ] && [ "$(wc -l < "$1")" -ge "$2" ]; }
+wait_for_lines() { wait_until "$3" has_lines "$1" "$2"; }
 
 # program_alive -> succeeds while the program under test runs
 program_alive() { kill -0 "$pid" 2>/dev/null; }
+program_ended() { ! program_alive; }
+# survives WHAT: the program still runs a moment after WHAT. A crash shows within that moment;
+# there is nothing else to wait for, so the moment is let pass.
+survives() {
+    sleep 0.5
+    program_alive || die "$1 ended the program"
+}
+
+# offer_selection SELECTION FILE [TYPE]: another program (xclip) holds the X selection (primary or
+# clipboard) with FILE's content, as TYPE; returns once it answers for it. Whatever offered a
+# selection before goes first. It offers until stop_offering, or until the display closes.
+selection_offered() { xclip -o -selection "$1" -t TARGETS >/dev/null 2>&1; }
+offer_selection() {
+    stop_offering
+    xclip -quiet -selection "$1" ${3:+-t "$3"} <"$2" >/dev/null 2>&1 &
+    offer_pid=$!
+    wait_until 10 selection_offered "$1" || die "xclip did not take the $1 selection"
+}
+stop_offering() {
+    [ -n "${offer_pid:-}" ] || return 0
+    kill "$offer_pid" 2>/dev/null || true
+    wait "$offer_pid" 2>/dev/null || true
+    offer_pid=
+}
 
 # The display's size in pixels: SW SH.
 read -r SW SH < <(xdpyinfo 2>/dev/null | awk '/dimensions:/{split($2, d, "x"); print d[1], d[2]}')
@@ -173,11 +257,8 @@ start_desktop() {
         xfwm4) xfwm4 --compositor=off >"$work/wm.log" 2>&1 & ;;
     esac
     wm_pid=$!
-    for _ in $(seq 1 100); do
-        wm_running && break
-        kill -0 "$wm_pid" 2>/dev/null || break
-        sleep 0.1
-    done
+    wm_started_or_ended() { wm_running || ! kill -0 "$wm_pid" 2>/dev/null; }
+    wait_until 10 wm_started_or_ended || true
     wm_running || die "$desktop did not start: $(tail -n 5 "$work/wm.log")"
     mkdir -p "$work/tint2"
     # A panel of task buttons only, with no clock, so that its picture changes only with its tasks.
@@ -213,6 +294,20 @@ pixel_colour() {
     import -window root "$work/screen.png" 2>/dev/null
     convert "$work/screen.png" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | tail -n 1 | grep -o '#[0-9A-F]\{6\}' | head -n 1
 }
+# colour_is X Y COLOUR, colour_is_not X Y COLOUR: what the screen shows at X,Y now
+colour_is() { [ "$(pixel_colour "$1" "$2")" = "$3" ]; }
+colour_is_not() { ! colour_is "$@"; }
+
+# region_print X Y W H -> a fingerprint of what that part of the screen shows now
+region_print() { import -window root -crop "${3}x$4+$1+$2" -depth 8 rgb:- 2>/dev/null | md5sum; }
+# region_still X Y W H -> succeeds when two looks at that part of the screen, a fifth of a second
+# apart, see the same: what was drawing there has finished.
+region_still() {
+    local before
+    before=$(region_print "$@")
+    sleep 0.2
+    [ "$(region_print "$@")" = "$before" ]
+}
 
 # net_state WINDOW -> the window's _NET_WM_STATE as xprop prints it
 net_state() { xprop -id "$1" _NET_WM_STATE 2>/dev/null; }
@@ -223,13 +318,8 @@ active_window() {
 }
 
 # wait_until_active WINDOW [TRIES] -> succeeds once the window manager names WINDOW active
-wait_until_active() {
-    for _ in $(seq 1 "${2:-30}"); do
-        [ "$(active_window)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
+is_active() { [ "$(active_window)" = "$1" ]; }
+wait_until_active() { wait_until $(((${2:-30} + 9) / 10)) is_active "$1"; }
 
 # new_script_from_main: Ctrl+N in the main window; sets $prompt to the prompt it shows, focused.
 new_script_from_main() {
@@ -245,10 +335,12 @@ new_script_from_main() {
 open_from_main() {
     main=$(wait_for_window "Lectavo 2.0") || die "the main window did not come back"
     focus_window "$main"
-    xdotool key alt+f; sleep 0.3; xdotool key o
+    open_menu alt+f
+    choose_in_menu o
     answer_file_dialog "Open" "$1"
     focus_window "$main"
-    xdotool key alt+p; sleep 0.3; xdotool key p
+    open_menu alt+p
+    choose_in_menu p
     prompt=$(wait_for_window "Lectavo 2.0 Main Prompt") || die "Show Prompt did not show the prompt"
     focus_window "$prompt"
 }

@@ -19,9 +19,10 @@ start_program
 # Four steps down: the menu's last entry, the fifth newest copy.
 main=$(wait_for_window "Lectavo 2.0") || die "the main window did not appear"
 focus_window "$main"
-xdotool key alt+f; sleep 0.3; xdotool key r; sleep 0.3
+open_menu alt+f
+open_menu r 2
 import -window root "$work/menu.png" 2>/dev/null || true
-xdotool key Down Down Down Down Return
+choose_in_menu Down Down Down Down Return
 prompt=$(wait_for_window "Lectavo 2.0 Main Prompt" 50) || die "recovering the last entry showed no prompt"
 focus_window "$prompt"
 save_script_as "$work/last.rtf"
@@ -33,8 +34,9 @@ close_prompt_with_escape
 # five entries and no more. The newest is a copy, not the 2 GB file.
 main=$(wait_for_window "Lectavo 2.0") || die "the main window did not come back"
 focus_window "$main"
-xdotool key alt+f; sleep 0.3; xdotool key r; sleep 0.3
-xdotool key Down Down Down Down Down Return
+open_menu alt+f
+open_menu r 2
+choose_in_menu Down Down Down Down Down Return
 prompt=$(wait_for_window "Lectavo 2.0 Main Prompt" 50) || die "recovering showed no prompt"
 focus_window "$prompt"
 save_script_as "$work/first.rtf"
@@ -46,8 +48,7 @@ rss=$(awk '/VmRSS/{print $2}' "/proc/$pid/status")
 
 # A new copy drops the store's oldest, never another program's files or the large file.
 type_at_end " and edited"
-for _ in $(seq 1 50); do copy_holding "number 8 and edited" && break; sleep 0.2; done
-copy_holding "number 8 and edited" && ok "the edit was kept" || fail "the edit was not kept"
+wait_until 10 copy_holding "number 8 and edited" && ok "the edit was kept" || fail "the edit was not kept"
 [ "$(ls "$recovery"/unsaved-note-*.rtf | wc -l)" -eq 40 ] && ok "the other files of the folder are untouched" ||
     fail "only $(ls "$recovery"/unsaved-note-*.rtf | wc -l) of the 40 other files are left"
 [ "$(stat -c %s "$recovery/unsaved-20270104-100000-000-4242-99.rtf")" -eq $((2 * 1024 * 1024 * 1024)) ] &&

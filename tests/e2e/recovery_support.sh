@@ -2,8 +2,9 @@
 recovery="$HOME/.local/share/Lectavo/recovery"
 copies() { find "$recovery" -maxdepth 1 -name 'unsaved-*.rtf' -type f 2>/dev/null | sort; }
 copy_count() { copies | wc -l; }
-# copy_holding WORDS -> succeeds when some recovery copy holds WORDS
-copy_holding() { copies | xargs -r grep -l -- "$1" >/dev/null 2>&1; }
+# copy_holding WORDS -> succeeds when some recovery copy holds WORDS (with no copy at all, xargs
+# alone would succeed: what grep names is what counts)
+copy_holding() { copies | xargs -r grep -l -- "$1" 2>/dev/null | grep -q .; }
 
 # A formatted script: two fonts, a bold word, a red italic word.
 cat > "$work/talk.rtf" <<'RTF'
@@ -15,9 +16,9 @@ RTF
 
 exit_program() {
     focus_window "$main"
-    xdotool key alt+f; sleep 0.3; xdotool key x
-    for _ in $(seq 1 50); do program_alive || return 0; sleep 0.1; done
-    die "File > Exit did not end the program"
+    open_menu alt+f
+    choose_in_menu x
+    wait_until 5 program_ended || die "File > Exit did not end the program"
 }
 
 # type_at_end WORDS: a click into the prompt's script, then WORDS typed at its end.
@@ -32,7 +33,9 @@ type_at_end() {
 recover_newest() {
     main=$(wait_for_window "Lectavo 2.0") || die "the main window did not come back"
     focus_window "$main"
-    xdotool key alt+f; sleep 0.3; xdotool key r; sleep 0.3; xdotool key Return
+    open_menu alt+f
+    open_menu r 2
+    choose_in_menu Return
     prompt=$(wait_for_window "Lectavo 2.0 Main Prompt") || die "recovering showed no prompt"
     focus_window "$prompt"
 }

@@ -12,13 +12,8 @@ trap 'unmount_recovery; stop_desktop' EXIT
 
 # The mark in the toolbar column, 79 pixels from the right edge, 612 from the top.
 mark_x=$((SW - 79 + 3)) mark_y=$((612 + 3))
-mark_shown() { [ "$(pixel_colour "$mark_x" "$mark_y")" = "#C80000" ]; }
+mark_shown() { colour_is "$mark_x" "$mark_y" "#C80000"; }
 mark_gone() { ! mark_shown; }
-wait_for() {   # TRIES COMMAND... -> succeeds once COMMAND does, a tenth of a second apart
-    local tries=$1; shift
-    for _ in $(seq 1 "$tries"); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
 
 start_program
 
@@ -26,19 +21,19 @@ start_program
 mount -o remount,ro "$recovery"
 new_script_from_main
 xdotool type --delay 10 "Typed on a read-only disk"
-wait_for 80 mark_shown && ok "read-only: the prompt shows the script is not protected" ||
+wait_until 8 mark_shown && ok "read-only: the prompt shows the script is not protected" ||
     fail "read-only: no mark in the toolbar column"
 import -window root "$work/prompt-unprotected.png" 2>/dev/null || true
 [ "$(copy_count)" -eq 0 ] || fail "a copy was written to a read-only folder"
 mount -o remount,rw "$recovery"
-wait_for 100 copy_holding "Typed on a read-only disk" && ok "writable again: the copy appeared with no key pressed" ||
+wait_until 10 copy_holding "Typed on a read-only disk" && ok "writable again: the copy appeared with no key pressed" ||
     fail "writable again: no copy without another key"
-wait_for 30 mark_gone && ok "the mark went" || fail "the mark stayed"
+wait_until 3 mark_gone && ok "the mark went" || fail "the mark stayed"
 
 # 2. Full: the disk fills while the operator types.
 dd if=/dev/zero of="$recovery/filler" bs=4k 2>/dev/null || true
 xdotool type --delay 10 " then on a full disk"
-wait_for 80 mark_shown && ok "full: the prompt shows the script is not protected" || fail "full: no mark in the toolbar column"
+wait_until 8 mark_shown && ok "full: the prompt shows the script is not protected" || fail "full: no mark in the toolbar column"
 copy_holding "then on a full disk" && fail "a copy holds words typed while the disk was full"
 # The main window says it in a line.
 close_prompt_with_escape
@@ -49,7 +44,7 @@ line=$(pixel_colour $((mx + 14)) $((my + mh - 226 + 161 + 1)))
     fail "the main window's line is not there (colour $line)"
 import -window root "$work/main-unprotected.png" 2>/dev/null || true
 rm -f "$recovery/filler"
-wait_for 100 copy_holding "Typed on a read-only disk then on a full disk" &&
+wait_until 10 copy_holding "Typed on a read-only disk then on a full disk" &&
     ok "room again: the copy holds what was typed meanwhile, with no key pressed" || fail "room again: no copy without another key"
 line=$(pixel_colour $((mx + 14)) $((my + mh - 226 + 161 + 1)))
 [ "$line" != "#FFE0E0" ] && ok "the line went" || fail "the line stayed"

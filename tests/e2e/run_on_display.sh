@@ -16,7 +16,7 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 if [ -n "${E2E_MONITORS:-}" ]; then
     command -v xrandr >/dev/null || { echo "SKIP: xrandr is needed for several monitors"; exit 77; }
 fi
-export E2E_MONITORS=${E2E_MONITORS:-}
+export E2E_MONITORS=${E2E_MONITORS:-} E2E_HERE=$(cd "$(dirname "$0")" && pwd)
 timeout 170 xvfb-run -a -n "$((100 + RANDOM % 800))" -s "-noreset -screen 0 ${E2E_SCREEN:-1280x800}x24" bash -c '
     i=0
     for geometry in $E2E_MONITORS; do
@@ -27,5 +27,9 @@ timeout 170 xvfb-run -a -n "$((100 + RANDOM % 800))" -s "-noreset -screen 0 ${E2
     done
     openbox >/dev/null 2>&1 &
     tint2 >/dev/null 2>&1 &
-    sleep 0.5
+    # The test starts on a desktop that is there: the window manager and the panel answer.
+    source "$E2E_HERE/prompt_support.sh"
+    panel_shown() { xdotool search --onlyvisible --class tint2 >/dev/null 2>&1; }
+    wait_until 10 wm_running || { echo "FAIL: openbox did not start"; exit 1; }
+    wait_until 10 panel_shown || { echo "FAIL: tint2 did not start"; exit 1; }
     "$@"' _ "$@"

@@ -21,7 +21,17 @@ for tool in "${needed[@]}"; do
 done
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# The work folder goes with the run. xfwm4's settings daemon may still write into it for a moment
+# after its session has ended, and a removal that meets its new file fails: it is tried again
+# until the folder is gone (a failing removal would turn a passed journey into a failed one).
+remove_work() {
+    for _ in $(seq 1 30); do
+        rm -rf "$work" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    rm -rf "$work"
+}
+trap remove_work EXIT
 # The program must open real windows on the virtual display, whatever the caller's platform.
 unset QT_QPA_PLATFORM
 export HOME=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
@@ -72,7 +82,7 @@ CONF
     Xorg ":$number" -noreset -nolisten tcp -config "$work/xorg.conf" -configdir "$work/xorg.d" -logfile "$work/xorg.log" \
         >/dev/null 2>&1 &
     xorg_pid=$!
-    trap 'kill "$xorg_pid" 2>/dev/null || true; wait "$xorg_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+    trap 'kill "$xorg_pid" 2>/dev/null || true; wait "$xorg_pid" 2>/dev/null || true; remove_work' EXIT
     export DISPLAY=":$number"
     for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
     xdpyinfo >/dev/null 2>&1 || { echo "FAIL: the dummy X server did not start: $(tail -n 5 "$work/xorg.log")"; exit 1; }

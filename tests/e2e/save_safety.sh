@@ -17,12 +17,20 @@ wait_for_file_holding "$work/existing.rtf" 'New words' && ok "Yes replaced the f
 focus_window "$prompt"
 xdotool type --delay 10 " and more"
 save_typing "$work/existing.rtf"
-sleep 1
-[ "$(window_count "$confirm")" -eq 0 ] && ok "the script's own file is replaced without a question" ||
-    { fail "saving over the script's own file asked"; answer_box "$confirm" alt+y; }
-grep -q 'and more' "$work/existing.rtf" || fail "the own-file save did not write"
+# A question would come before the file is written: once the file holds the words, none came.
+if wait_for_file_holding "$work/existing.rtf" 'and more'; then
+    [ "$(window_count "$confirm")" -eq 0 ] && ok "the script's own file is replaced without a question" ||
+        fail "saving over the script's own file asked after it wrote"
+elif [ "$(window_count "$confirm")" -ne 0 ]; then
+    fail "saving over the script's own file asked"
+    answer_box "$confirm" alt+y
+else
+    fail "the own-file save did not write"
+fi
 
 # 2. Another program changes the file: Save says so and asks; No keeps that program's version.
+# A second passes first, so that the change has a later time even where a file's time is kept in
+# whole seconds: time is what must pass here, not a thing to wait for.
 sleep 1
 printf 'CHANGED BY ANOTHER PROGRAM\n' > "$work/existing.rtf"
 focus_window "$prompt"
@@ -48,15 +56,18 @@ wait_for_file_holding "$work/SCRIPT.rtf" 'Upper case plain text' && ok "SCRIPT.T
 grep -q '^Upper case plain text' "$work/SCRIPT.TXT" && ok "the plain-text original stays plain text" || fail "SCRIPT.TXT was turned into RTF"
 close_prompt_with_escape
 open_from_main "$work/shows.txt.d/monday.rtf"
+touch "$work/before-save"
 focus_window "$prompt"; xdotool key ctrl+s
 answer_file_dialog "Save As" ""
-sleep 0.5
+# The proposed name is the file's own: the save replaces it.
+wait_until 10 test "$work/shows.txt.d/monday.rtf" -nt "$work/before-save" || fail "the save did not replace monday.rtf"
 [ ! -e "$work/shows.rtf" ] && ok "a .txt in a folder name is left alone" || fail "shows.txt.d/monday.rtf proposed shows.rtf"
 close_prompt_with_escape
 open_from_main "$work/talk.TXT.bak"
+touch "$work/before-save"
 focus_window "$prompt"; xdotool key ctrl+s
 answer_file_dialog "Save As" ""
-sleep 0.5
+wait_until 10 test "$work/talk.TXT.bak" -nt "$work/before-save" || fail "the save did not replace talk.TXT.bak"
 [ ! -e "$work/talk.rtf" ] && [ ! -e "$work/talk.TXT.rtf" ] && ok ".TXT before another extension is left alone" ||
     fail "talk.TXT.bak proposed another name: $(ls "$work")"
 save_typing "$work/typed"

@@ -32,7 +32,8 @@ stop_program
 start_program
 new_script_from_main
 xdotool type --delay 20 "Typed before the crash"
-sleep 3.5
+# A moment after the last key the words are kept: the kill comes once they are.
+wait_until 10 copy_holding "Typed before the crash" || fail "no recovery copy holds the words typed before the kill"
 kill -9 "$pid"; wait "$pid" 2>/dev/null || true
 start_program
 recover_newest

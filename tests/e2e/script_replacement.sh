@@ -22,7 +22,8 @@ close_prompt_with_escape
 new_script_from_main
 xdotool type --delay 10 "Fourth script emptied by Ctrl+N"
 xdotool key ctrl+n
-sleep 0.3
+# Ctrl+N keeps the script it empties; the countdown could not, the script being empty by then.
+wait_until 10 copy_holding "Fourth script emptied by Ctrl+N" || true
 for words in "First script replaced by New" "Second script replaced by Open" "Third replaced by the demonstration" \
              "Fourth script emptied by Ctrl+N"; do
     copy_holding "$words" && ok "kept: $words" || fail "no recovery copy holds \"$words\""

@@ -9,12 +9,15 @@ cp "$E2E_LONG_SCRIPT" "$work/speech.txt"
 # 1. Open File right after start-up with a long plain-text script, then Show Prompt.
 start_program
 focus_window "$main"
-xdotool key alt+f; sleep 0.3; xdotool key o
+open_menu alt+f
+choose_in_menu o
 answer_file_dialog "Open" "$work/speech.txt"
-# A program that spins in its layout never paints its menu again; Show Prompt proves it answers.
-sleep 2
+# Show Prompt is offered once the script is loaded; a program that spins in its layout then never
+# opens its menu again: Show Prompt proves it answers.
+wait_until 30 main_button_enabled $MAIN_SHOW_PROMPT || die "the long script did not load: Show Prompt is not offered"
 focus_window "$main"
-xdotool key alt+p; sleep 0.3; xdotool key p
+open_menu alt+p
+choose_in_menu p
 wait_for_window "Lectavo 2.0 Main Prompt" 300 >/dev/null || die "after opening the long script Show Prompt does nothing"
 program_alive || die "the program ended while opening the long script"
 ok "a long script opened before the prompt was shown; Show Prompt answers"
@@ -27,19 +30,18 @@ xdotool key ctrl+n
 prompt=$(wait_for_window "Lectavo 2.0 Main Prompt") || die "New did not show the prompt"
 focus_window "$prompt"
 xdotool type --delay 20 "kept words"
-xdotool key ctrl+v; sleep 0.5
-program_alive || die "Ctrl+V with an empty clipboard ended the program"
-xdotool key shift+Insert; sleep 0.5
-program_alive || die "Shift+Insert with an empty clipboard ended the program"
+xdotool key ctrl+v
+survives "Ctrl+V with an empty clipboard"
+xdotool key shift+Insert
+survives "Shift+Insert with an empty clipboard"
 ok "Ctrl+V and Shift+Insert with nothing on the clipboard"
 
 # 3. Another program holds the primary selection; a middle click on the script pastes nothing.
-printf 'INTRUDER' | xclip -selection primary -loops 5 &
-sleep 0.3
+printf 'INTRUDER' > "$work/intruder.txt"
+offer_selection primary "$work/intruder.txt"
 read -r px py _ < <(geometry "$prompt")
 xdotool mousemove $((px + 300)) $((py + 40)) click 2
-sleep 0.5
-program_alive || die "the middle click ended the program"
+survives "the middle click"
 save_script_as "$work/saved.rtf"
 grep -q "kept words" "$work/saved.rtf" || fail "the typed words are not in the saved script"
 if grep -q "INTRUDER" "$work/saved.rtf"; then fail "the middle click pasted the primary selection"; else
@@ -47,11 +49,11 @@ if grep -q "INTRUDER" "$work/saved.rtf"; then fail "the middle click pasted the 
 
 # 4. Another program offers a formatted page on the clipboard: the paste keeps what a save keeps.
 printf '%s' '<meta charset="utf-8"><p>Pasted <b>bold</b> <img src="data:image/png;base64,iVBORw0KGgo=">words</p><table><tr><td>Cue</td><td>Line</td></tr></table><ul><li>Point</li></ul>' \
-    | xclip -selection clipboard -t text/html -loops 3 &
-sleep 0.3
+    > "$work/page.html"
+offer_selection clipboard "$work/page.html" text/html
 focus_window "$prompt"
-xdotool key ctrl+End ctrl+v; sleep 0.5
-program_alive || die "pasting a formatted page ended the program"
+xdotool key ctrl+End ctrl+v
+survives "pasting a formatted page"
 rm -f "$work/saved.rtf"
 save_script_as "$work/saved.rtf"
 pasted_ok=1

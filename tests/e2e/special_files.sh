@@ -41,8 +41,10 @@ for kind in fifo device device-link; do
     main_button "$main" $MAIN_NEW
     prompt=$(wait_for_window "Lectavo 2.0 Main Prompt") || die "New did not show the prompt"
     focus_window "$prompt"
-    xdotool key ctrl+m; sleep 0.5; xdotool key ctrl+m; sleep 0.5
-    program_alive || die "the program ended with a $kind as the settings file"
+    xdotool key ctrl+m
+    survives "Ctrl+M with a $kind as the settings file"
+    xdotool key ctrl+m
+    survives "Ctrl+M again with a $kind as the settings file"
     [ "$(kind_of "$settings")" = "$before" ] && ok "the $kind settings file is still a $before" ||
         fail "the $kind settings file became $(kind_of "$settings")"
     [ "$kind" = device-link ] && [ "$(kind_of "$work/device.rtf")" != "character special file" ] && fail "the linked device was replaced"

@@ -5,7 +5,6 @@
 # reading height. F2 and Shift+F2 set and remove a marker there.
 port=$((20000 + RANDOM % 20000))
 token=4b5a69788796a5b4c3d2e1f00f1e2d3c
-state() { curl -s -H "Authorization: Bearer $token" "http://127.0.0.1:$port/api/state"; }
 # query PYTHON-EXPRESSION -> its value over the state object `s` (None prints as null)
 query() {
     state | python3 -c 'import json,sys
@@ -14,14 +13,10 @@ except Exception: print("no-state"); sys.exit()
 v = eval(sys.argv[1])
 print("null" if v is None else json.dumps(v))' "$1"
 }
+query_is() { got=$(query "$1"); [ "$got" = "$2" ]; }
 expect() {   # what expression value: waits a little for the input to take effect
     local got=""
-    for _ in $(seq 1 30); do
-        got=$(query "$2")
-        [ "$got" = "$3" ] && { ok "$1"; return 0; }
-        sleep 0.1
-    done
-    fail "$1: $2 is $got, not $3"
+    if wait_until 8 query_is "$2" "$3"; then ok "$1"; else fail "$1: $2 is $got, not $3"; fi
 }
 post() { curl -s -X POST -H "Authorization: Bearer $token" -d "$2" "http://127.0.0.1:$port/api/$1"; }
 

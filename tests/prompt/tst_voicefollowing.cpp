@@ -110,7 +110,8 @@ void tst_VoiceFollowing::manualInputPauses()
     } else {
         // Dragging the bar, or anything else that moves the view behind the steering's back.
         thePrompt().RichTextBox1().verticalScrollBar()->setValue(200);
-        QTest::qWait(3 * VoiceFollowing::tickMs);
+        // The steering sees the move at its next tick.
+        QTRY_VERIFY_WITH_TIMEOUT(!following().isFollowing(), 5000);
     }
     QVERIFY2(!following().isFollowing(), qPrintable(input));
     QVERIFY(!followVoiceItem()->isChecked());

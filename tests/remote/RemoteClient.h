@@ -132,10 +132,7 @@ public:
     bool hello(const QString& token)
     {
         m_socket.sendTextMessage(QJsonDocument(QJsonObject{{"type", "hello"}, {"token", token}}).toJson(QJsonDocument::Compact));
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 5000 && m_states.isEmpty() && m_socket.state() == QAbstractSocket::ConnectedState)
-            QTest::qWait(10);
+        QTest::qWaitFor([this] { return !m_states.isEmpty() || m_socket.state() != QAbstractSocket::ConnectedState; }, 5000);
         return !m_states.isEmpty();
     }
 
@@ -153,10 +150,7 @@ public:
     {
         const qsizetype before = m_replies.size();
         m_socket.sendTextMessage(QString::fromUtf8(message));
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 5000 && m_replies.size() == before && m_socket.state() == QAbstractSocket::ConnectedState)
-            QTest::qWait(5);
+        QTest::qWaitFor([&] { return m_replies.size() != before || m_socket.state() != QAbstractSocket::ConnectedState; }, 5000);
         if (m_replies.size() == before)
             return {false, QStringLiteral("no reply"), std::nullopt};
         const QJsonObject r = m_replies.at(before);
@@ -168,23 +162,12 @@ public:
 
     bool waitForState(const std::function<bool(const QJsonObject&)>& wanted, int timeoutMs = 5000)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < timeoutMs) {
-            if (!m_states.isEmpty() && wanted(m_states.last()))
-                return true;
-            QTest::qWait(10);
-        }
-        return false;
+        return QTest::qWaitFor([&] { return !m_states.isEmpty() && wanted(m_states.last()); }, timeoutMs);
     }
 
     bool waitClosed(int timeoutMs = 3000)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < timeoutMs && m_socket.state() != QAbstractSocket::UnconnectedState)
-            QTest::qWait(10);
-        return m_socket.state() == QAbstractSocket::UnconnectedState;
+        return QTest::qWaitFor([this] { return m_socket.state() == QAbstractSocket::UnconnectedState; }, timeoutMs);
     }
 
     QList<QJsonObject> states() const { return m_states; }

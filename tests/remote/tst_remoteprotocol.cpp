@@ -387,6 +387,7 @@ private slots:
             QVERIFY(c.submit(command("toolbar", v == 2 ? std::nullopt : std::optional<bool>(v == 1))).ok);
         QCOMPARE(prompt.layouts, 1);
         QTRY_COMPARE_WITH_TIMEOUT(prompt.toolbarHidden, hidden, 2000);
+        // And no later change comes: time for one to come, were it to.
         QTest::qWait(int(ActionCoalescer::shortestSpacingMs) * 2);
         QCOMPARE(prompt.layouts, layouts);
         QCOMPARE(prompt.toolbarHidden, hidden);
@@ -416,6 +417,7 @@ private slots:
         const ActionReply refused = c.submit(command("toolbar", false));
         QVERIFY(!refused.ok);
         QCOMPARE(refused.message, QStringLiteral("the prompt is not shown"));
+        // Nothing is made later either: time for it to be made, were it to.
         QTest::qWait(int(ActionCoalescer::shortestSpacingMs) * 2);
         QCOMPARE(prompt.toolbarHidden, true);
         QCOMPARE(prompt.layouts, 1);

@@ -140,7 +140,9 @@ private slots:
                     t->send("X");
         });
         trickle.start(200);
-        QTest::qWait(300); // all of them are in
+        // Time for the program to take all forty in and the tricklers to send on: the program
+        // shows nothing to wait for.
+        QTest::qWait(300);
         const qint64 ms = rightTokenAnswer(program->port());
         QVERIFY2(ms >= 0 && ms < 1000, qPrintable(QString::number(ms)));
         QElapsedTimer pairing;

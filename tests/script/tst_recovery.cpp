@@ -40,7 +40,10 @@ struct RecoveryFixture : ProgramFixture {
 
     static platform::RichTextBox& box() { return frmPrompt::instance().RichTextBox1(); }
     static void type(const QString& text) { QTest::keyClicks(&box(), text); }
+    // For a copy that must not be made, the countdown's time is let pass: nothing shows that it
+    // has run. One that must be made is waited for (QTRY_* with countdownDeadlineMs).
     static void waitPastTheCountdown() { QTest::qWait(script::RecoveryKeeper::keepDelayMs + 500); }
+    static constexpr int countdownDeadlineMs = script::RecoveryKeeper::keepDelayMs + 5000;
 };
 
 // A name as the store gives its copies, written `secondsAgo` in the past.
@@ -230,9 +233,8 @@ private slots:
         m.NewFile();
         fx.type(QStringLiteral("Typed on a full disk"));
         QVERIFY(fx.keeper().isProtected());
-        fx.waitPastTheCountdown();
+        QTRY_VERIFY_WITH_TIMEOUT(!fx.keeper().isProtected(), fx.countdownDeadlineMs);
         QCOMPARE(fx.copies().size(), 0);
-        QVERIFY(!fx.keeper().isProtected());
         QVERIFY2(fx.keeper().problem().contains(QStringLiteral("No space left on device")), qPrintable(fx.keeper().problem()));
         QVERIFY(m.lblProtection().isVisibleTo(&m.form()));
         QVERIFY(m.lblProtection().text().contains(QStringLiteral("not protected")));
@@ -279,14 +281,12 @@ private slots:
         frmMain::instance().NewFile();
         fx.type(QStringLiteral("Words worth keeping"));
         QCOMPARE(fx.copies().size(), 0);
-        fx.waitPastTheCountdown();
-        QCOMPARE(fx.copies().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(fx.copies().size(), 1, fx.countdownDeadlineMs);
         QCOMPARE(fx.kept().front(), fx.box().TextRTF().toLatin1());
         // More typing rewrites the same copy.
         fx.type(QStringLiteral(" and more"));
-        fx.waitPastTheCountdown();
+        QTRY_COMPARE_WITH_TIMEOUT(fx.kept().front(), fx.box().TextRTF().toLatin1(), fx.countdownDeadlineMs);
         QCOMPARE(fx.copies().size(), 1);
-        QCOMPARE(fx.kept().front(), fx.box().TextRTF().toLatin1());
 
         dialog.choose(fx.dir.filePath(QStringLiteral("saved.rtf")));
         Module1::SaveScript();
@@ -397,8 +397,7 @@ private slots:
         QVERIFY(!m.lblRecovery().isVisibleTo(&m.form()));
 
         fx.type(QStringLiteral(" again"));
-        fx.waitPastTheCountdown();
-        QCOMPARE(fx.kept(), QList<QByteArray>{fx.box().TextRTF().toLatin1()});
+        QTRY_COMPARE_WITH_TIMEOUT(fx.kept(), QList<QByteArray>{fx.box().TextRTF().toLatin1()}, fx.countdownDeadlineMs);
         // Saved, it needs no copy; with none left the menu says so.
         dialog.choose(fx.dir.filePath(QStringLiteral("recovered.rtf")));
         Module1::SaveScript();

@@ -314,7 +314,8 @@ private slots:
         } else if (target == QLatin1String("new")) {
             path = fx.dir.filePath(QStringLiteral("fresh.rtf"));
         } else if (target == QLatin1String("changed")) {
-            // Another program rewrites the file a moment later.
+            // Another program rewrites the file a moment later: time passes so that its change
+            // has a later modification time.
             QTest::qWait(20);
             writeFile(fx.dir, QStringLiteral("talk.rtf"), "{\\rtf1 changed elsewhere}");
         } else if (target == QLatin1String("after new")) {

@@ -133,7 +133,8 @@ private slots:
         const auto closeWatch = qScopeGuard([&] { ::close(watch); });
         QVERIFY(inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_OPEN | IN_ACCESS) >= 0);
 
-        // The dialog shows the folder in its detailed view, with icons and types, for a while.
+        // The dialog shows the folder in its detailed view, with icons and types, for a while: time
+        // for it to open a file to learn its type, were it to (nothing happening has no moment).
         int listed = -1;
         QTimer poll;
         poll.setInterval(50);

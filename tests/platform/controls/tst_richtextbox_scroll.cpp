@@ -275,9 +275,13 @@ private slots:
     {
         ShownBox box(QSize(600, kHeight));
         QVERIFY(box.exposed);
-        box->setPlainText(scriptParagraphs(2000));
         QScrollBar* bar = box->verticalScrollBar();
-        QTest::qWait(50);
+        PaintCounter settling(*bar);
+        box->setPlainText(scriptParagraphs(2000));
+        // Laid out whole, and the bar repainted for its final range: only the run's paints count.
+        QVERIFY(platform::layOutCompletely(*box->document(), [](double) { return true; }));
+        QTRY_VERIFY(settling.paints > 0);
+        QCoreApplication::processEvents();
         PaintCounter counter(*bar);
         for (int y = 1; y <= 20; ++y) {
             box->setScrollPos(QPoint(0, y));
