@@ -15,7 +15,10 @@
 // --real only the recordings; --late names each recording's lines reached late (after 0.6 s) or
 // never, under its row; --synthetic only the synthetic readings; --reading NAME one
 // synthetic reading only; --directions only the rundown read without its bracketed directions,
-// beside the same rundown written without them (also printed after the synthetic readings)
+// beside the same rundown written without them (also printed after the synthetic readings);
+// --recording NAME one recording only; --trace prints, chunk by chunk, the line being read, where
+// the follower places it (the aligner's word and the word shown) and the words recognised, for
+// looking into one reading
 #include "Corpus.h"
 
 #include "follow/Follower.h"
@@ -41,6 +44,8 @@ constexpr int screenHeight = 768;
 constexpr int readingHeight = screenHeight / 16 * 5 + 16; // the reader cue's middle at its default height
 constexpr int lineHeight = 56;                            // a 36-point prompt font
 constexpr int charactersPerLine = 36;
+
+bool tracing = false;
 
 // The prompt's layout, simplified: paragraphs wrapped at a fixed width into lines of one height,
 // with room above and below so that every line can stand at the reading height.
@@ -162,10 +167,33 @@ Figures run(const bench::Reading& reading, bool blankDirections = true)
         int y;
     };
     std::vector<Sample> samples;
+    auto spokenAt = [&](double t) {
+        int p = 0;
+        for (const bench::Segment& s : reading.segments)
+            if (s.start <= t && (s.kind == bench::Segment::Kind::Line || s.kind == bench::Segment::Kind::Broken))
+                p = s.paragraph;
+        return p;
+    };
+    QString traced;
     const double cpuStart = threadCpuSeconds();
     for (std::size_t at = 0, k = 0; at < reading.audio.size(); at += chunk, ++k) {
         if (follower->feed(reading.audio.data() + at, std::min<std::size_t>(chunk, reading.audio.size() - at)))
             steering.setTarget(layout.scrollFor(follower->place().position));
+        if (tracing) {
+            const QString line =
+                QStringLiteral("line %1 placed %2 word %3 aligned %4%5 | %6")
+                    .arg(spokenAt(double(k + 1) * 0.1), 3)
+                    .arg(follower->place().paragraph, 3)
+                    .arg(follower->place().word, 4)
+                    .arg(follower->alignedWord(), 4)
+                    .arg(follower->lost() ? QStringLiteral(" lost") : QString())
+                    .arg(follower->recentWords()
+                             .mid(std::max<qsizetype>(0, follower->recentWords().size() - follow::Aligner::heldWords))
+                             .join(QLatin1Char(' ')));
+            if (line != traced)
+                std::fprintf(stderr, "%6.1f %s\n", double(k + 1) * 0.1, qPrintable(line));
+            traced = line;
+        }
         for (int i = 1; i <= 10; ++i) {
             y += steering.step(y, tick);
             samples.push_back({double(k) * 0.1 + i * tick, layout.paragraphAt(y), follower->place().paragraph, y});
@@ -174,13 +202,6 @@ Figures run(const bench::Reading& reading, bool blankDirections = true)
     f.cpu = threadCpuSeconds() - cpuStart;
     f.audio = reading.seconds();
 
-    auto spokenAt = [&](double t) {
-        int p = 0;
-        for (const bench::Segment& s : reading.segments)
-            if (s.start <= t && (s.kind == bench::Segment::Kind::Line || s.kind == bench::Segment::Kind::Broken))
-                p = s.paragraph;
-        return p;
-    };
     auto sampleAt = [&](double t) { return std::min(samples.size() - 1, std::size_t(std::max(0.0, t / tick))); };
     for (std::size_t i = 0; i < samples.size(); i += 10) {
         const int d = std::abs(samples[i].shown - spokenAt(samples[i].t));
@@ -270,6 +291,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const bool full = app.arguments().contains(QStringLiteral("--full"));
+    tracing = app.arguments().contains(QStringLiteral("--trace"));
     const bool late = app.arguments().contains(QStringLiteral("--late"));
     QTextStream out(stdout);
     const QString cache = QDir::tempPath() + QStringLiteral("/lectavo-follow-corpus");
@@ -387,6 +409,9 @@ int main(int argc, char** argv)
             minutes += double(r.audio.size()) / 16000.0 / 60.0;
         out << "\nPeople reading: " << recordings.size() << " recordings, " << QString::number(minutes, 'f', 1)
             << " min read straight (sources: bench/follow/voices/SOURCES.md)\n\n";
+        const qsizetype onlyRecording = app.arguments().indexOf(QStringLiteral("--recording"));
+        if (onlyRecording > 0)
+            recordings.removeIf([&](const bench::Recording& r) { return r.name != app.arguments().value(onlyRecording + 1); });
         // Recording names differ in length: padded to the longest, the columns stay under their heads.
         qsizetype width = QStringLiteral("recording").size();
         for (const bench::Recording& r : recordings)

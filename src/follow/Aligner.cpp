@@ -118,6 +118,7 @@ int Aligner::evidenceFor(int distance)
 void Aligner::setPosition(int wordIndex)
 {
     m_position = std::clamp(wordIndex, 0, wordCount());
+    m_heardPastPlace = 0;
     m_pending.reset();
     m_lost = false;
 }
@@ -213,6 +214,7 @@ std::optional<Aligner::Match> Aligner::bestMatch(const std::vector<int>& heard, 
                                  cell.content,
                                  evidenceOf(heard, cell.evidenceHeard, cell.functionHeard),
                                  cell.firstMatch,
+                                 n - 1 - cell.lastHeard,
                                  fresh,
                                  cell.lastContentHeard >= n - 2};
                     bestKey = key;
@@ -230,20 +232,21 @@ std::optional<Aligner::Match> Aligner::bestMatch(const std::vector<int>& heard, 
     return best;
 }
 
-bool Aligner::moveTo(int next, int heardCount)
+bool Aligner::moveTo(const Match& match, int heardCount)
 {
     m_lost = false;
     m_lastHeardAtPlace = heardCount;
-    if (next == m_position)
+    m_heardPastPlace = match.after;
+    if (match.next == m_position)
         return false;
-    m_position = next;
+    m_position = match.next;
     return true;
 }
 
-bool Aligner::jumpTo(int next, int heardCount)
+bool Aligner::jumpTo(const Match& match, int heardCount)
 {
     m_pending.reset();
-    return moveTo(next, heardCount);
+    return moveTo(match, heardCount);
 }
 
 bool Aligner::utteranceEnded()
@@ -255,6 +258,7 @@ bool Aligner::utteranceEnded()
     if (!lastOfItsLine || m_words[p - 1].paragraph != m_words[p].paragraph)
         return false;
     m_position = p + 1;
+    m_heardPastPlace = 0;
     return true;
 }
 
@@ -290,7 +294,7 @@ bool Aligner::update(const QStringList& recent, int heardCount)
     // but do not stop the search elsewhere: the reader may have skipped.
     const bool localAccepted = local && acceptable(*local) && (local->fresh || local->next != m_position);
     if (localAccepted && local->freshContent)
-        return moveTo(local->next, heardCount);
+        return moveTo(*local, heardCount);
 
     // Nothing convincing nearby, or only a function word ("the", "and") newly matched here: the
     // reader may have skipped. A strong hit anywhere is held until a second one agrees with it.
@@ -317,15 +321,15 @@ bool Aligner::update(const QStringList& recent, int heardCount)
     if (far && far->next > m_position && far->matched >= jumpMatched && far->content >= uniqueContent &&
         far->distinct >= jumpEvidence && far->score >= uniqueScore && far->rival <= far->score - uniqueMargin &&
         nearParagraphStart(far->first) && (!localAccepted || far->score >= local->score + uniqueMargin))
-        return jumpTo(far->next, heardCount);
+        return jumpTo(*far, heardCount);
     if (localAccepted)
-        return moveTo(local->next, heardCount);
+        return moveTo(*local, heardCount);
     // A first hit may be short; the one confirming it must carry the evidence its jump needs.
     if (far && far->score >= jumpScore && far->matched >= jumpMatched && far->distinct >= evidenceFor(nearAhead + 1)) {
         if (m_pending && heardCount - m_pending->heardCount >= confirmAfterWords && far->next > m_pending->next &&
             far->next - m_pending->next <= heardCount - m_pending->heardCount + confirmSlack && far->distinct >= jumpEvidence &&
             far->rival <= far->score - confirmMargin)
-            return jumpTo(far->next, heardCount);
+            return jumpTo(*far, heardCount);
         if (!m_pending || heardCount - m_pending->heardCount >= confirmAfterWords)
             m_pending = Pending{far->next, heardCount};
     }

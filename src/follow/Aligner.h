@@ -27,6 +27,9 @@ public:
     void setPosition(int wordIndex);
     // True after many words were heard that match nothing near the current place.
     bool lost() const { return m_lost; }
+    // As the place last moved: how many of the recent words came after the one it moved on (the
+    // reader said them meanwhile: words the script does not hold there, or not enough to move on).
+    int heardPastPlace() const { return m_heardPastPlace; }
 
     // recent: the last words recognised, oldest first, the newest possibly still partial.
     // heardCount: how many words were heard in all so far (grows as speech goes on).
@@ -60,6 +63,7 @@ private:
         int content = 0;           // of them content words
         int distinct = 0;          // evidence: different content words, and a third of the different function words
         int first = -1;            // the first script word matched
+        int after = 0;             // heard words after the newest one matched
         bool fresh = false;        // it matched one of the two newest words
         bool freshContent = false; // a content word among them
         double rival = 0;          // the best score of an alignment ending elsewhere
@@ -68,8 +72,8 @@ private:
     // The best alignment of the heard words ending between from and to; freshOnly: only those
     // that matched one of the two newest words.
     std::optional<Match> bestMatch(const std::vector<int>& heard, int from, int to, bool freshOnly) const;
-    bool moveTo(int next, int heardCount);
-    bool jumpTo(int next, int heardCount); // a move out of the window: any far hit waiting is spent
+    bool moveTo(const Match& match, int heardCount);
+    bool jumpTo(const Match& match, int heardCount); // a move out of the window: any far hit waiting is spent
     int idOf(const QString& word) const;
     bool nearParagraphStart(int wordIndex) const;
     // How far a place is from the current one, in words; behind counts double, since readers go
@@ -84,6 +88,7 @@ private:
     QStringList m_lastRecent;
     int m_lastHeardAtPlace = 0;
     bool m_lost = false;
+    int m_heardPastPlace = 0;
     struct Pending {
         int next;
         int heardCount;

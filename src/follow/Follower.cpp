@@ -68,11 +68,16 @@ bool Follower::feed(const std::int16_t* samples, std::size_t count)
         if (m_finished.size() > Aligner::heldWords)
             m_finished = m_finished.mid(m_finished.size() - Aligner::heldWords);
     }
-    const QStringList recent = m_finished + heard.partial;
-    m_aligner.update(recent, m_finishedCount + int(heard.partial.size()));
+    m_recent = m_finished + heard.partial;
+    m_aligner.update(m_recent, m_finishedCount + int(heard.partial.size()));
     if (!heard.finished.isEmpty())
         m_aligner.utteranceEnded();
-    const int shown = m_pace.advance(m_aligner.position(), double(count) / sampleRate, heard.inSpeech, m_aligner.lost());
+    // How long ago the word the place moved on ended, when it is one of the utterance going on:
+    // the reader has gone on by as much since. Words of an utterance that ended were followed by
+    // a pause.
+    const qsizetype movedOn = heard.partial.size() - 1 - m_aligner.heardPastPlace();
+    const double lag = movedOn >= 0 && movedOn < heard.partial.size() ? heard.partialEndedAgo[std::size_t(movedOn)] : 0.0;
+    const int shown = m_pace.advance(m_aligner.position(), double(count) / sampleRate, heard.inSpeech, m_aligner.lost(), lag);
     const bool moved = shown != m_shown;
     m_shown = shown;
     return moved;

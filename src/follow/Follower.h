@@ -31,6 +31,10 @@ public:
     bool feed(const std::int16_t* samples, std::size_t count);
 
     Place place() const;
+    // The aligner's own place, before the reading pace carries it on (index of the next word).
+    int alignedWord() const { return m_aligner.position(); }
+    // The newest words recognised, as last handed to the aligner (oldest first).
+    const QStringList& recentWords() const { return m_recent; }
     bool lost() const { return m_aligner.lost(); }
     bool inSpeech() const { return m_inSpeech; }
     // The loudness of the last samples fed, 0 (silence, -60 dB or less) to 100 (full scale).
@@ -50,6 +54,7 @@ private:
     ReadingPace m_pace;
     int m_shown = 0;        // the word the place is at
     QStringList m_finished; // the newest words of ended utterances
+    QStringList m_recent;   // those and the utterance going on
     int m_finishedCount = 0;
     int m_level = 0;
     bool m_inSpeech = false;

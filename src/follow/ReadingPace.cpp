@@ -16,10 +16,8 @@ constexpr double paceLeastSeconds = 4;
 constexpr double typicalWordsPerSecond = 2.5;
 constexpr double slowestWordsPerSecond = 1.5;
 constexpr double fastestWordsPerSecond = 4.5;
-// The recogniser hands on a word this long after it was said (measured on people reading
-// straight: 1.0 to 1.2 s; a little more, since a word early costs the reader less than a word
-// late): the reader is as much further on when the aligner moves.
-constexpr double recognitionLagSeconds = 1.3;
+// A lag longer than this is a hypothesis stuck on misheard words, not the reader going on.
+constexpr double longestLagSeconds = 1.5;
 
 } // namespace
 
@@ -62,10 +60,11 @@ void ReadingPace::reset(int position)
     m_position = position;
     m_shown = position;
     m_spokenSince = 0;
+    m_lag = 0;
     m_steps.clear();
 }
 
-int ReadingPace::advance(int alignerPosition, double seconds, bool inSpeech, bool lost)
+int ReadingPace::advance(int alignerPosition, double seconds, bool inSpeech, bool lost, double lagSeconds)
 {
     m_clock += seconds;
     const int step = alignerPosition - m_position;
@@ -85,12 +84,13 @@ int ReadingPace::advance(int alignerPosition, double seconds, bool inSpeech, boo
         }
         m_position = alignerPosition;
         m_spokenSince = 0;
+        m_lag = std::clamp(lagSeconds, 0.0, longestLagSeconds);
     } else if (inSpeech) {
         m_spokenSince += seconds;
     }
     int likely = alignerPosition;
     if (!lost && lineStarted(alignerPosition)) {
-        const int said = int(std::floor(wordsPerSecond() * (recognitionLagSeconds + m_spokenSince)));
+        const int said = int(std::floor(wordsPerSecond() * (m_lag + m_spokenSince)));
         likely = std::min({alignerPosition + said, alignerPosition + mostAhead, lineEnd(alignerPosition)});
     }
     m_shown = std::max(likely, step < 0 || step > steadyStep ? alignerPosition : m_shown);

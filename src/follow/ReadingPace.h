@@ -9,9 +9,10 @@
 // is said and, in noise or in a reading that runs one line into the next, loses a line's last
 // words altogether: the prompt waited for the next line's first word to be recognised before it
 // moved on. From the pace of the reading so far, the place is carried on through the line being
-// read by what the reader said meanwhile: the recogniser's lag, and the time the voice has gone
-// on since the last word recognised; never past the start of the next line, never from a line
-// not begun, and never back: what is shown only goes back when the aligner itself goes back.
+// read by what the reader said meanwhile: the time the voice had gone on past the word that moved
+// the aligner, as the recogniser's word times measure it, and the time it has gone on since;
+// never past the start of the next line, never from a line not begun, and never back: what is
+// shown only goes back when the aligner itself goes back.
 namespace follow {
 
 class ReadingPace {
@@ -19,9 +20,11 @@ public:
     explicit ReadingPace(const SpokenScript& script);
 
     // After each chunk of sound: the aligner's place (the next word to be said), the chunk's
-    // length, whether the voice was heard in it, and whether the place is lost. Returns the word
-    // to show: the aligner's place or a few words beyond it in the same line.
-    int advance(int alignerPosition, double seconds, bool inSpeech, bool lost);
+    // length, whether the voice was heard in it, whether the place is lost, and how long the
+    // voice has gone on since the word the place moved on ended (the lag, as the recogniser's own
+    // word times tell it). Returns the word to show: the aligner's place or a few words beyond it
+    // in the same line.
+    int advance(int alignerPosition, double seconds, bool inSpeech, bool lost, double lagSeconds);
     // The operator moved the text: start again from there, the pace kept.
     void reset(int position);
     // Words a second, from the recent steady reading (a typical pace until enough is heard).
@@ -38,6 +41,7 @@ private:
     double m_clock = 0;
     int m_position = 0;       // the aligner's place at the last chunk
     double m_spokenSince = 0; // seconds of voice since the aligner last moved on
+    double m_lag = 0;         // seconds the voice went on after the word that moved it, as it moved
     int m_shown = 0;
     struct Step {
         double time;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <pocketsphinx.h>
 #include <sphinxbase/cmn.h>
 #include <sphinxbase/feat.h>
@@ -89,12 +90,30 @@ std::unique_ptr<Recogniser> Recogniser::create(const ModelFiles& files, const QB
     return std::unique_ptr<Recogniser>(new Recogniser(decoder));
 }
 
-Recogniser::Recogniser(ps_decoder_s* decoder) : m_decoder(decoder) {}
+Recogniser::Recogniser(ps_decoder_s* decoder)
+    : m_decoder(decoder), m_framesPerSecond(cmd_ln_int32_r(ps_get_config(decoder), "-frate"))
+{}
 
 Recogniser::~Recogniser()
 {
     ps_end_utt(m_decoder);
     ps_free(m_decoder);
+}
+
+void Recogniser::readPartial(Heard& heard) const
+{
+    const int frames = ps_get_n_frames(m_decoder);
+    for (ps_seg_t* seg = ps_seg_iter(m_decoder); seg; seg = ps_seg_next(seg)) {
+        // Silence, breath and noise are not words the reader said; "word(2)" is the word said
+        // another way.
+        const QString word = QString::fromUtf8(ps_seg_word(seg)).section(QLatin1Char('('), 0, 0);
+        if (word.isEmpty() || word.startsWith(QLatin1Char('<')) || word.startsWith(QLatin1Char('[')))
+            continue;
+        int start = 0, end = 0;
+        ps_seg_frames(seg, &start, &end);
+        heard.partial << word;
+        heard.partialEndedAgo.push_back(std::max(0, frames - 1 - end) / double(m_framesPerSecond));
+    }
 }
 
 Recogniser::Heard Recogniser::feed(const std::int16_t* samples, std::size_t count)
@@ -108,7 +127,7 @@ Recogniser::Heard Recogniser::feed(const std::int16_t* samples, std::size_t coun
     if (heard.inSpeech) {
         cmn_live_update(ps_get_feat(m_decoder)->cmn_struct);
         m_inUtterance = true;
-        heard.partial = wordsOf(ps_get_hyp(m_decoder, nullptr));
+        readPartial(heard);
     } else if (m_inUtterance) {
         // The voice-activity detector heard the utterance end: finish it and start the next.
         ps_end_utt(m_decoder);

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 struct ps_decoder_s;
 
@@ -27,6 +28,9 @@ public:
         QStringList finished; // words of an utterance that just ended ("" when none ended)
         QStringList partial;  // the words of the utterance going on, as recognised so far
         bool inSpeech = false;
+        // For each partial word, how long the voice has gone on since it ended, in the decoder's
+        // own frames of the sound fed (0: the word is still going on).
+        std::vector<double> partialEndedAgo;
     };
 
     // Null with *error set when the decoder cannot start (no model, a model it cannot read).
@@ -41,7 +45,10 @@ public:
 
 private:
     explicit Recogniser(ps_decoder_s* decoder);
+    // The words of the hypothesis so far and how long ago each ended.
+    void readPartial(Heard& heard) const;
     ps_decoder_s* m_decoder;
+    int m_framesPerSecond;
     bool m_inUtterance = false;
 };
 

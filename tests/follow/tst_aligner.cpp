@@ -85,6 +85,8 @@ private slots:
     void lostAfterLongAdLib();
     void skipNeedsASecondHit();
     void pauseBeforeALinesLastWordMovesOn();
+    void countsTheWordsHeardPastThePlace_data();
+    void countsTheWordsHeardPastThePlace();
 };
 
 void tst_Aligner::placesTheReader_data()
@@ -268,6 +270,29 @@ void tst_Aligner::pauseBeforeALinesLastWordMovesOn()
     reading.say(words(QStringLiteral("tonight the mayor announced")));
     QVERIFY(!reading.aligner.utteranceEnded());
     QCOMPARE(reading.aligner.position(), wordIndex(1, 4));
+}
+
+void tst_Aligner::countsTheWordsHeardPastThePlace_data()
+{
+    // The reading pace carries the place on by how long ago the word it moved on was said: the
+    // newest word, or one before words that matched nothing there.
+    QTest::addColumn<QString>("spoken");
+    QTest::addColumn<int>("expectedWord");
+    QTest::addColumn<int>("expectedPast");
+    QTest::newRow("moved on the newest word") << "good evening and welcome" << 4 << 0;
+    QTest::newRow("a word after it that the script does not hold there") << "good evening and welcome umbrella" << 4 << 1;
+    QTest::newRow("a stray word before, none after") << "good evening umbrella and welcome" << 4 << 0;
+}
+
+void tst_Aligner::countsTheWordsHeardPastThePlace()
+{
+    QFETCH(QString, spoken);
+    QFETCH(int, expectedWord);
+    QFETCH(int, expectedPast);
+    Reading reading;
+    reading.say(words(spoken));
+    QCOMPARE(reading.aligner.position(), wordIndex(0, expectedWord));
+    QCOMPARE(reading.aligner.heardPastPlace(), expectedPast);
 }
 
 QTEST_GUILESS_MAIN(tst_Aligner)

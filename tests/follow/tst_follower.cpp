@@ -1,12 +1,8 @@
 // The whole follower on a synthetic reading: the recogniser with the script's own model and the
 // aligner find the reader line by line.
+#include "SynthesisedSpeech.h"
 #include "follow/Follower.h"
-#include "follow/WavFile.h"
 
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace follow;
@@ -20,8 +16,7 @@ private slots:
 
 void tst_Follower::followsASyntheticReading()
 {
-    const QString synthesiser = QStandardPaths::findExecutable(QStringLiteral("espeak-ng"));
-    if (synthesiser.isEmpty())
+    if (!canSynthesise())
         QSKIP("espeak-ng is not installed");
     const QStringList lines = {
         QStringLiteral("Good evening, and welcome to the harbour city news."),
@@ -29,16 +24,8 @@ void tst_Follower::followsASyntheticReading()
         QStringLiteral("Doctor Okonkwo said the market will open in 2027 with room for 200 traders."),
         QStringLiteral("That is all from us tonight. Thank you for watching."),
     };
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("reading.wav"));
-    QProcess speak;
-    speak.start(synthesiser, {QStringLiteral("-v"), QStringLiteral("en-us"), QStringLiteral("-s"), QStringLiteral("150"),
-                              QStringLiteral("-w"), path, lines.join(QLatin1Char(' '))});
-    QVERIFY(speak.waitForFinished(60000));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
     QString error;
-    auto samples = readWav(file.readAll(), &error);
+    auto samples = synthesisedSpeech(lines.join(QLatin1Char(' ')), &error);
     QVERIFY2(samples, qPrintable(error));
     samples->resize(samples->size() + sampleRate, 0); // a second of silence ends the utterance
 

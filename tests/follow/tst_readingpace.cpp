@@ -1,5 +1,6 @@
 // Where the reader is likely to be while the recogniser lags: carried on through the line at the
-// reader's pace, never past the next line's start, never while the voice is silent, never back.
+// reader's pace by the recogniser's lag and what was said since, never past the next line's start,
+// never while the voice is silent, never back.
 #include "follow/ReadingPace.h"
 
 #include <QTest>
@@ -30,21 +31,25 @@ private slots:
 void tst_ReadingPace::carriesThePlaceOn_data()
 {
     // Chunks of a tenth of a second, each "aligner position" with a suffix: "s" voice heard, "-"
-    // silence, "l" voice heard but the place lost; "x4" repeats a chunk four times.
+    // silence, "l" voice heard but the place lost; "@1.2" the recogniser's newest word ended 1.2
+    // seconds before (none: it is still going on); "x4" repeats a chunk four times.
     QTest::addColumn<QString>("chunks");
     QTest::addColumn<int>("expected");
-    // At the typical pace of two and a half words a second, the recogniser's lag of 1.3 seconds is
-    // three words: the reader is that far beyond the last word recognised.
-    QTest::newRow("the recogniser's lag ahead of the aligner") << "1s 2s 3s" << 6;
-    QTest::newRow("carried on through the line while the voice goes on") << "3s 3sx4" << 7;
+    // At the typical pace of two and a half words a second, a word that ended 1.2 seconds before
+    // the aligner moved on it is three words behind the reader.
+    QTest::newRow("the measured lag ahead of the aligner") << "1s 2s 3s@1.2" << 6;
+    QTest::newRow("no lag, no lead") << "1s 2s 3s" << 3;
+    QTest::newRow("the lag as the aligner moves, not as the hypothesis changes without it") << "1s 2s 3s 3s@1.2" << 3;
+    QTest::newRow("a lag beyond a second and a half is a stuck hypothesis") << "3s@4" << 6;
+    QTest::newRow("carried on through the line while the voice goes on") << "3s@1.25 3sx4" << 7;
     QTest::newRow("never past the start of the next line") << "3s 3sx40" << 8;
     QTest::newRow("never more than a few words beyond the aligner") << "9s 9sx40" << 9 + ReadingPace::mostAhead;
-    QTest::newRow("only the lag while the voice is silent") << "3s 3-x30" << 6;
+    QTest::newRow("only the lag while the voice is silent") << "3s@1.2 3-x30" << 6;
     QTest::newRow("not from a line the reader has not begun") << "8s 8sx30" << 8;
-    QTest::newRow("not while lost") << "3l 3lx30" << 3;
-    QTest::newRow("lost, it holds where it is") << "3s 3lx30" << 6;
-    QTest::newRow("never back when the aligner catches up") << "3s 3sx12 4s" << 8;
-    QTest::newRow("back when the aligner goes back") << "3s 3sx12 1s" << 4;
+    QTest::newRow("not while lost") << "3l@1.2 3lx30" << 3;
+    QTest::newRow("lost, it holds where it is") << "3s@1.2 3lx30" << 6;
+    QTest::newRow("never back when the aligner catches up") << "3s 3sx20 4s" << 8;
+    QTest::newRow("back when the aligner goes back") << "3s 3sx12 1s@1.2" << 4;
     QTest::newRow("a jump to a line's start is shown as it is") << "3s 3sx12 16s" << 16;
 }
 
@@ -56,11 +61,13 @@ void tst_ReadingPace::carriesThePlaceOn()
     int shown = 0;
     for (const QString& chunk : chunks.split(QLatin1Char(' '))) {
         const QStringList repeat = chunk.split(QLatin1Char('x'));
-        const QString step = repeat[0];
+        const QStringList withLag = repeat[0].split(QLatin1Char('@'));
+        const QString step = withLag[0];
+        const double lag = withLag.value(1, QStringLiteral("0")).toDouble();
         const int position = step.left(step.size() - 1).toInt();
         const QChar kind = step.back();
         for (int i = 0; i < repeat.value(1, QStringLiteral("1")).toInt(); ++i)
-            shown = pace.advance(position, 0.1, kind != QLatin1Char('-'), kind == QLatin1Char('l'));
+            shown = pace.advance(position, 0.1, kind != QLatin1Char('-'), kind == QLatin1Char('l'), lag);
     }
     QCOMPARE(shown, expected);
 }
@@ -72,10 +79,10 @@ void tst_ReadingPace::paceFollowsTheReading()
     // A slow reader: a word every half second for eight seconds.
     for (int word = 1; word <= 16; ++word)
         for (int chunk = 0; chunk < 5; ++chunk)
-            pace.advance(word, 0.1, true, false);
+            pace.advance(word, 0.1, true, false, 0);
     QVERIFY2(std::abs(pace.wordsPerSecond() - 2.0) < 0.15, qPrintable(QString::number(pace.wordsPerSecond())));
     // A skip says nothing of the pace: it is measured anew after it.
-    pace.advance(24, 0.1, true, false);
+    pace.advance(24, 0.1, true, false, 0);
     QCOMPARE(pace.wordsPerSecond(), 2.5);
 }
 

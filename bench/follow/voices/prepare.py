@@ -9,11 +9,18 @@ NAME.lines (when each line is read: start and end in seconds, one line a paragra
   prepare.py vctk-p239 SOURCE_FOLDER    the VCTK corpus folder (txt/p239, wav48/p239); so too
                                         vctk-p226 and vctk-p227
   prepare.py librispeech-1089 SOURCE_FOLDER   the LibriSpeech folder holding test-clean/1089
+  prepare.py lines NAME WORDS           NAME.lines anew from word times of NAME.flac itself
 
 Clips read one after another are joined with a short silence, so each line's start is known
 exactly. A reading of several lines in one clip (the sonnets) gets its line times from the word
-times of a decoding with the text's own model (NAME.words: "start end word" lines), each line
-starting where its first recognised word does.
+times of a decoding with the text's own model ("start end word" lines), each line starting where
+its first recognised word does. The word times must be times in the recording: those of
+follow_word_times (the benchmark's build), whose decoding keeps the silence:
+
+  sox NAME.flac -t raw -r 16000 -e signed -b 16 -c 1 - | follow_word_times NAME.txt > WORDS
+
+A decoding that drops silence (the recogniser's voice-activity detection, as the follower uses
+it) counts only the frames it kept, and its times run early by every pause before them.
 """
 import difflib, os, re, subprocess, sys, tempfile, wave, struct
 
@@ -102,21 +109,39 @@ def words(text):
     return re.findall(r"[a-z']+", text.lower().replace('\u2019', "'"))
 
 
+def line_starts(name, lines, heard):
+    """heard: (start, end, word) of each recognised word; returns where each line's first recognised word starts."""
+    script = [(k, w) for k, l in enumerate(lines) for w in words(l)]
+    match = difflib.SequenceMatcher(None, [w for _, w in script], [h[2] for h in heard], autojunk=False)
+    first = {}
+    for block in match.get_matching_blocks():
+        for j in range(block.size):
+            first.setdefault(script[block.a + j][0], float(heard[block.b + j][0]))
+    if len(first) != len(lines):
+        sys.exit('%s: no word of lines %s recognised' % (name, sorted(set(range(len(lines))) - set(first))))
+    return first
+
+
+def lines(name, words_path):
+    """Line times of a reading kept here, from word times of its own recording."""
+    text = [l.rstrip('\n') for l in open(os.path.join(HERE, name + '.txt'), encoding='utf-8') if l.strip()]
+    heard = [l.split() for l in open(words_path)]
+    first = line_starts(name, text, heard)
+    old = [l.split() for l in open(os.path.join(HERE, name + '.lines'))]
+    starts = [first[k] for k in range(len(text))]
+    # A line ends where the next begins; the last where it ended before.
+    ends = starts[1:] + [float(old[-1][1])]
+    with open(os.path.join(HERE, name + '.lines'), 'w') as f:
+        f.writelines('%.2f %.2f\n' % t for t in zip(starts, ends))
+
+
 def sonnets(folder):
     audio, lines, times = [0] * int(0.5 * RATE), [], []
     for n in (1, 2, 3):
         verse = [l.strip() for l in open(os.path.join(folder, 'sonnet%d.txt' % n), encoding='utf-8') if l.strip()]
         heard = [l.split() for l in open(os.path.join(folder, 'sonnet%d.words' % n))]
         samples = to_raw(os.path.join(folder, 'sonnet%d.wav' % n))
-        script = [(k, w) for k, l in enumerate(verse) for w in words(l)]
-        match = difflib.SequenceMatcher(None, [w for _, w in script], [h[2] for h in heard], autojunk=False)
-        first = {}
-        for block in match.get_matching_blocks():
-            for j in range(block.size):
-                line = script[block.a + j][0]
-                first.setdefault(line, float(heard[block.b + j][0]))
-        if len(first) != len(verse):
-            sys.exit('sonnet %d: no word of lines %s recognised' % (n, sorted(set(range(len(verse))) - set(first))))
+        first = line_starts('sonnet %d' % n, verse, heard)
         # The title before the first line is left out: the script starts with the verse.
         cut = max(0.0, first[0] - 0.2)
         offset = len(audio) / RATE - cut
@@ -167,5 +192,6 @@ if __name__ == '__main__':
                 # As many clips as the sources hold for p226 and p227, a hundred of p239's.
                 'vctk-p239': lambda folder: vctk(folder, 'p239', 100),
                 'vctk-p226': lambda folder: vctk(folder, 'p226', 4),
-                'vctk-p227': lambda folder: vctk(folder, 'p227', 4)}
-    readings[sys.argv[1]](sys.argv[2])
+                'vctk-p227': lambda folder: vctk(folder, 'p227', 4),
+                'lines': lines}
+    readings[sys.argv[1]](*sys.argv[2:])
