@@ -7,6 +7,7 @@
 #include "operator/OperatorCanvas.h"
 #include "operator/StoryList.h"
 #include "operator/frmOperator.h"
+#include "platform/Color.h"
 #include "prompt/Actions.h"
 #include "prompt/PromptMarkers.h"
 #include "prompt/PromptTiming.h"
@@ -559,6 +560,28 @@ private slots:
             for (int x = 0; x < whole.width(); ++x)
                 differing += shownCanvas.pixel(x, y) != whole.pixel(x, y);
         QCOMPARE(differing, 0);
+    }
+
+    // A new background in the prompt (Setup's preview) reaches the picture by itself.
+    void aNewBackgroundReachesThePicture()
+    {
+        ProgramFixture fx{QSize()};
+        showPromptAndView(fx, 300);
+        OperatorCanvas& canvas = theView().canvas();
+        theView().Refresh();
+        QCoreApplication::processEvents();
+        const QRgb green = qRgb(0, 255, 0);
+        const auto greenPixels = [&] {
+            const QImage picture = canvas.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            int count = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    count += picture.pixel(x, y) == green;
+            return count;
+        };
+        QCOMPARE(greenPixels(), 0);
+        Module1::ShowBackColor(platform::valueFromColor(QColor(green)));
+        QTRY_VERIFY(greenPixels() > canvas.width() * canvas.height() / 10);
     }
 
     void aBurstOfMovesPaintsOncePerFrame()
