@@ -90,7 +90,7 @@ int ReadingPace::advance(int alignerPosition, double seconds, bool inSpeech, boo
     }
     int likely = alignerPosition;
     if (!lost && lineStarted(alignerPosition)) {
-        const int said = int(std::floor(wordsPerSecond() * (m_lag + m_spokenSince)));
+        const int said = int(std::floor(wordsPerSecond() * (m_lag + leadSeconds + m_spokenSince)));
         likely = std::min({alignerPosition + said, alignerPosition + mostAhead, lineEnd(alignerPosition)});
     }
     m_shown = std::max(likely, step < 0 || step > steadyStep ? alignerPosition : m_shown);

@@ -10,8 +10,8 @@
 // words altogether: the prompt waited for the next line's first word to be recognised before it
 // moved on. From the pace of the reading so far, the place is carried on through the line being
 // read by what the reader said meanwhile: the time the voice had gone on past the word that moved
-// the aligner, as the recogniser's word times measure it, and the time it has gone on since;
-// never past the start of the next line, never from a line not begun, and never back: what is
+// the aligner, as the recogniser's word times measure it, the time it has gone on since, and a
+// short lead; never past the start of the next line, never from a line not begun, and never back: what is
 // shown only goes back when the aligner itself goes back.
 namespace follow {
 
@@ -32,6 +32,10 @@ public:
 
     // Carried on by at most so many words: a line's last words are what the recogniser loses.
     static constexpr int mostAhead = 6;
+    // And by this much more reading: in noise the recogniser loses a line's last words, and the
+    // place waited for the next line's first word that carries meaning. Shown a word or two
+    // early, the next line costs a reader little; shown late, the reader has begun it below.
+    static constexpr double leadSeconds = 0.6;
 
 private:
     int lineEnd(int word) const;      // the first word of the next line

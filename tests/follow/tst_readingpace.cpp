@@ -1,6 +1,6 @@
 // Where the reader is likely to be while the recogniser lags: carried on through the line at the
-// reader's pace by the recogniser's lag and what was said since, never past the next line's start,
-// never while the voice is silent, never back.
+// reader's pace by the recogniser's lag, a short lead and what was said since, never past the
+// next line's start, never while the voice is silent, never back.
 #include "follow/ReadingPace.h"
 
 #include <QTest>
@@ -36,20 +36,20 @@ void tst_ReadingPace::carriesThePlaceOn_data()
     QTest::addColumn<QString>("chunks");
     QTest::addColumn<int>("expected");
     // At the typical pace of two and a half words a second, a word that ended 1.2 seconds before
-    // the aligner moved on it is three words behind the reader.
-    QTest::newRow("the measured lag ahead of the aligner") << "1s 2s 3s@1.2" << 6;
-    QTest::newRow("no lag, no lead") << "1s 2s 3s" << 3;
-    QTest::newRow("the lag as the aligner moves, not as the hypothesis changes without it") << "1s 2s 3s 3s@1.2" << 3;
-    QTest::newRow("a lag beyond a second and a half is a stuck hypothesis") << "3s@4" << 6;
-    QTest::newRow("carried on through the line while the voice goes on") << "3s@1.25 3sx4" << 7;
+    // the aligner moved on it, with the lead of 0.6 seconds, is four words behind the reader.
+    QTest::newRow("the measured lag and the lead ahead of the aligner") << "1s 2s 3s@1.2" << 7;
+    QTest::newRow("no lag: the lead alone") << "1s 2s 3s" << 4;
+    QTest::newRow("the lag as the aligner moves, not as the hypothesis changes without it") << "1s 2s 3s 3s@1.2" << 4;
+    QTest::newRow("a lag beyond a second and a half is a stuck hypothesis") << "9s@4" << 14;
+    QTest::newRow("carried on through the line while the voice goes on") << "3s 3sx4" << 5;
     QTest::newRow("never past the start of the next line") << "3s 3sx40" << 8;
     QTest::newRow("never more than a few words beyond the aligner") << "9s 9sx40" << 9 + ReadingPace::mostAhead;
-    QTest::newRow("only the lag while the voice is silent") << "3s@1.2 3-x30" << 6;
+    QTest::newRow("only the lag and the lead while the voice is silent") << "3s@1.2 3-x30" << 7;
     QTest::newRow("not from a line the reader has not begun") << "8s 8sx30" << 8;
     QTest::newRow("not while lost") << "3l@1.2 3lx30" << 3;
-    QTest::newRow("lost, it holds where it is") << "3s@1.2 3lx30" << 6;
+    QTest::newRow("lost, it holds where it is") << "3s@1.2 3lx30" << 7;
     QTest::newRow("never back when the aligner catches up") << "3s 3sx20 4s" << 8;
-    QTest::newRow("back when the aligner goes back") << "3s 3sx12 1s@1.2" << 4;
+    QTest::newRow("back when the aligner goes back") << "3s 3sx12 1s@1.2" << 5;
     QTest::newRow("a jump to a line's start is shown as it is") << "3s 3sx12 16s" << 16;
 }
 
