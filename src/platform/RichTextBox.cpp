@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextDocument>
 #include <new>
 
@@ -127,7 +128,6 @@ void RichTextBox::replaceDocument(std::unique_ptr<QTextDocument> document)
     document->clearUndoRedoStacks();
     document->setModified(false);
     document->setParent(this);
-    wrapAtHiddenWidth();
 
     // The control's first document belongs to Qt's own machinery, which disposes of it.
     QTextDocument* old = this->document();
@@ -135,6 +135,16 @@ void RichTextBox::replaceDocument(std::unique_ptr<QTextDocument> document)
         old = nullptr;
     {
         const QScopedValueRollback<bool> quiet(m_replacing, true);
+        // A change of wrap lays out again the document the control holds, down to where the view
+        // stands: a long script typed into at its end took minutes, only to be thrown away. So
+        // the wrap is changed with an empty document in the old one's place, unannounced, and the
+        // new script comes in at the width its load laid it out for (wrapWidth), as it is.
+        QTextDocument nothing;
+        if (!wrapsAsHidden()) {
+            const QSignalBlocker unannounced(this);
+            setDocument(&nothing);
+            wrapAtHiddenWidth();
+        }
         setDocument(document.release());
         watchDocument();
         verticalScrollBar()->setValue(0);

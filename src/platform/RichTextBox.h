@@ -197,6 +197,9 @@ private:
     // that showing it lays nothing out again. A hidden control still at a narrow design size has
     // no working width yet: a script loaded then wraps at the width of the screen.
     int wrapWidth() const;
+    // Whether the control wraps as it should while hidden: at the width its view will have (see
+    // wrapWidth), whatever width the view last had. A shown control always does.
+    bool wrapsAsHidden() const;
     void wrapAtHiddenWidth();
     int hiddenWrapWidth() const;
     void watchDocument();

@@ -58,16 +58,18 @@ int RichTextBox::hiddenWrapWidth() const
     return std::max(where ? where->geometry().width() : 0, MinimumHiddenWrapWidth);
 }
 
+bool RichTextBox::wrapsAsHidden() const
+{
+    return isVisible() || (lineWrapMode() == QTextEdit::FixedPixelWidth && lineWrapColumnOrWidth() == hiddenWrapWidth());
+}
+
 void RichTextBox::wrapAtHiddenWidth()
 {
-    if (isVisible())
+    if (wrapsAsHidden())
         return;
     // Wrapped at a design width of a hundred pixels or so, a long script would grow tens of
     // millions of pixels tall: far slower to lay out, and past what the layout can finish.
-    const int width = hiddenWrapWidth();
-    if (lineWrapMode() == QTextEdit::FixedPixelWidth && lineWrapColumnOrWidth() == width)
-        return;
-    setLineWrapColumnOrWidth(width);
+    setLineWrapColumnOrWidth(hiddenWrapWidth());
     setLineWrapMode(QTextEdit::FixedPixelWidth);
 }
 

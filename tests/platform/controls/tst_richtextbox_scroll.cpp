@@ -4,6 +4,7 @@
 #include "document/ScriptLayout.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -233,6 +234,56 @@ private slots:
         const int shownHeight = laidOutContentHeight(*box.document());
         QCOMPARE(shownHeight > loadedHeight, laidOutAgain);
         QCOMPARE(box.verticalScrollInfo().nMax, shownHeight - 1);
+    }
+
+    // The prompt closed over a script typed into, with the view at its end, and another script
+    // opened from the main window: the control wraps at its hidden width from then on, but the
+    // old script, about to go, is not laid out again for it (a long one took minutes on the
+    // user-interface thread), and the new one goes in as the loading thread laid it out, for the
+    // width it is shown at next.
+    void aHiddenReplaceLaysOutNeitherScriptAgain()
+    {
+        QTemporaryDir dir;
+        ShownBox box(QSize(700, kHeight));
+        QVERIFY(box.exposed);
+        box->setFileName(writeSpeech(dir));
+        box->setSelStart(int(box->Text().size()));
+        box->setSelText(QStringLiteral(" and a few more words"));
+        box->setScrollPos(QPoint(0, box->verticalScrollBar()->maximum()));
+        QVERIFY(box->scrollPos().y() > 10 * kHeight);
+        QCoreApplication::processEvents();
+        box->hide();
+
+        const QString otherPath = dir.filePath(QStringLiteral("other.txt"));
+        QFile other(otherPath);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        QVERIFY(other.write(scriptParagraphs(2000, 6).toUtf8() + "\nThe other script ends here.") > 0);
+        other.close();
+
+        const QPointer<QTextDocument> old = box->document();
+        QSignalSpy oldLayoutWork(old->documentLayout(), &QAbstractTextDocumentLayout::update);
+        QSignalSpy changes(&*box, &QTextEdit::textChanged);
+        box->setFileName(otherPath);
+        QVERIFY(box->Text().endsWith(QStringLiteral("The other script ends here.")));
+        QVERIFY(old); // taken apart on a later turn of the event loop
+        QCOMPARE(oldLayoutWork.count(), 0);
+        QCOMPARE(changes.count(), 1);
+        const qreal loadedWidth = box->document()->textWidth();
+        QVERIFY(platform::isLaidOutCompletelyAt(*box->document(), loadedWidth));
+        QCOMPARE(box->lineWrapMode(), QTextEdit::FixedPixelWidth);
+        QCOMPARE(box->scrollPos(), QPoint(0, 0));
+        QCOMPARE(box->verticalScrollInfo().nMax, laidOutContentHeight(*box->document()) - 1);
+
+        QSignalSpy newLayoutWork(box->document()->documentLayout(), &QAbstractTextDocumentLayout::update);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&*box));
+        QCOMPARE(box->lineWrapMode(), QTextEdit::WidgetWidth);
+        QCOMPARE(box->document()->textWidth(), loadedWidth);
+        QCOMPARE(qreal(box->viewport()->width()), loadedWidth);
+        QCOMPARE(newLayoutWork.count(), 0);
+        QCOMPARE(box->verticalScrollInfo().nMax, laidOutContentHeight(*box->document()) - 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!old);
     }
 
     // A script laid out in full at the width it is shown at needs no estimate of its height there
