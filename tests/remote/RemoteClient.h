@@ -132,8 +132,11 @@ public:
     bool hello(const QString& token)
     {
         m_socket.sendTextMessage(QJsonDocument(QJsonObject{{"type", "hello"}, {"token", token}}).toJson(QJsonDocument::Compact));
-        QTest::qWaitFor([this] { return !m_states.isEmpty() || m_socket.state() != QAbstractSocket::ConnectedState; }, 5000);
-        return !m_states.isEmpty();
+        // The wait also ends when the program closes the socket instead of answering.
+        const auto answeredOrClosed = [this] {
+            return !m_states.isEmpty() || m_socket.state() != QAbstractSocket::ConnectedState;
+        };
+        return QTest::qWaitFor(answeredOrClosed, 5000) && !m_states.isEmpty();
     }
 
     Reply act(const QString& action, const QJsonObject& parameters = {})
@@ -150,8 +153,10 @@ public:
     {
         const qsizetype before = m_replies.size();
         m_socket.sendTextMessage(QString::fromUtf8(message));
-        QTest::qWaitFor([&] { return m_replies.size() != before || m_socket.state() != QAbstractSocket::ConnectedState; }, 5000);
-        if (m_replies.size() == before)
+        const auto answeredOrClosed = [&] {
+            return m_replies.size() != before || m_socket.state() != QAbstractSocket::ConnectedState;
+        };
+        if (!QTest::qWaitFor(answeredOrClosed, 5000) || m_replies.size() == before)
             return {false, QStringLiteral("no reply"), std::nullopt};
         const QJsonObject r = m_replies.at(before);
         Reply reply{r[QLatin1String("type")] == QLatin1String("ok"), r[QLatin1String("message")].toString(), std::nullopt};
