@@ -24,7 +24,7 @@ shift || true
 packages=(build-essential cmake ninja-build pkg-config ccache qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libzip-dev
           libgl-dev libxcb1-dev fonts-dejavu-core fonts-liberation
           qt6-httpserver-dev qt6-websockets-dev libqrencode-dev liblo-tools librtmidi-dev jackd2
-          qt6-multimedia-dev libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us pocketsphinx-testdata libespeak-ng-dev espeak-ng
+          qt6-multimedia-dev libpocketsphinx-dev libsphinxbase-dev libspeexdsp-dev pocketsphinx-en-us pocketsphinx-testdata libespeak-ng-dev espeak-ng
           xvfb xserver-xorg-video-dummy xauth xdotool x11-utils x11-xserver-utils openbox xfwm4 tint2 imagemagick xclip sox
           chromium chromium-driver python3-selenium
           desktop-file-utils appstream dpkg-dev file lintian clang-format)

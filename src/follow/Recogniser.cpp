@@ -119,7 +119,10 @@ void Recogniser::readPartial(Heard& heard) const
 Recogniser::Heard Recogniser::feed(const std::int16_t* samples, std::size_t count)
 {
     Heard heard;
-    ps_process_raw(m_decoder, samples, count, FALSE, FALSE);
+    // The noise of a room taken out first: at 10 dB the decoder heard words that were not said
+    // ("Please call Stella" as "found") and the follower reached new lines late.
+    const std::vector<std::int16_t> clean = m_denoise.process(samples, count);
+    ps_process_raw(m_decoder, clean.data(), clean.size(), FALSE, FALSE);
     heard.inSpeech = ps_get_in_speech(m_decoder) != 0;
     // The mean follows the voice while it speaks, from the first words on. Left to the decoder it
     // moves only when an utterance ends, and a reader who pauses little between lines makes one

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "follow/NoiseSuppressor.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -50,6 +51,7 @@ private:
     ps_decoder_s* m_decoder;
     int m_framesPerSecond;
     bool m_inUtterance = false;
+    NoiseSuppressor m_denoise;
 };
 
 } // namespace follow
