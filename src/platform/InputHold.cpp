@@ -28,6 +28,9 @@ struct HeldKey {
     QString text;
     bool autoRepeat;
     ushort count;
+    // The press's own time: handed back in one go, the keys would otherwise all bear the same
+    // moment, and a window that tells one key from the next by its time would take them for one.
+    ulong timestamp;
 };
 
 bool isKey(QEvent::Type type) { return type == QEvent::KeyPress || type == QEvent::KeyRelease; }
@@ -54,9 +57,9 @@ public:
         QWindow* backWindow = back ? back->windowHandle() : nullptr;
         for (HeldKey& key : std::exchange(keys, {}))
             if (QWindow* window = key.toReturnWindow ? backWindow : key.window.data())
-                QWindowSystemInterface::handleExtendedKeyEvent(window, key.type, key.key, key.modifiers, key.nativeScanCode,
-                                                               key.nativeVirtualKey, key.nativeModifiers, key.text,
-                                                               key.autoRepeat, key.count);
+                QWindowSystemInterface::handleExtendedKeyEvent(window, key.timestamp, key.type, key.key, key.modifiers,
+                                                               key.nativeScanCode, key.nativeVirtualKey, key.nativeModifiers,
+                                                               key.text, key.autoRepeat, key.count);
     }
 
 protected:
@@ -130,7 +133,8 @@ private:
         if (!window && !toReturnWindow)
             return;
         keys.push_back({window, toReturnWindow, key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
-                        key.nativeVirtualKey(), key.nativeModifiers(), key.text(), key.isAutoRepeat(), ushort(key.count())});
+                        key.nativeVirtualKey(), key.nativeModifiers(), key.text(), key.isAutoRepeat(), ushort(key.count()),
+                        ulong(key.timestamp())});
     }
 };
 

@@ -60,11 +60,20 @@ private:
     bool keyInAnotherWindow(QWidget* widget, const QKeyEvent* key);
 
     frmPrompt& m_owner;
-    QPointer<QWindow> m_lastFocusWindow;    // the program's window that has the focus, if any
-    bool m_focusLeftProgram = false;        // another program has the focus
-    bool m_activationPending = false;       // shown, and not yet activated since
-    bool m_activatedByShowing = false;      // activated by the showing; the desktop's activation is still to come
-    bool m_keptAbove = false;               // asked to stand above the desktop's other windows
-    bool m_listedInTaskBar = false;         // listed while another program has the keyboard
-    const QEvent* m_previewedKey = nullptr; // the key press the window has acted on, until it has gone by
+    QPointer<QWindow> m_lastFocusWindow; // the program's window that has the focus, if any
+    bool m_focusLeftProgram = false;     // another program has the focus
+    bool m_activationPending = false;    // shown, and not yet activated since
+    bool m_activatedByShowing = false;   // activated by the showing; the desktop's activation is still to come
+    bool m_keptAbove = false;            // asked to stand above the desktop's other windows
+    bool m_listedInTaskBar = false;      // listed while another program has the keyboard
+    // The key press the window has acted on, until it has gone by. Its address alone does not tell
+    // it: key presses handed back after a load arrive back to back, each made where the last one
+    // was, before the mark can be cleared; the time and the key tell them apart.
+    struct PreviewedKey {
+        const QEvent* event = nullptr;
+        quint64 timestamp = 0;
+        int key = 0;
+    };
+    bool isPreviewed(const QKeyEvent* key) const;
+    PreviewedKey m_previewedKey;
 };

@@ -216,7 +216,8 @@ bool PromptForm::eventFilter(QObject* watched, QEvent* event)
     QWidget* focus = QApplication::focusWidget();
     // A key that opened a modal dialog comes up to the window once the dialog has closed, when the
     // focus may not be back yet: it has had its one action at the control already.
-    const bool firstReceiver = focus && focus->window() == this ? widget == focus : widget == this && event != m_previewedKey;
+    const bool firstReceiver =
+        focus && focus->window() == this ? widget == focus : widget == this && !isPreviewed(static_cast<QKeyEvent*>(event));
     if (!firstReceiver)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -228,11 +229,16 @@ bool PromptForm::eventFilter(QObject* watched, QEvent* event)
                         m_owner.Form_KeyDown(platform::virtualKeyCode(*key), platform::shiftMask(key->modifiers()));
     // The rest of this key's way up follows at once; a later key may reuse the same address, so
     // the mark is cleared as soon as the event loop turns.
-    m_previewedKey = event;
+    m_previewedKey = {event, key->timestamp(), key->key()};
     QMetaObject::invokeMethod(
-        this, [this] { m_previewedKey = nullptr; }, Qt::QueuedConnection);
+        this, [this] { m_previewedKey = {}; }, Qt::QueuedConnection);
     // Never consumed, so the control has its usual effect as well; only clicker keys are used up.
     return usedUp || arrowToSlider(focus, key);
+}
+
+bool PromptForm::isPreviewed(const QKeyEvent* key) const
+{
+    return key == m_previewedKey.event && key->timestamp() == m_previewedKey.timestamp && key->key() == m_previewedKey.key;
 }
 
 bool PromptForm::arrowToSlider(QWidget* focus, const QKeyEvent* key)

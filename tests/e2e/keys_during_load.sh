@@ -48,6 +48,21 @@ open_in_prompt() {
     focused_on "$prompt" || die "the prompt did not get the keyboard back after the Open dialog"
 }
 
+# The remote on the loopback address tells the prompt's speed (step 3).
+port=$((20000 + RANDOM % 20000))
+token=0f1e2d3c4b5a69788796a5b4c3d2e1f0
+mkdir -p "$(dirname "$settings")"
+cat > "$settings" <<INI
+[Prefs]
+ScrollSpeed=10
+
+[Remote]
+Enabled=True
+Port=$port
+Network=False
+Token=$token
+INI
+
 start_program
 new_script_from_main
 
@@ -72,9 +87,11 @@ saved_script_is "Escape on the progress dialog cancelled the load; the script st
 # 3. Keys pressed while the progress dialog has the keyboard: the prompt's, after the load.
 open_in_prompt "$work/third.txt"
 wait_for_dialog "Opening a script" >/dev/null || die "no progress dialog for the third long script"
-xdotool key ctrl+End space w o r d
+xdotool key ctrl+End space w o r d F12 F12
 [ "$(window_count "Opening a script")" -eq 1 ] || die "the load ended before the keys could test the progress dialog"
 load_ended "the third load"
+# The prompt's own keys act too, each of them: two presses of Faster handed back in one go are two.
+expect "the prompt's keys pressed on the progress dialog acted after the load" speed 12
 saved_script_is "keys pressed on the progress dialog reached the prompt after the load; Space did not cancel it" \
     "Third ending." "__END__ word"
 
