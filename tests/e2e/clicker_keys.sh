@@ -11,11 +11,7 @@ configure() {   # clicker True|False
 Clicker=$1
 ScrollSpeed=10
 
-[Remote]
-Enabled=True
-Port=$port
-Network=False
-Token=$token
+$(remote_settings)
 INI
 }
 show_demo() {

@@ -14,11 +14,7 @@ configure() {   # FollowVoice True|False
 ScrollSpeed=10
 FollowVoice=$1
 
-[Remote]
-Enabled=True
-Port=$port
-Network=False
-Token=$token
+$(remote_settings)
 INI
 }
 # The indicator's dot, below the toolbar's last button.

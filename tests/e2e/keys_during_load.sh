@@ -56,11 +56,7 @@ cat > "$settings" <<INI
 [Prefs]
 ScrollSpeed=10
 
-[Remote]
-Enabled=True
-Port=$port
-Network=False
-Token=$token
+$(remote_settings)
 INI
 
 start_program

@@ -36,11 +36,7 @@ OperatorView=True
 Clicker=True
 ScrollSpeed=10
 
-[Remote]
-Enabled=True
-Port=$port
-Network=False
-Token=$token
+$(remote_settings)
 INI
     printf 'Line %s of a script long enough to scroll, read by the presenter at a steady pace.\n' $(seq 1 300) > "$work/talk.txt"
 

@@ -27,11 +27,7 @@ cat > "$settings" <<INI
 [Prefs]
 ScrollSpeed=10
 
-[Remote]
-Enabled=True
-Port=$port
-Network=False
-Token=$token
+$(remote_settings)
 
 [OSC]
 Enabled=True

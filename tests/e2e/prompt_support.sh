@@ -165,6 +165,10 @@ save_script_as() {
     wait_until 5 test -s "$1" || die "nothing was saved at $1"
 }
 
+# remote_settings: the settings section that turns the remote on at $port with $token, on the
+# loopback address only, for a journey's settings file.
+remote_settings() { printf '[Remote]\nEnabled=True\nPort=%s\nNetwork=False\nToken=%s\n' "$port" "$token"; }
+
 # The prompt's state through the remote on the loopback address, for journeys that start the
 # program with the remote on ($port and $token set by the journey).
 state() { curl -s -H "Authorization: Bearer $token" "http://127.0.0.1:$port/api/state"; }

@@ -25,11 +25,7 @@ cat > "$settings" <<INI
 [Prefs]
 ScrollSpeed=4
 
-[Remote]
-Enabled=True
-Port=$port
-Network=False
-Token=$token
+$(remote_settings)
 INI
 script=$work/running-order.txt
 for line in $(seq 1 8); do echo "Welcome line $line, read before the first story begins."; done > "$script"
